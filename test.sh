@@ -14,14 +14,17 @@ for arg in "$@"; do
     esac
 done
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORVELLE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "$sanitize" -eq 1 ]; then
     ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
     dir=build-sanitize
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
         -DORVELLE_SANITIZE=ON -DORVELLE_BUILD_TOOL=ON >/dev/null
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # Every report fails its test: ASan and LSan abort, and UBSan halts (the build also passes
+    # -fno-sanitize-recover=all). Settings from the caller's environment are not inherited.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+    export LSAN_OPTIONS=report_objects=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:report_error_type=1
     export ORVELLE_SANITIZED=1
 else
     ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}"
@@ -29,5 +32,16 @@ else
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$dir" -j"$jobs"
+if [ "$sanitize" -eq 1 ]; then
+    # A stale cache or a compiler without the runtimes would otherwise pass silently.
+    lib=$(find "$dir" -maxdepth 2 -name 'libOrvelle.so*' -type f | head -n 1)
+    symbols=$(nm -D --undefined-only "$lib")
+    for symbol in __asan_init __ubsan_handle_; do
+        if ! grep -q "$symbol" <<<"$symbols"; then
+            echo "$lib is not instrumented ($symbol missing)" >&2
+            exit 1
+        fi
+    done
+fi
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
