@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each one for SECONDS (default 60).
+#   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery (default all)
+# At most ORVELLE_FUZZ_WORKERS targets (default 4) run at once, one process each, built in
+# ORVELLE_FUZZ_DIR (default build-fuzz; a long run can go on while another one builds). Findings
+# land in <dir>/artifacts/<target>/, logs in <dir>/logs/<target>.log, the growing corpus in
+# <dir>/corpus/<target>/. Seeds are read in place from the test fixtures and from the shared
+# feed corpus (ORVELLE_CORPUS_DIR, default ../shared/corpus); nothing is copied from there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=("$@")
+workers=${ORVELLE_FUZZ_WORKERS:-4}
+root=$PWD
+corpus_dir=${ORVELLE_CORPUS_DIR:-}
+if [ -z "$corpus_dir" ]; then
+    # ../shared/corpus beside the checkout; a worktree sits one level deeper.
+    for c in ../shared/corpus ../../shared/corpus; do
+        [ -d "$c" ] && corpus_dir=$(cd "$c" && pwd) && break
+    done
+fi
+dir=${ORVELLE_FUZZ_DIR:-build-fuzz}
+
+ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DORVELLE_BUILD_FUZZERS=ON -DORVELLE_BUILD_TESTS=OFF -DORVELLE_BUILD_TOOL=OFF >/dev/null
+cmake --build "$dir" -j"${ORVELLE_JOBS:-$workers}"
+
+if [ ${#targets[@]} -eq 0 ]; then
+    for t in parse dates person text discovery; do
+        [ -x "$dir/fuzz/fuzz_$t" ] && targets+=("$t")
+    done
+fi
+
+fixtures=()
+for d in tests/*/data; do
+    [ -d "$d" ] && fixtures+=("$root/$d")
+done
+shared=()
+if [ -n "$corpus_dir" ] && [ -d "$corpus_dir" ]; then
+    shared+=("$corpus_dir")
+else
+    echo "no shared feed corpus found; set ORVELLE_CORPUS_DIR" >&2
+fi
+
+# Small hand-made seeds, written once into a target's working corpus. The text targets read
+# their first byte as the text encoding: 0 is UTF-8.
+seed()
+{
+    local target=$1 prefix=$2
+    shift 2
+    local i=0 line
+    for line in "$@"; do
+        printf "$prefix%s" "$line" >"$dir/corpus/$target/seed-$i"
+        i=$((i + 1))
+    done
+}
+
+mkdir -p "$dir/logs"
+run_target()
+{
+    local t=$1
+    local corpus="$dir/corpus/$t" artifacts="$dir/artifacts/$t/"
+    mkdir -p "$corpus" "$artifacts"
+    local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+        -artifact_prefix="$artifacts")
+    local seeds=()
+    case $t in
+        parse)
+            args+=(-max_len=65536 -dict=fuzz/xml.dict)
+            seeds=("${fixtures[@]}" "${shared[@]}")
+            ;;
+        text)
+            args+=(-max_len=4096)
+            seeds=("${shared[@]}")
+            [ -n "$(ls -A "$corpus")" ] || seed text '\000' 'AT&amp;T &#38; &#x26;' '&notin;&not;&#0;&#xD800;' \
+                '<p>Fish &amp; chips</p>' 'x > y'$'\n''z'
+            ;;
+        dates)
+            args+=(-max_len=128 -dict=fuzz/dates.dict)
+            [ -n "$(ls -A "$corpus")" ] || seed dates '\000' 'Sat, 13 Dec 2003 18:30:02 +0000' \
+                '2003-12-13T18:30:02Z' '2004-03-15' 'Sat, 13 Dec 2003 18:30:02 GMT' \
+                '2003-12-13T18:30:02.25+01:00'
+            ;;
+        person)
+            args+=(-max_len=512)
+            [ -n "$(ls -A "$corpus")" ] || seed person '\000' 'Jo Doe <jo@example.org>' \
+                'jo@example.org (Jo Doe)' 'Jo Doe (jo@example.org)' 'mailto:jo@example.org' '(Jo)'
+            ;;
+        discovery)
+            args+=(-max_len=16384 -dict=fuzz/html.dict)
+            seeds=("${fixtures[@]}")
+            [ -n "$(ls -A "$corpus")" ] || seed discovery '' \
+                '<html><head><link rel="alternate" type="application/rss+xml" href="feed.xml"></head></html>' \
+                '<a href="/atom.xml">feed</a>'
+            ;;
+    esac
+    rm -f "$dir/logs/$t.status"
+    local rc=0
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$dir/fuzz/fuzz_$t" "${args[@]}" \
+        "$corpus" "${seeds[@]}" >"$dir/logs/$t.log" 2>&1 || rc=$?
+    echo "$rc" >"$dir/logs/$t.status"
+}
+
+for t in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$workers" ]; do
+        wait -n || true
+    done
+    run_target "$t" &
+done
+wait
+failed=0
+for t in "${targets[@]}"; do
+    result=FOUND
+    [ "$(cat "$dir/logs/$t.status" 2>/dev/null)" = 0 ] && result=clean || failed=1
+    runs=$(grep -h 'stat::number_of_executed_units' "$dir/logs/$t.log" | awk '{print $2}')
+    echo "fuzz_$t: $result after ${runs:-?} runs (log $dir/logs/$t.log)"
+done
+exit $failed
