@@ -89,7 +89,7 @@ QList<PersonPtr> ItemRSS2Impl::authors() const
     const PersonPtr person = personFromString(m_item.author());
     if (person.isNull() || person->isNull())
         return QList<PersonPtr>();
-    return QList<PersonPtr>{ person };
+    return QList<PersonPtr> { person };
 }
 
 QString ItemRSS2Impl::language() const

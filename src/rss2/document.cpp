@@ -236,8 +236,8 @@ void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
     if (!d->descriptionAnalysed) {
         const QList<Item> all = items();
         if (!all.isEmpty()) {
-            const QDomElement first =
-                    all.first().firstElementByTagNameNS(QString(), u"description"_s);
+            const QDomElement first
+                = all.first().firstElementByTagNameNS(QString(), u"description"_s);
             d->descriptionIsCDATA = first.firstChild().isCDATASection();
             QString descriptions;
             const qsizetype n = qMin<qsizetype>(all.size(), 10);

@@ -41,7 +41,7 @@ public:
     QString copyright() const;
     QString managingEditor() const;
     QString webMaster() const;
-    uint pubDate() const;       ///< 0 when missing or unreadable
+    uint pubDate() const; ///< 0 when missing or unreadable
     uint lastBuildDate() const; ///< 0 when missing or unreadable
     QList<Category> categories() const;
     Cloud cloud() const;

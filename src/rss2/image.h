@@ -19,7 +19,7 @@ public:
     QString title() const;
     QString link() const;
     QString description() const;
-    uint width() const;  ///< 88 when missing or not a number
+    uint width() const; ///< 88 when missing or not a number
     uint height() const; ///< 31 when missing or not a number
 
     QString debugInfo() const;

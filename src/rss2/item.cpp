@@ -27,11 +27,16 @@ using ElementName = QPair<QString, QString>; // namespace URI, local name
 const QList<ElementName> &handledItemElements()
 {
     static const QList<ElementName> names = {
-        { QString(), u"title"_s },    { QString(), u"link"_s },
-        { QString(), u"description"_s }, { QString(), u"pubDate"_s },
-        { QString(), u"expirationDate"_s }, { QString(), u"rating"_s },
-        { QString(), u"source"_s },   { QString(), u"guid"_s },
-        { QString(), u"comments"_s }, { QString(), u"author"_s },
+        { QString(), u"title"_s },
+        { QString(), u"link"_s },
+        { QString(), u"description"_s },
+        { QString(), u"pubDate"_s },
+        { QString(), u"expirationDate"_s },
+        { QString(), u"rating"_s },
+        { QString(), u"source"_s },
+        { QString(), u"guid"_s },
+        { QString(), u"comments"_s },
+        { QString(), u"author"_s },
         { dublinCoreNamespace(), u"date"_s },
     };
     return names;
@@ -228,7 +233,8 @@ QString contentFromElement(const ElementWrapper &element)
     if (element.isNull())
         return QString();
 
-    const QList<QDomElement> encoded = element.elementsByTagNameNS(contentNameSpace(), u"encoded"_s);
+    const QList<QDomElement> encoded
+        = element.elementsByTagNameNS(contentNameSpace(), u"encoded"_s);
     if (!encoded.isEmpty())
         return encoded.first().text().trimmed();
 

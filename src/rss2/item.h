@@ -29,19 +29,19 @@ public:
     Item &operator=(const Item &other);
     ~Item() override;
 
-    QString title() const;       ///< normalised with the channel-wide flags
+    QString title() const; ///< normalised with the channel-wide flags
     QString rawTitle() const;
-    QString link() const;        ///< resolved against the channel link; null when missing or empty
+    QString link() const; ///< resolved against the channel link; null when missing or empty
     QString description() const; ///< normalised with the channel-wide flags
     QString rawDescription() const;
-    QString content() const;     ///< content:encoded, else an XHTML body or div; null when none
+    QString content() const; ///< content:encoded, else an XHTML body or div; null when none
     QList<Category> categories() const;
     QString comments() const;
-    QString author() const;      ///< author, else Dublin Core creator
+    QString author() const; ///< author, else Dublin Core creator
     QList<Enclosure> enclosures() const;
     QString guid() const;
     bool isGuidPermaLink() const; ///< true also when there is no guid
-    uint pubDate() const;         ///< 0 when missing or unreadable
+    uint pubDate() const; ///< 0 when missing or unreadable
     Source source() const;
     QList<QDomElement> unhandledElements() const;
 

@@ -29,12 +29,12 @@ inline QByteArray namespaces()
 inline QByteArray channel(const QByteArray &channelChildren)
 {
     return "<rss version=\"2.0\"" + namespaces() + "><channel>" + channelChildren
-            + "</channel></rss>";
+        + "</channel></rss>";
 }
 
 /// An RSS 2.0 document with a channel link and one item holding `itemChildren`.
 inline QByteArray oneItem(const QByteArray &itemChildren,
-                          const QByteArray &channelLink = QByteArrayLiteral("http://example.org/"))
+    const QByteArray &channelLink = QByteArrayLiteral("http://example.org/"))
 {
     QByteArray link;
     if (!channelLink.isNull())

@@ -41,16 +41,16 @@ void tst_Document::detection_data()
 
     QTest::newRow("rss-2.0") << channel("<title>x</title>") << int(Orvelle::Success);
     QTest::newRow("version-never-read")
-            << QByteArray("<rss version=\"7.5\"><channel/></rss>") << int(Orvelle::Success);
+        << QByteArray("<rss version=\"7.5\"><channel/></rss>") << int(Orvelle::Success);
     QTest::newRow("no-version") << QByteArray("<rss><channel/></rss>") << int(Orvelle::Success);
     QTest::newRow("prefixed-root")
-            << QByteArray("<r:rss xmlns:r=\"urn:x\"><r:channel/></r:rss>") << int(Orvelle::Success);
+        << QByteArray("<r:rss xmlns:r=\"urn:x\"><r:channel/></r:rss>") << int(Orvelle::Success);
     QTest::newRow("upper-case-root")
-            << QByteArray("<RSS><channel/></RSS>") << int(Orvelle::NoParserAccepted);
+        << QByteArray("<RSS><channel/></RSS>") << int(Orvelle::NoParserAccepted);
     QTest::newRow("no-channel-is-invalid")
-            << QByteArray("<rss version=\"2.0\"><item/></rss>") << int(Orvelle::InvalidDocument);
+        << QByteArray("<rss version=\"2.0\"><item/></rss>") << int(Orvelle::InvalidDocument);
     QTest::newRow("upper-case-channel-is-invalid")
-            << QByteArray("<rss><Channel/></rss>") << int(Orvelle::InvalidDocument);
+        << QByteArray("<rss><Channel/></rss>") << int(Orvelle::InvalidDocument);
     QTest::newRow("truncated") << QByteArray("<rss><channel><title>x</ti")
                                << int(Orvelle::NotWellFormedXml);
     QTest::newRow("empty-bytes") << QByteArray() << int(Orvelle::NotWellFormedXml);
@@ -71,8 +71,8 @@ void tst_Document::namespacedChannelIsValidButEmpty()
 {
     // The channel is found by local name, its children only in no namespace.
     const Orvelle::FeedPtr feed = parseBytes(
-            "<rss xmlns=\"urn:example\"><channel><title>T</title><item><title>I</title></item>"
-            "</channel></rss>");
+        "<rss xmlns=\"urn:example\"><channel><title>T</title><item><title>I</title></item>"
+        "</channel></rss>");
     QVERIFY(feed);
     QVERIFY(feed->title().isNull());
     QVERIFY(feed->items().isEmpty());
@@ -85,16 +85,15 @@ void tst_Document::fallbacks_data()
     QTest::addColumn<QString>("copyright");
 
     QTest::newRow("plain-elements")
-            << QByteArray("<language>en</language><dc:language>de</dc:language>"
-                          "<copyright>C</copyright><dc:rights>R</dc:rights>")
-            << u"en"_s << u"C"_s;
+        << QByteArray("<language>en</language><dc:language>de</dc:language>"
+                      "<copyright>C</copyright><dc:rights>R</dc:rights>")
+        << u"en"_s << u"C"_s;
     QTest::newRow("dublin-core-when-missing")
-            << QByteArray("<dc:language>de</dc:language><dc:rights>R</dc:rights>") << u"de"_s
-            << u"R"_s;
+        << QByteArray("<dc:language>de</dc:language><dc:rights>R</dc:rights>") << u"de"_s << u"R"_s;
     QTest::newRow("empty-element-does-not-fall-back")
-            << QByteArray("<language/><dc:language>de</dc:language>"
-                          "<copyright>  </copyright><dc:rights>R</dc:rights>")
-            << u""_s << u""_s;
+        << QByteArray("<language/><dc:language>de</dc:language>"
+                      "<copyright>  </copyright><dc:rights>R</dc:rights>")
+        << u""_s << u""_s;
     QTest::newRow("neither") << QByteArray() << QString() << QString();
 }
 
@@ -114,8 +113,8 @@ void tst_Document::fallbacks()
 void tst_Document::textInputPrefersCamelCase()
 {
     const Orvelle::FeedPtr feed = parseBytes(
-            channel("<textinput><title>lower</title></textinput>"
-                    "<textInput><title>camel</title><dc:name>ignored</dc:name></textInput>"));
+        channel("<textinput><title>lower</title></textinput>"
+                "<textInput><title>camel</title><dc:name>ignored</dc:name></textInput>"));
     QVERIFY(feed);
     const QString dump = documentDump(feed);
     QVERIFY(dump.contains("### TextInput: ###################\ntitle: #camel#\n"
@@ -138,20 +137,18 @@ void tst_Document::titleAnalysis_data()
     const QString markup = u"&lt;b&gt;bold&lt;/b&gt;"_s;
 
     QTest::newRow("plain-titles-are-escaped")
-            << QStringList{ plain, plain } << 0 << u"Fish &amp; chips"_s;
+        << QStringList { plain, plain } << 0 << u"Fish &amp; chips"_s;
     QTest::newRow("markup-in-fourth-title-keeps-all-as-html")
-            << QStringList{ plain, plain, plain, markup } << 0 << u"Fish & chips"_s;
+        << QStringList { plain, plain, plain, markup } << 0 << u"Fish & chips"_s;
     QStringList twelve(12, plain);
     twelve[10] = markup;
     QTest::newRow("eleventh-title-not-looked-at") << twelve << 10 << u"&lt;b&gt;bold&lt;/b&gt;"_s;
     QTest::newRow("cdata-first-title-converts-newlines-for-all")
-            << QStringList{ u"<![CDATA[one\ntwo]]>"_s, u"three\nfour"_s } << 1
-            << u"three<br/>four"_s;
+        << QStringList { u"<![CDATA[one\ntwo]]>"_s, u"three\nfour"_s } << 1 << u"three<br/>four"_s;
     QTest::newRow("cdata-later-title-is-not-looked-at")
-            << QStringList{ u"one\ntwo"_s, u"<![CDATA[three\nfour]]>"_s } << 1
-            << u"three\nfour"_s;
+        << QStringList { u"one\ntwo"_s, u"<![CDATA[three\nfour]]>"_s } << 1 << u"three\nfour"_s;
     QTest::newRow("cdata-with-markup-stays-html")
-            << QStringList{ u"<![CDATA[<i>x</i> & y]]>"_s } << 0 << u"<i>x</i> & y"_s;
+        << QStringList { u"<![CDATA[<i>x</i> & y]]>"_s } << 0 << u"<i>x</i> & y"_s;
 }
 
 void tst_Document::titleAnalysis()
@@ -172,8 +169,8 @@ void tst_Document::titleAnalysis()
 void tst_Document::descriptionAnalysedApartFromTitles()
 {
     const Orvelle::FeedPtr feed = parseBytes(
-            channel("<item><title>&lt;b&gt;x&lt;/b&gt;</title><description>a &amp; b</description>"
-                    "</item><item><description><![CDATA[<p>c</p>]]></description></item>"));
+        channel("<item><title>&lt;b&gt;x&lt;/b&gt;</title><description>a &amp; b</description>"
+                "</item><item><description><![CDATA[<p>c</p>]]></description></item>"));
     QVERIFY(feed);
     const QList<Orvelle::ItemPtr> list = feed->items();
     QCOMPARE(list.size(), 2);
@@ -186,22 +183,22 @@ void tst_Document::descriptionAnalysedApartFromTitles()
 
 void tst_Document::unhandledChannelElements()
 {
-    const Orvelle::FeedPtr feed = parseBytes(channel(
-            "<title>T</title><category>a</category><ttl>60</ttl><generator>g</generator>"
-            "<docs>d</docs><skipHours><hour>1</hour></skipHours><cloud domain=\"x\"/>"
-            "<dc:date>2003-12-13</dc:date><dc:creator>someone</dc:creator>"
-            "<x:extra xmlns:x=\"urn:extra\">1</x:extra><category>b</category><item/>"));
+    const Orvelle::FeedPtr feed = parseBytes(
+        channel("<title>T</title><category>a</category><ttl>60</ttl><generator>g</generator>"
+                "<docs>d</docs><skipHours><hour>1</hour></skipHours><cloud domain=\"x\"/>"
+                "<dc:date>2003-12-13</dc:date><dc:creator>someone</dc:creator>"
+                "<x:extra xmlns:x=\"urn:extra\">1</x:extra><category>b</category><item/>"));
     QVERIFY(feed);
     const QMultiMap<QString, QDomElement> properties = feed->additionalProperties();
     QCOMPARE(properties.keys(),
-             (QStringList{ u"category"_s, u"category"_s,
-                           u"http://purl.org/dc/elements/1.1/creator"_s, u"urn:extraextra"_s }));
+        (QStringList { u"category"_s, u"category"_s, u"http://purl.org/dc/elements/1.1/creator"_s,
+            u"urn:extraextra"_s }));
     const QList<QDomElement> categories = properties.values(u"category"_s);
     QStringList texts;
     for (const QDomElement &element : categories)
         texts << element.text();
     texts.sort();
-    QCOMPARE(texts, (QStringList{ u"a"_s, u"b"_s }));
+    QCOMPARE(texts, (QStringList { u"a"_s, u"b"_s }));
 }
 
 namespace {
