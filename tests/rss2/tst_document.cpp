@@ -54,6 +54,12 @@ void tst_Document::detection_data()
     QTest::newRow("truncated") << QByteArray("<rss><channel><title>x</ti")
                                << int(Orvelle::NotWellFormedXml);
     QTest::newRow("empty-bytes") << QByteArray() << int(Orvelle::NotWellFormedXml);
+    QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        bomb += "<!ENTITY a" + QByteArray::number(i) + " \""
+            + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    bomb += "]><rss><channel><title>&a9;</title></channel></rss>";
+    QTest::newRow("entity-expansion-bomb") << bomb << int(Orvelle::NotWellFormedXml);
 }
 
 void tst_Document::detection()
