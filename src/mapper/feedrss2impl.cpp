@@ -14,6 +14,7 @@
 #include "rss2/document.h"
 #include "rss2/image.h"
 #include "rss2/item.h"
+#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
 
@@ -91,11 +92,7 @@ QString FeedRSS2Impl::copyright() const
 
 QMultiMap<QString, QDomElement> FeedRSS2Impl::additionalProperties() const
 {
-    QMultiMap<QString, QDomElement> properties;
-    const QList<QDomElement> unhandled = m_document->unhandledElements();
-    for (const QDomElement &element : unhandled)
-        properties.insert(element.namespaceURI() + element.localName(), element);
-    return properties;
+    return RSS2::propertiesByName(m_document->unhandledElements());
 }
 
 } // namespace Orvelle

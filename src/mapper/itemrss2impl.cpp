@@ -20,6 +20,7 @@
 #include "model/personimpl.h"
 #include "rss2/category.h"
 #include "rss2/enclosure.h"
+#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
 
@@ -145,11 +146,7 @@ QString ItemRSS2Impl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const
 {
-    QMultiMap<QString, QDomElement> properties;
-    const QList<QDomElement> unhandled = m_item.unhandledElements();
-    for (const QDomElement &element : unhandled)
-        properties.insert(element.namespaceURI() + element.localName(), element);
-    return properties;
+    return RSS2::propertiesByName(m_item.unhandledElements());
 }
 
 } // namespace Orvelle

@@ -9,19 +9,16 @@
 #include "rss2/image.h"
 #include "rss2/item.h"
 #include "rss2/textinput.h"
+#include "rss2/unhandled_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QDomNode>
-#include <QPair>
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::RSS2 {
 
 namespace {
-
-using ElementName = QPair<QString, QString>; // namespace URI, local name
 
 // Channel children that the accessors consume, or that carry nothing worth passing on
 // (skipDays, skipHours, ttl, generator, docs). category is left out on purpose: it reaches
@@ -55,15 +52,20 @@ const QList<ElementName> &handledChannelElements()
     return names;
 }
 
-bool isHandled(const QDomElement &element)
+// The first item decides CDATA, the first ten together decide markup: one plain title says
+// little about a feed that uses markup elsewhere.
+void analyseItems(const QList<Item> &items, const QString &tagName, QString (Item::*raw)() const,
+    bool *isCDATA, bool *containsMarkup)
 {
-    const QString localName = element.localName();
-    const QString namespaceURI = element.namespaceURI();
-    for (const ElementName &name : handledChannelElements()) {
-        if (name.second == localName && name.first == namespaceURI)
-            return true;
-    }
-    return false;
+    if (items.isEmpty())
+        return;
+    const QDomElement first = items.first().firstElementByTagNameNS(QString(), tagName);
+    *isCDATA = first.firstChild().isCDATASection();
+    QString texts;
+    const qsizetype n = qMin<qsizetype>(items.size(), 10);
+    for (qsizetype i = 0; i < n; ++i)
+        texts += (items.at(i).*raw)();
+    *containsMarkup = stringContainsMarkup(texts);
 }
 
 } // namespace
@@ -201,28 +203,14 @@ QList<Item> Document::items() const
 
 QList<QDomElement> Document::unhandledElements() const
 {
-    QList<QDomElement> result;
-    for (QDomNode node = element().firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement child = node.toElement();
-        if (!child.isNull() && !isHandled(child))
-            result.append(child);
-    }
-    return result;
+    return unhandledChildren(element(), handledChannelElements());
 }
 
 void Document::itemTitleFormat(bool *isCDATA, bool *containsMarkup) const
 {
     if (!d->titleAnalysed) {
-        const QList<Item> all = items();
-        if (!all.isEmpty()) {
-            const QDomElement first = all.first().firstElementByTagNameNS(QString(), u"title"_s);
-            d->titleIsCDATA = first.firstChild().isCDATASection();
-            QString titles;
-            const qsizetype n = qMin<qsizetype>(all.size(), 10);
-            for (qsizetype i = 0; i < n; ++i)
-                titles += all.at(i).rawTitle();
-            d->titleContainsMarkup = stringContainsMarkup(titles);
-        }
+        analyseItems(
+            items(), u"title"_s, &Item::rawTitle, &d->titleIsCDATA, &d->titleContainsMarkup);
         d->titleAnalysed = true;
     }
     if (isCDATA)
@@ -234,17 +222,8 @@ void Document::itemTitleFormat(bool *isCDATA, bool *containsMarkup) const
 void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
 {
     if (!d->descriptionAnalysed) {
-        const QList<Item> all = items();
-        if (!all.isEmpty()) {
-            const QDomElement first
-                = all.first().firstElementByTagNameNS(QString(), u"description"_s);
-            d->descriptionIsCDATA = first.firstChild().isCDATASection();
-            QString descriptions;
-            const qsizetype n = qMin<qsizetype>(all.size(), 10);
-            for (qsizetype i = 0; i < n; ++i)
-                descriptions += all.at(i).rawDescription();
-            d->descriptionContainsMarkup = stringContainsMarkup(descriptions);
-        }
+        analyseItems(items(), u"description"_s, &Item::rawDescription, &d->descriptionIsCDATA,
+            &d->descriptionContainsMarkup);
         d->descriptionAnalysed = true;
     }
     if (isCDATA)

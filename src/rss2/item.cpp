@@ -8,10 +8,9 @@
 #include "rss2/dump_p.h"
 #include "rss2/enclosure.h"
 #include "rss2/source.h"
+#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
-#include <QDomNode>
-#include <QPair>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -19,8 +18,6 @@ using namespace Qt::StringLiterals;
 namespace Orvelle::RSS2 {
 
 namespace {
-
-using ElementName = QPair<QString, QString>; // namespace URI, local name
 
 // Children that Item's accessors consume. expirationDate and rating have no accessor but are
 // never reported either.
@@ -40,18 +37,6 @@ const QList<ElementName> &handledItemElements()
         { dublinCoreNamespace(), u"date"_s },
     };
     return names;
-}
-
-bool isHandled(const QDomElement &element)
-{
-    const QString localName = element.localName();
-    const QString namespaceURI = element.namespaceURI();
-    for (const ElementName &name : handledItemElements()) {
-        // QString() == u""_s holds, so a null and an empty URI match.
-        if (name.second == localName && name.first == namespaceURI)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -188,13 +173,7 @@ Source Item::source() const
 
 QList<QDomElement> Item::unhandledElements() const
 {
-    QList<QDomElement> result;
-    for (QDomNode node = element().firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement child = node.toElement();
-        if (!child.isNull() && !isHandled(child))
-            result.append(child);
-    }
-    return result;
+    return unhandledChildren(element(), handledItemElements());
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)
