@@ -118,7 +118,9 @@ void tst_Corpus::parse()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArray bytes = file.readAll();
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s)); // broken files warn
+    const auto expected = expectedFailures().constFind(path);
+    if (expected != expectedFailures().cend() && expected.value() == Orvelle::NotWellFormedXml)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s)); // the parse error
     Orvelle::FeedPtr feed;
     {
         const Orvelle::DocumentSource source(bytes, u"http://example.org/feed"_s);
@@ -126,7 +128,6 @@ void tst_Corpus::parse()
     } // the feed must outlive its source
     const int error = Orvelle::parserCollection()->lastError();
 
-    const auto expected = expectedFailures().constFind(path);
     if (expected != expectedFailures().cend()) {
         QVERIFY2(!feed, "listed as broken, but parses now: take it off the list");
         QCOMPARE(error, expected.value());
