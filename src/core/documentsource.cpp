@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -32,8 +33,9 @@ using EntityCosts = QHash<QByteArray, qsizetype>;
 struct ScanResult
 {
     Refusal refusal = Refusal::None;
-    EntityCosts entities;        // general entities of the internal DTD subset
-    qsizetype subsetEnd = 0;     // index just past the document type declaration
+    EntityCosts entities;           // general entities of the internal DTD subset
+    bool parameterEntities = false; // which can declare more general entities, unseen here
+    qsizetype subsetEnd = 0;        // index just past the document type declaration
 };
 
 bool isSpace(char c)
@@ -45,14 +47,18 @@ bool isSpace(char c)
 // included, so no reference costs more.
 constexpr qsizetype EntityLimit = 4096;
 
-// Reads "<!ENTITY name 'value'>" at `from` (just past "<!ENTITY") into `costs`.
-void readEntityDeclaration(const char *data, qsizetype size, qsizetype from, EntityCosts &costs)
+// Reads "<!ENTITY name 'value'>" at `from` (just past "<!ENTITY") into `result`.
+void readEntityDeclaration(const char *data, qsizetype size, qsizetype from, ScanResult &result)
 {
     qsizetype i = from;
     while (i < size && isSpace(data[i]))
         ++i;
-    if (i >= size || data[i] == '%')
-        return; // parameter entities are used inside the subset only
+    if (i >= size)
+        return;
+    if (data[i] == '%') {
+        result.parameterEntities = true;
+        return;
+    }
     const qsizetype nameStart = i;
     while (i < size && !isSpace(data[i]) && data[i] != '"' && data[i] != '\'' && data[i] != '>')
         ++i;
@@ -69,7 +75,7 @@ void readEntityDeclaration(const char *data, qsizetype size, qsizetype from, Ent
         if (data[i] == '%' || (data[i] == '&' && (i + 1 >= size || data[i + 1] != '#')))
             refers = true;
     }
-    costs.insert(name, refers ? EntityLimit : qMin(EntityLimit, i - valueStart));
+    result.entities.insert(name, refers ? EntityLimit : qMin(EntityLimit, i - valueStart));
 }
 
 // What the references after the document type declaration expand into, at most.
@@ -77,6 +83,9 @@ qsizetype expansion(const QByteArray &bytes, const ScanResult &scan)
 {
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
+    // Entities declared through parameter entities are not in the table: any name may be one.
+    const qsizetype unknownCost = scan.parameterEntities ? EntityLimit : 0;
+    static const QByteArray predefined[] = {"lt", "gt", "amp", "quot", "apos"};
     qsizetype total = 0;
     for (qsizetype i = scan.subsetEnd; i < size; ++i) {
         const char *amp = static_cast<const char *>(std::memchr(data + i, '&', size_t(size - i)));
@@ -87,7 +96,11 @@ qsizetype expansion(const QByteArray &bytes, const ScanResult &scan)
                 std::memchr(data + i, ';', size_t(qMin<qsizetype>(size - i, 256))));
         if (!semicolon)
             continue;
-        total += scan.entities.value(QByteArray(data + i, semicolon - data - i), 0);
+        const QByteArray name(data + i, semicolon - data - i);
+        if (!name.startsWith('#')
+            && std::find(std::begin(predefined), std::end(predefined), name)
+                    == std::end(predefined))
+            total += scan.entities.value(name, unknownCost);
         i = semicolon - data;
     }
     return total;
@@ -160,7 +173,7 @@ ScanResult byteScan(const QByteArray &bytes)
                         else if (startsWith(data, size, i, "<?"))
                             i = skipPast(data, size, i + 2, "?>") - 1;
                         else if (startsWith(data, size, i, "<!ENTITY"))
-                            readEntityDeclaration(data, size, i + 8, result.entities);
+                            readEntityDeclaration(data, size, i + 8, result);
                     }
                 }
             }
@@ -285,7 +298,8 @@ Refusal scan(const QByteArray &bytes)
         const ScanResult result = byteScan(view);
         if (result.refusal != Refusal::None)
             return result.refusal;
-        if (!result.entities.isEmpty() && expansion(view, result) > expansionAllowance(bytes.size()))
+        if ((!result.entities.isEmpty() || result.parameterEntities)
+            && expansion(view, result) > expansionAllowance(bytes.size()))
             return Refusal::Expansion;
     }
     return Refusal::None;
