@@ -1,0 +1,72 @@
+#ifndef ORVELLE_TESTS_ROBUST_ROBUSTHELPERS_H
+#define ORVELLE_TESTS_ROBUST_ROBUSTHELPERS_H
+
+#include "core/documentsource.h"
+#include "core/global.h"
+#include "core/parsercollection.h"
+#include "model/feed.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace RobustHelpers {
+
+// The sanitizer run costs about ten times the time and memory: sizes shrink there, and the
+// normal run keeps the real ones.
+inline qsizetype scaled(qsizetype n)
+{
+    return qEnvironmentVariableIsSet("ORVELLE_SANITIZED") ? n / 10 : n;
+}
+
+struct Outcome
+{
+    Orvelle::FeedPtr feed;
+    Orvelle::ErrorCode error = Orvelle::Success;
+};
+
+/// Parses \a bytes; the source is gone before the caller sees the feed.
+inline Outcome parseBytes(const QByteArray &bytes, const QString &format = QString())
+{
+    Outcome outcome;
+    {
+        const Orvelle::DocumentSource source(bytes, QStringLiteral("http://example.org/feed"));
+        outcome.feed = Orvelle::parse(source, format);
+    }
+    outcome.error = Orvelle::parserCollection()->lastError();
+    return outcome;
+}
+
+/// A minimal document of \a format parses: false until that format's parser is built in.
+inline bool formatBuiltIn(const QString &format)
+{
+    static const QByteArray samples[][2] = {
+        {"rss2", "<rss version=\"2.0\"><channel><title>t</title></channel></rss>"},
+        {"atom", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>t</title></feed>"},
+        {"rdf", "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                "xmlns=\"http://purl.org/rss/1.0/\"><channel rdf:about=\"c\"><title>t</title>"
+                "</channel></rdf:RDF>"},
+    };
+    for (const auto &sample : samples) {
+        if (format == QLatin1String(sample[0]))
+            return !parseBytes(sample[1], format).feed.isNull();
+    }
+    return false;
+}
+
+/// An RSS 2.0 document whose channel holds \a content after a title "t".
+inline QByteArray rss(const QByteArray &content, const QByteArray &prolog = QByteArray())
+{
+    return prolog + "<rss version=\"2.0\"><channel><title>t</title>" + content
+            + "</channel></rss>";
+}
+
+/// \a open repeated \a times, then \a close as often.
+inline QByteArray nest(const QByteArray &open, const QByteArray &close, qsizetype times)
+{
+    return open.repeated(times) + close.repeated(times);
+}
+
+} // namespace RobustHelpers
+
+#endif
