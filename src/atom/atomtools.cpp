@@ -28,6 +28,14 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
     return QString();
 }
 
+QString atomChildURI(const ElementWrapper &parent, const QString &tagName)
+{
+    // The child's own xml:base counts too, not only the parent's.
+    const ElementWrapper child(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+    const QString uri = child.text().trimmed();
+    return uri.isEmpty() ? QString() : child.completeURI(uri);
+}
+
 uint extractAtomDate(const ElementWrapper &parent, const QString &tagName)
 {
     return parseDate(parent.extractElementTextNS(atom1Namespace(), tagName), ISODate);

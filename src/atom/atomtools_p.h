@@ -17,6 +17,10 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName);
 // The date in the Atom child `tagName`, ISO 8601 first; 0 when missing or unreadable.
 uint extractAtomDate(const ElementWrapper &parent, const QString &tagName);
 
+// The text of the Atom child `tagName` resolved against the xml:base in scope of that child;
+// null when the child is missing or empty.
+QString atomChildURI(const ElementWrapper &parent, const QString &tagName);
+
 // The Atom children `localName` of `parent`, each wrapped as T, in document order.
 template<typename T>
 QList<T> atomChildren(const ElementWrapper &parent, const QString &localName)

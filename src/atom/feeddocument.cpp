@@ -47,14 +47,12 @@ Generator FeedDocument::generator() const
 
 QString FeedDocument::icon() const
 {
-    const QString icon = extractElementTextNS(atom1Namespace(), u"icon"_s);
-    return icon.isEmpty() ? QString() : completeURI(icon);
+    return atomChildURI(*this, u"icon"_s);
 }
 
 QString FeedDocument::logo() const
 {
-    const QString logo = extractElementTextNS(atom1Namespace(), u"logo"_s);
-    return logo.isEmpty() ? QString() : completeURI(logo);
+    return atomChildURI(*this, u"logo"_s);
 }
 
 QString FeedDocument::id() const

@@ -1,6 +1,7 @@
 #include "atom/person.h"
 
 #include "core/constants.h"
+#include "core/elementwrapper.h"
 
 #include <QDomElement>
 
@@ -22,9 +23,9 @@ QString Person::name() const
 
 QString Person::uri() const
 {
-    const QString uri = extractElementTextNS(atom1Namespace(), u"uri"_s);
+    const ElementWrapper uri(firstElementByTagNameNS(atom1Namespace(), u"uri"_s));
     // Resolving a missing value would hand out the xml:base as the person's address.
-    return uri.isNull() ? uri : completeURI(uri);
+    return uri.isNull() ? QString() : uri.completeURI(uri.text().trimmed());
 }
 
 QString Person::email() const

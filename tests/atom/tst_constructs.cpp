@@ -89,6 +89,11 @@ void tst_Constructs::uris_data()
                "<generator xml:base='tools/' uri='gen'>G</generator>"_s
             << u"http://example.org/root/a/b/page"_s << u"http://example.org/root/people/jo"_s
             << u"http://example.org/root/tools/gen"_s;
+    QTest::newRow("base-on-the-value-element")
+            << u"<link href='x'/><author><uri xml:base='people/'>jo</uri></author>"
+               "<generator>G</generator>"_s
+            << u"http://example.org/root/x"_s << u"http://example.org/root/people/jo"_s
+            << QString();
     QTest::newRow("absolute-ignores-base")
             << u"<link href='http://other.example/x'/><author><uri>mailto:jo@example.org</uri>"
                "</author><generator uri='https://gen.example/'>G</generator>"_s
