@@ -3,9 +3,7 @@
 #include "atom/generator.h"
 #include "atom/link.h"
 #include "atom/person.h"
-
 #include "atomtest.h"
-
 #include "core/constants.h"
 
 #include <QDomDocument>

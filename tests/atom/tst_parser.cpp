@@ -120,6 +120,21 @@ void tst_Parser::parseThroughRegistry_data()
             << int(Orvelle::InvalidDocument) << QString();
     QTest::newRow("feed-in-no-namespace") << QByteArray("<feed><title>T</title></feed>")
                                           << int(Orvelle::NoParserAccepted) << QString();
+    QTest::newRow("latin1-declared")
+            << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>"
+                          "<feed xmlns='http://www.w3.org/2005/Atom'><title>Caf\xe9</title></feed>")
+            << int(Orvelle::Success) << u"Caf\u00e9"_s;
+    QTest::newRow("truncated") << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom'><title>T")
+                               << int(Orvelle::NotWellFormedXml) << QString();
+    QTest::newRow("empty") << QByteArray() << int(Orvelle::NotWellFormedXml) << QString();
+    // Each entity holds ten of the one before: 10^10 characters in the title.
+    QByteArray bomb = "<?xml version='1.0'?><!DOCTYPE feed [<!ENTITY a 'aaaaaaaaaa'>";
+    for (char name = 'b'; name <= 'j'; ++name) {
+        const QByteArray previous = QByteArray("&") + char(name - 1) + ';';
+        bomb += QByteArray("<!ENTITY ") + name + " '" + previous.repeated(10) + "'>";
+    }
+    bomb += "]><feed xmlns='http://www.w3.org/2005/Atom'><title>&j;</title></feed>";
+    QTest::newRow("entity-expansion-bomb") << bomb << int(Orvelle::NotWellFormedXml) << QString();
 }
 
 void tst_Parser::parseThroughRegistry()
@@ -127,6 +142,8 @@ void tst_Parser::parseThroughRegistry()
     QFETCH(QByteArray, bytes);
     QFETCH(int, error);
     QFETCH(QString, title);
+    if (error == Orvelle::NotWellFormedXml)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"on line"_s));
     const Orvelle::FeedPtr feed = Orvelle::parse(DocumentSource(bytes, QString()), u"atom"_s);
     QCOMPARE(int(Orvelle::parserCollection()->lastError()), error);
     QCOMPARE(feed.isNull(), error != Orvelle::Success);
