@@ -22,8 +22,7 @@ uint extractAtomDate(const ElementWrapper &parent, const QString &tagName);
 QString atomChildURI(const ElementWrapper &parent, const QString &tagName);
 
 // The Atom children `localName` of `parent`, each wrapped as T, in document order.
-template<typename T>
-QList<T> atomChildren(const ElementWrapper &parent, const QString &localName)
+template <typename T> QList<T> atomChildren(const ElementWrapper &parent, const QString &localName)
 {
     const QList<QDomElement> elements = parent.elementsByTagNameNS(atom1Namespace(), localName);
     QList<T> result;
@@ -34,7 +33,7 @@ QList<T> atomChildren(const ElementWrapper &parent, const QString &localName)
 }
 
 // The direct child elements of `parent` that are not Atom elements named in `handled`.
-template<typename NameSet>
+template <typename NameSet>
 QList<QDomElement> unhandledChildren(const QDomElement &parent, const NameSet &handled)
 {
     const QString atom = atom1Namespace();

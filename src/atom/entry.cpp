@@ -87,8 +87,18 @@ Content Entry::content() const
 QList<QDomElement> Entry::unhandledElements() const
 {
     static const QSet<QString> handled = {
-        u"author"_s, u"contributor"_s, u"category"_s, u"id"_s,      u"link"_s,  u"rights"_s,
-        u"source"_s, u"published"_s,   u"updated"_s,  u"summary"_s, u"title"_s, u"content"_s,
+        u"author"_s,
+        u"contributor"_s,
+        u"category"_s,
+        u"id"_s,
+        u"link"_s,
+        u"rights"_s,
+        u"source"_s,
+        u"published"_s,
+        u"updated"_s,
+        u"summary"_s,
+        u"title"_s,
+        u"content"_s,
     };
     return unhandledChildren(element(), handled);
 }

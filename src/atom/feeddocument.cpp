@@ -92,9 +92,19 @@ QList<Entry> FeedDocument::entries() const
 QList<QDomElement> FeedDocument::unhandledElements() const
 {
     static const QSet<QString> handled = {
-        u"author"_s, u"contributor"_s, u"category"_s, u"generator"_s, u"icon"_s,
-        u"logo"_s,   u"id"_s,          u"rights"_s,   u"title"_s,     u"subtitle"_s,
-        u"updated"_s, u"link"_s,       u"entry"_s,
+        u"author"_s,
+        u"contributor"_s,
+        u"category"_s,
+        u"generator"_s,
+        u"icon"_s,
+        u"logo"_s,
+        u"id"_s,
+        u"rights"_s,
+        u"title"_s,
+        u"subtitle"_s,
+        u"updated"_s,
+        u"link"_s,
+        u"entry"_s,
     };
     return unhandledChildren(element(), handled);
 }

@@ -30,8 +30,8 @@ QDomNode convertShallow(QDomDocument &doc, const QDomNode &node, const RenameTab
     const QDomElement old = node.toElement();
     const bool isAtom0_3 = old.namespaceURI() == atom0_3Namespace();
     const QString ns = isAtom0_3 ? atom1Namespace() : old.namespaceURI();
-    const QString name = isAtom0_3 ? renames.value(old.localName(), old.localName())
-                                   : old.localName();
+    const QString name
+        = isAtom0_3 ? renames.value(old.localName(), old.localName()) : old.localName();
     QDomElement element = doc.createElementNS(ns, name);
 
     const QDomNamedNodeMap attributes = old.attributes();
@@ -98,8 +98,11 @@ QDomDocument convertAtom0_3(const QDomDocument &document)
 {
     QDomDocument converted = document.cloneNode(false).toDocument();
     const RenameTable renames = {
-        {u"issued"_s, u"published"_s}, {u"modified"_s, u"updated"_s}, {u"url"_s, u"uri"_s},
-        {u"copyright"_s, u"rights"_s}, {u"tagline"_s, u"subtitle"_s},
+        { u"issued"_s, u"published"_s },
+        { u"modified"_s, u"updated"_s },
+        { u"url"_s, u"uri"_s },
+        { u"copyright"_s, u"rights"_s },
+        { u"tagline"_s, u"subtitle"_s },
     };
     for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
         converted.appendChild(convertAtomNode(converted, child, renames));

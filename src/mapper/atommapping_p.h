@@ -12,7 +12,8 @@
 
 namespace Orvelle::AtomMapping {
 
-// href of the first link whose rel is exactly "alternate" (a link without rel counts); null if none.
+// href of the first link whose rel is exactly "alternate" (a link without rel counts); null if
+// none.
 QString alternateLink(const QList<Atom::Link> &links);
 
 // A new abstract person for each Atom person, in order.

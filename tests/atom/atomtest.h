@@ -19,11 +19,11 @@ inline QSharedPointer<Orvelle::Atom::FeedDocument> feedFromBytes(const QByteArra
 }
 
 // `body` goes inside an Atom 1.0 feed element that declares `rootAttributes`.
-inline QSharedPointer<Orvelle::Atom::FeedDocument> feed(const QString &body,
-                                                        const QString &rootAttributes = QString())
+inline QSharedPointer<Orvelle::Atom::FeedDocument> feed(
+    const QString &body, const QString &rootAttributes = QString())
 {
     const QString xml = QStringLiteral("<feed xmlns='http://www.w3.org/2005/Atom' %1>%2</feed>")
-                                .arg(rootAttributes, body);
+                            .arg(rootAttributes, body);
     return feedFromBytes(xml.toUtf8());
 }
 

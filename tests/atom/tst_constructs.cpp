@@ -82,29 +82,27 @@ void tst_Constructs::uris_data()
     QTest::addColumn<QString>("generatorUri");
 
     QTest::newRow("relative-under-nested-bases")
-            << u"<link xml:base='a/' href='b/page'/>"
-               "<author xml:base='people/'><uri>jo</uri></author>"
-               "<generator xml:base='tools/' uri='gen'>G</generator>"_s
-            << u"http://example.org/root/a/b/page"_s << u"http://example.org/root/people/jo"_s
-            << u"http://example.org/root/tools/gen"_s;
+        << u"<link xml:base='a/' href='b/page'/>"
+           "<author xml:base='people/'><uri>jo</uri></author>"
+           "<generator xml:base='tools/' uri='gen'>G</generator>"_s
+        << u"http://example.org/root/a/b/page"_s << u"http://example.org/root/people/jo"_s
+        << u"http://example.org/root/tools/gen"_s;
     QTest::newRow("base-on-the-value-element")
-            << u"<link href='x'/><author><uri xml:base='people/'>jo</uri></author>"
-               "<generator>G</generator>"_s
-            << u"http://example.org/root/x"_s << u"http://example.org/root/people/jo"_s
-            << QString();
+        << u"<link href='x'/><author><uri xml:base='people/'>jo</uri></author>"
+           "<generator>G</generator>"_s
+        << u"http://example.org/root/x"_s << u"http://example.org/root/people/jo"_s << QString();
     QTest::newRow("absolute-ignores-base")
-            << u"<link href='http://other.example/x'/><author><uri>mailto:jo@example.org</uri>"
-               "</author><generator uri='https://gen.example/'>G</generator>"_s
-            << u"http://other.example/x"_s << u"mailto:jo@example.org"_s
-            << u"https://gen.example/"_s;
+        << u"<link href='http://other.example/x'/><author><uri>mailto:jo@example.org</uri>"
+           "</author><generator uri='https://gen.example/'>G</generator>"_s
+        << u"http://other.example/x"_s << u"mailto:jo@example.org"_s << u"https://gen.example/"_s;
     // A missing value must not turn into the base in scope.
     QTest::newRow("absent-stays-null") << u"<link rel='self'/><author><name>Jo</name></author>"
                                           "<generator>G</generator>"_s
                                        << QString() << QString() << QString();
     QTest::newRow("empty-href-is-the-base")
-            << u"<link href=''/><author><uri></uri></author><generator uri=''>G</generator>"_s
-            << u"http://example.org/root/"_s << u"http://example.org/root/"_s
-            << u"http://example.org/root/"_s;
+        << u"<link href=''/><author><uri></uri></author><generator uri=''>G</generator>"_s
+        << u"http://example.org/root/"_s << u"http://example.org/root/"_s
+        << u"http://example.org/root/"_s;
 }
 
 void tst_Constructs::uris()
@@ -157,22 +155,22 @@ void tst_Constructs::dumps_data()
                                      "name: ##\nemail: ##\nuri: ##\n"
                                      "### Person end ################\n"_s;
     QTest::newRow("person-full")
-            << u"<author><name>Jo</name><uri>http://jo.example/</uri>"
-               "<email>jo@example.org</email></author>"_s
-            << u"### Person: ###################\n"
-               "name: #Jo#\nemail: #jo@example.org#\nuri: #http://jo.example/#\n"
-               "### Person end ################\n"_s;
+        << u"<author><name>Jo</name><uri>http://jo.example/</uri>"
+           "<email>jo@example.org</email></author>"_s
+        << u"### Person: ###################\n"
+           "name: #Jo#\nemail: #jo@example.org#\nuri: #http://jo.example/#\n"
+           "### Person end ################\n"_s;
     QTest::newRow("link-bare") << u"<link/>"_s
                                << u"### Link: ###################\n"
                                   "rel: #alternate#\n"
                                   "### Link end ################\n"_s;
     QTest::newRow("link-full")
-            << u"<link title='T' href='http://x.example/a' rel='enclosure' type='audio/mpeg' "
-               "length='42' hreflang='de'/>"_s
-            << u"### Link: ###################\n"
-               "title: #T#\nhref: #http://x.example/a#\nrel: #enclosure#\ntype: #audio/mpeg#\n"
-               "length: #42#\nhrefLanguage: #de#\n"
-               "### Link end ################\n"_s;
+        << u"<link title='T' href='http://x.example/a' rel='enclosure' type='audio/mpeg' "
+           "length='42' hreflang='de'/>"_s
+        << u"### Link: ###################\n"
+           "title: #T#\nhref: #http://x.example/a#\nrel: #enclosure#\ntype: #audio/mpeg#\n"
+           "length: #42#\nhrefLanguage: #de#\n"
+           "### Link end ################\n"_s;
     QTest::newRow("link-zero-length") << u"<link href='http://x.example/' length='0'/>"_s
                                       << u"### Link: ###################\n"
                                          "href: #http://x.example/#\nrel: #alternate#\n"
@@ -181,16 +179,15 @@ void tst_Constructs::dumps_data()
                                            << u"### Category: ###################\n"
                                               "term: ##\n"
                                               "### Category end ################\n"_s;
-    QTest::newRow("category-full")
-            << u"<category term='t' scheme='urn:s' label='Label'/>"_s
-            << u"### Category: ###################\n"
-               "term: #t#\nscheme: #urn:s#\nlabel: #Label#\n"
-               "### Category end ################\n"_s;
+    QTest::newRow("category-full") << u"<category term='t' scheme='urn:s' label='Label'/>"_s
+                                   << u"### Category: ###################\n"
+                                      "term: #t#\nscheme: #urn:s#\nlabel: #Label#\n"
+                                      "### Category end ################\n"_s;
     QTest::newRow("generator-full")
-            << u"<generator uri='http://gen.example/' version='2.1'> Gen </generator>"_s
-            << u"### Generator: ###################\n"
-               "name: # Gen #\nuri: #http://gen.example/#\nversion: #2.1#\n"
-               "### Generator end ################\n"_s;
+        << u"<generator uri='http://gen.example/' version='2.1'> Gen </generator>"_s
+        << u"### Generator: ###################\n"
+           "name: # Gen #\nuri: #http://gen.example/#\nversion: #2.1#\n"
+           "### Generator end ################\n"_s;
 }
 
 void tst_Constructs::dumps()
@@ -220,8 +217,8 @@ void tst_Constructs::generatorNameKeepsSpacing()
     const Generator generator(element);
     QCOMPARE(generator.name(), u"  "_s);
     QCOMPARE(generator.debugInfo(),
-             u"### Generator: ###################\nname: #  #\n"
-             "### Generator end ################\n"_s);
+        u"### Generator: ###################\nname: #  #\n"
+        "### Generator end ################\n"_s);
 }
 
 void tst_Constructs::textConstruct_data()
@@ -229,23 +226,21 @@ void tst_Constructs::textConstruct_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("text-default-escapes-again") << u"<title>a &amp; b</title>"_s
-                                                << u"a &amp; b"_s;
+    QTest::newRow("text-default-escapes-again") << u"<title>a &amp; b</title>"_s << u"a &amp; b"_s;
     QTest::newRow("text-trimmed-quotes-escaped")
-            << u"<title type='text'>  say \"hi\" &lt;now&gt;  </title>"_s
-            << u"say &quot;hi&quot; &lt;now&gt;"_s;
+        << u"<title type='text'>  say \"hi\" &lt;now&gt;  </title>"_s
+        << u"say &quot;hi&quot; &lt;now&gt;"_s;
     QTest::newRow("text-cdata-entities-resolved")
-            << u"<title><![CDATA[AT&amp;T <b>]]></title>"_s << u"AT&amp;T &lt;b&gt;"_s;
-    QTest::newRow("html-unescaped-once") << u"<title type='html'>a &amp; b</title>"_s
-                                         << u"a & b"_s;
+        << u"<title><![CDATA[AT&amp;T <b>]]></title>"_s << u"AT&amp;T &lt;b&gt;"_s;
+    QTest::newRow("html-unescaped-once") << u"<title type='html'>a &amp; b</title>"_s << u"a & b"_s;
     QTest::newRow("html-escaped-markup")
-            << u"<title type='html'> &lt;b&gt;bold&lt;/b&gt; </title>"_s << u"<b>bold</b>"_s;
+        << u"<title type='html'> &lt;b&gt;bold&lt;/b&gt; </title>"_s << u"<b>bold</b>"_s;
     QTest::newRow("xhtml-div") << u"<title type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
                                   "<b>x</b></div></title>"_s
                                << u"<div xmlns=\"http://www.w3.org/1999/xhtml\">\n"
                                   "  <b xmlns=\"http://www.w3.org/1999/xhtml\">x</b>\n </div>"_s;
-    QTest::newRow("unknown-type-text-plain") << u"<title type='text/plain'>x</title>"_s
-                                             << QString();
+    QTest::newRow("unknown-type-text-plain")
+        << u"<title type='text/plain'>x</title>"_s << QString();
     QTest::newRow("type-is-case-sensitive") << u"<title type='TEXT'>x</title>"_s << QString();
     QTest::newRow("missing") << u"<subtitle>x</subtitle>"_s << QString();
     QTest::newRow("other-namespace") << u"<t:title xmlns:t='urn:t'>x</t:title>"_s << QString();

@@ -14,7 +14,7 @@ namespace {
 Content contentOf(const QString &contentXml, const QString &entryAttributes = QString())
 {
     const auto doc = AtomTest::feed(u"<entry %1>%2</entry>"_s.arg(entryAttributes, contentXml),
-                                    u"xml:base='http://example.org/feed/'"_s);
+        u"xml:base='http://example.org/feed/'"_s);
     return doc->entries().value(0).content();
 }
 
@@ -78,21 +78,21 @@ void tst_Content::asString_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain-text-to-html") << u"<content>a &lt; b &amp; c\nd</content>"_s
-                                        << u"a &lt; b &amp; c<br/>d"_s;
+    QTest::newRow("plain-text-to-html")
+        << u"<content>a &lt; b &amp; c\nd</content>"_s << u"a &lt; b &amp; c<br/>d"_s;
     QTest::newRow("escaped-html") << u"<content type='html'> &lt;p&gt;x&lt;/p&gt; </content>"_s
                                   << u"<p>x</p>"_s;
     QTest::newRow("escaped-html-cdata")
-            << u"<content type='text/html'><![CDATA[<p>x &amp; y</p>]]></content>"_s
-            << u"<p>x &amp; y</p>"_s;
+        << u"<content type='text/html'><![CDATA[<p>x &amp; y</p>]]></content>"_s
+        << u"<p>x &amp; y</p>"_s;
     QTest::newRow("xhtml-keeps-base")
-            << u"<content type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
-               "<a href='p'>x</a></div></content>"_s
-            << u"<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/feed/\" "
-               "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">\n"
-               "  <a xmlns=\"http://www.w3.org/1999/xhtml\" href=\"p\">x</a>\n </div>"_s;
-    QTest::newRow("binary-is-null") << u"<content type='image/png'>aGVsbG8=</content>"_s
-                                    << QString();
+        << u"<content type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
+           "<a href='p'>x</a></div></content>"_s
+        << u"<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/feed/\" "
+           "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">\n"
+           "  <a xmlns=\"http://www.w3.org/1999/xhtml\" href=\"p\">x</a>\n </div>"_s;
+    QTest::newRow("binary-is-null")
+        << u"<content type='image/png'>aGVsbG8=</content>"_s << QString();
     QTest::newRow("reference-is-null") << u"<content src='a.html'/>"_s << QString();
 }
 
@@ -135,9 +135,9 @@ void tst_Content::src_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("entryAttributes");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("relative-under-nested-base") << u"<content src='c/1.html' type='text/html'/>"_s
-                                                << u"xml:base='2024/'"_s
-                                                << u"http://example.org/feed/2024/c/1.html"_s;
+    QTest::newRow("relative-under-nested-base")
+        << u"<content src='c/1.html' type='text/html'/>"_s << u"xml:base='2024/'"_s
+        << u"http://example.org/feed/2024/c/1.html"_s;
     QTest::newRow("absolute") << u"<content src='https://cdn.example/x.png'/>"_s << QString()
                               << u"https://cdn.example/x.png"_s;
     QTest::newRow("empty-is-null") << u"<content src=''>x</content>"_s << QString() << QString();
@@ -163,8 +163,8 @@ void tst_Content::defaultConstructed()
     QVERIFY(c.isContained());
     QVERIFY(c.asByteArray().isEmpty());
     QCOMPARE(c.debugInfo(),
-             u"### Content: ###################\ntype: ##\ncontent: ##\n"
-             "### Content end ################\n"_s);
+        u"### Content: ###################\ntype: ##\ncontent: ##\n"
+        "### Content end ################\n"_s);
 }
 
 void tst_Content::formatIsCachedAndShared()
@@ -188,14 +188,14 @@ void tst_Content::dumps_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("expected");
     QTest::newRow("binary-length")
-            << u"<content type='image/png'> aGVsbG8= </content>"_s
-            << u"### Content: ###################\ntype: #image/png#\nbinary length: #5#\n"
-               "### Content end ################\n"_s;
+        << u"<content type='image/png'> aGVsbG8= </content>"_s
+        << u"### Content: ###################\ntype: #image/png#\nbinary length: #5#\n"
+           "### Content end ################\n"_s;
     QTest::newRow("html-with-src")
-            << u"<content type='html' src='full.html'>&lt;b&gt;x&lt;/b&gt;</content>"_s
-            << u"### Content: ###################\ntype: #html#\n"
-               "src: #http://example.org/feed/full.html#\ncontent: #<b>x</b>#\n"
-               "### Content end ################\n"_s;
+        << u"<content type='html' src='full.html'>&lt;b&gt;x&lt;/b&gt;</content>"_s
+        << u"### Content: ###################\ntype: #html#\n"
+           "src: #http://example.org/feed/full.html#\ncontent: #<b>x</b>#\n"
+           "### Content end ################\n"_s;
     QTest::newRow("no-type") << u"<content>x</content>"_s
                              << u"### Content: ###################\ntype: ##\ncontent: #x#\n"
                                 "### Content end ################\n"_s;

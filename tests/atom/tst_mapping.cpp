@@ -27,17 +27,17 @@ FeedPtr parseBytes(const QByteArray &bytes)
 
 FeedPtr parseFeed(const QString &body, const QString &rootAttributes = QString())
 {
-    return parseBytes(u"<feed xmlns='http://www.w3.org/2005/Atom' %1>%2</feed>"_s
-                              .arg(rootAttributes, body)
-                              .toUtf8());
+    return parseBytes(
+        u"<feed xmlns='http://www.w3.org/2005/Atom' %1>%2</feed>"_s.arg(rootAttributes, body)
+            .toUtf8());
 }
 
 ItemPtr firstItem(const QString &entryBody, const QString &entryAttributes = QString())
 {
     const FeedPtr feed = parseFeed(u"<entry %1>%2</entry>"_s.arg(entryAttributes, entryBody),
-                                   u"xmlns:slash='http://purl.org/rss/1.0/modules/slash/' "
-                                   "xmlns:wfw='http://wellformedweb.org/CommentAPI/' "
-                                   "xml:base='http://example.org/' xml:lang='de'"_s);
+        u"xmlns:slash='http://purl.org/rss/1.0/modules/slash/' "
+        "xmlns:wfw='http://wellformedweb.org/CommentAPI/' "
+        "xml:base='http://example.org/' xml:lang='de'"_s);
     return feed ? feed->items().value(0) : ItemPtr();
 }
 
@@ -99,23 +99,23 @@ void tst_Mapping::feedFields()
     QCOMPARE(feed->language(), u"en-GB"_s);
     QCOMPARE(feed->image()->url(), u"http://example.org/logo.png"_s);
     QCOMPARE(feed->icon()->url(), u"http://example.org/favicon.ico"_s);
-    QCOMPARE(names(feed->authors()), (QStringList{u"Jo"_s, u"Sam"_s}));
+    QCOMPARE(names(feed->authors()), (QStringList { u"Jo"_s, u"Sam"_s }));
     QCOMPARE(feed->authors().value(1)->uri(), u"http://sam.example/"_s);
     QCOMPARE(feed->categories().size(), 1);
     QCOMPARE(feed->categories().value(0)->label(), u"Toons"_s);
-    QCOMPARE(feed->additionalProperties().keys(), QStringList{u"urn:example:extrating"_s});
+    QCOMPARE(feed->additionalProperties().keys(), QStringList { u"urn:example:extrating"_s });
 
     const QList<ItemPtr> items = feed->items();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items.at(0)->title(), u"Chase"_s);
     QCOMPARE(items.at(0)->description(), u"Tom chases Jerry."_s);
-    QVERIFY(items.at(0)->content().contains(u"<em xmlns=\"http://www.w3.org/1999/xhtml\">chases</em>"_s));
+    QVERIFY(items.at(0)->content().contains(
+        u"<em xmlns=\"http://www.w3.org/1999/xhtml\">chases</em>"_s));
     QCOMPARE(items.at(0)->commentsFeed(), u"comments/chase.atom"_s);
     // The comment module elements are read, yet still listed with the extensions.
     QCOMPARE(items.at(0)->additionalProperties().keys(),
-             (QStringList{u"http://purl.org/rss/1.0/modules/slash/comments"_s,
-                          u"http://wellformedweb.org/CommentAPI/commentRss"_s,
-                          u"urn:example:extmood"_s}));
+        (QStringList { u"http://purl.org/rss/1.0/modules/slash/comments"_s,
+            u"http://wellformedweb.org/CommentAPI/commentRss"_s, u"urn:example:extmood"_s }));
     QVERIFY(items.at(1)->content().isNull());
     QVERIFY(items.at(1)->link().isNull());
 }
@@ -132,14 +132,14 @@ void tst_Mapping::alternateLink_data()
     QTest::addColumn<QString>("links");
     QTest::addColumn<QString>("expected");
     QTest::newRow("self-then-without-rel")
-            << u"<link rel='self' href='feed.atom'/><link href='home'/>"_s
-            << u"http://example.org/home"_s;
+        << u"<link rel='self' href='feed.atom'/><link href='home'/>"_s
+        << u"http://example.org/home"_s;
     QTest::newRow("first-alternate-wins")
-            << u"<link rel='alternate' href='a'/><link rel='alternate' href='b'/>"_s
-            << u"http://example.org/a"_s;
+        << u"<link rel='alternate' href='a'/><link rel='alternate' href='b'/>"_s
+        << u"http://example.org/a"_s;
     QTest::newRow("rel-case-sensitive") << u"<link rel='ALTERNATE' href='a'/>"_s << QString();
     QTest::newRow("only-other-relations")
-            << u"<link rel='self' href='a'/><link rel='enclosure' href='b'/>"_s << QString();
+        << u"<link rel='self' href='a'/><link rel='enclosure' href='b'/>"_s << QString();
     QTest::newRow("no-links") << QString() << QString();
 }
 
@@ -147,8 +147,8 @@ void tst_Mapping::alternateLink()
 {
     QFETCH(QString, links);
     QFETCH(QString, expected);
-    const FeedPtr feed = parseFeed(links + u"<entry>%1</entry>"_s.arg(links),
-                                   u"xml:base='http://example.org/'"_s);
+    const FeedPtr feed
+        = parseFeed(links + u"<entry>%1</entry>"_s.arg(links), u"xml:base='http://example.org/'"_s);
     QCOMPARE(feed->link(), expected);
     QCOMPARE(feed->link().isNull(), expected.isNull());
     QCOMPARE(feed->items().value(0)->link(), expected);
@@ -157,11 +157,11 @@ void tst_Mapping::alternateLink()
 void tst_Mapping::enclosures()
 {
     const ItemPtr item = firstItem(
-            u"<link rel='enclosure' href='a.mp3' type='audio/mpeg' length='1337' title='A'/>"
-            "<link href='page'/>"
-            "<link rel='enclosure' href='b.ogg'/>"
-            "<link rel='Enclosure' href='c.ogg'/>"
-            "<link rel='enclosure' href='huge.iso' length='4294967295'/>"_s);
+        u"<link rel='enclosure' href='a.mp3' type='audio/mpeg' length='1337' title='A'/>"
+        "<link href='page'/>"
+        "<link rel='enclosure' href='b.ogg'/>"
+        "<link rel='Enclosure' href='c.ogg'/>"
+        "<link rel='enclosure' href='huge.iso' length='4294967295'/>"_s);
     QCOMPARE(item->link(), u"http://example.org/page"_s);
     const QList<Orvelle::EnclosurePtr> enclosures = item->enclosures();
     QCOMPARE(enclosures.size(), 3);
@@ -192,8 +192,8 @@ void tst_Mapping::dates_data()
     QTest::newRow("only-published") << u"<published>2003-12-13T18:30:02Z</published>"_s
                                     << qint64(1071340202) << qint64(1071340202);
     QTest::newRow("unreadable-published-falls-back")
-            << u"<published>soon</published><updated>2003-12-13T18:30:02Z</updated>"_s
-            << qint64(1071340202) << qint64(1071340202);
+        << u"<published>soon</published><updated>2003-12-13T18:30:02Z</updated>"_s
+        << qint64(1071340202) << qint64(1071340202);
     QTest::newRow("neither") << QString() << qint64(0) << qint64(0);
 }
 
@@ -216,10 +216,10 @@ void tst_Mapping::ids_data()
     QTest::newRow("empty-id-element") << u"<id/>"_s << u"hash:d41d8cd98f00b204e9800998ecf8427e"_s;
     // Digest of "T" + "S" + "http://example.org/p" + "C": the item's own field values.
     QTest::newRow("digest-of-fields")
-            << u"<title>T</title><summary>S</summary><link href='p'/><content>C</content>"_s
-            << u"hash:%1"_s.arg(QString::fromLatin1(
-                       QCryptographicHash::hash("TShttp://example.org/pC", QCryptographicHash::Md5)
-                               .toHex()));
+        << u"<title>T</title><summary>S</summary><link href='p'/><content>C</content>"_s
+        << u"hash:%1"_s.arg(QString::fromLatin1(
+               QCryptographicHash::hash("TShttp://example.org/pC", QCryptographicHash::Md5)
+                   .toHex()));
 }
 
 void tst_Mapping::ids()
@@ -231,7 +231,8 @@ void tst_Mapping::ids()
 
 void tst_Mapping::idsStableAcrossParses()
 {
-    const QString body = u"<title>Same</title><content type='html'>&lt;p&gt;x&lt;/p&gt;</content>"_s;
+    const QString body
+        = u"<title>Same</title><content type='html'>&lt;p&gt;x&lt;/p&gt;</content>"_s;
     const QString first = firstItem(body)->id();
     QVERIFY(first.startsWith(u"hash:"_s));
     QCOMPARE(firstItem(body)->id(), first);
@@ -270,9 +271,10 @@ void tst_Mapping::comments()
 {
     QFETCH(QString, entryBody);
     QFETCH(int, count);
-    const ItemPtr item = firstItem(entryBody + u"<link rel='replies' href='r'/>"
-                                               "<wfw:commentRss>c/feed</wfw:commentRss>"
-                                               "<wfw:comment> c/post </wfw:comment>"_s);
+    const ItemPtr item = firstItem(entryBody
+        + u"<link rel='replies' href='r'/>"
+          "<wfw:commentRss>c/feed</wfw:commentRss>"
+          "<wfw:comment> c/post </wfw:comment>"_s);
     QCOMPARE(item->commentsCount(), count);
     QVERIFY(item->commentsLink().isNull());
     QCOMPARE(item->commentsFeed(), u"c/feed"_s);
@@ -281,9 +283,10 @@ void tst_Mapping::comments()
 
 void tst_Mapping::additionalProperties()
 {
-    const FeedPtr feed = parseFeed(u"<x:tag>1</x:tag><x:tag>2</x:tag><x:other/>"
-                                   "<entry><id>i</id><x:tag>e</x:tag><created>now</created></entry>"_s,
-                                   u"xmlns:x='urn:x/'"_s);
+    const FeedPtr feed
+        = parseFeed(u"<x:tag>1</x:tag><x:tag>2</x:tag><x:other/>"
+                    "<entry><id>i</id><x:tag>e</x:tag><created>now</created></entry>"_s,
+            u"xmlns:x='urn:x/'"_s);
     const QMultiMap<QString, QDomElement> properties = feed->additionalProperties();
     QCOMPARE(properties.size(), 3);
     const QList<QDomElement> tags = properties.values(u"urn:x/tag"_s);
@@ -293,28 +296,29 @@ void tst_Mapping::additionalProperties()
     QCOMPARE(tags.at(1).text(), u"1"_s);
     QVERIFY(properties.contains(u"urn:x/other"_s));
 
-    const QMultiMap<QString, QDomElement> itemProperties =
-            feed->items().value(0)->additionalProperties();
+    const QMultiMap<QString, QDomElement> itemProperties
+        = feed->items().value(0)->additionalProperties();
     QCOMPARE(itemProperties.keys(),
-             (QStringList{u"http://www.w3.org/2005/Atomcreated"_s, u"urn:x/tag"_s}));
+        (QStringList { u"http://www.w3.org/2005/Atomcreated"_s, u"urn:x/tag"_s }));
 }
 
 void tst_Mapping::authorsThenContributors()
 {
     const FeedPtr feed = parseFeed(
-            u"<author><name>F</name></author>"
-            "<entry><contributor><name>C1</name></contributor><author><name>A</name></author>"
-            "<contributor><name>C2</name></contributor></entry>"
-            "<entry><contributor><name>C3</name></contributor></entry>"_s);
+        u"<author><name>F</name></author>"
+        "<entry><contributor><name>C1</name></contributor><author><name>A</name></author>"
+        "<contributor><name>C2</name></contributor></entry>"
+        "<entry><contributor><name>C3</name></contributor></entry>"_s);
     const QList<ItemPtr> items = feed->items();
-    QCOMPARE(names(items.at(0)->authors()), (QStringList{u"A"_s, u"C1"_s, u"C2"_s}));
-    QCOMPARE(names(items.at(1)->authors()), (QStringList{u"F"_s, u"C3"_s}));
+    QCOMPARE(names(items.at(0)->authors()), (QStringList { u"A"_s, u"C1"_s, u"C2"_s }));
+    QCOMPARE(names(items.at(1)->authors()), (QStringList { u"F"_s, u"C3"_s }));
     QVERIFY(!items.at(1)->authors().at(0)->isNull());
 }
 
 void tst_Mapping::absentImages()
 {
-    const FeedPtr feed = parseFeed(u"<title>T</title><logo/>"_s, u"xml:base='http://example.org/'"_s);
+    const FeedPtr feed
+        = parseFeed(u"<title>T</title><logo/>"_s, u"xml:base='http://example.org/'"_s);
     QVERIFY(feed->image());
     QVERIFY(feed->image()->isNull());
     QVERIFY(feed->icon());

@@ -68,12 +68,12 @@ void tst_Parser::accept_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("broken");
-    QTest::newRow("atom10-feed") << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom'/>") << true
-                                 << false;
+    QTest::newRow("atom10-feed") << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom'/>")
+                                 << true << false;
     QTest::newRow("atom03-feed") << QByteArray("<feed xmlns='http://purl.org/atom/ns#'/>") << true
                                  << false;
     QTest::newRow("any-root-in-atom-namespace")
-            << QByteArray("<service xmlns='http://www.w3.org/2005/Atom'/>") << true << false;
+        << QByteArray("<service xmlns='http://www.w3.org/2005/Atom'/>") << true << false;
     QTest::newRow("feed-without-namespace") << QByteArray("<feed/>") << false << false;
     QTest::newRow("rss") << QByteArray("<rss version='2.0'><channel/></rss>") << false << false;
     QTest::newRow("truncated") << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom'><title>")
@@ -107,23 +107,22 @@ void tst_Parser::parseThroughRegistry_data()
                                           "<title>T</title></feed>")
                             << int(Orvelle::Success) << u"T"_s;
     QTest::newRow("standalone-entry")
-            << QByteArray("<entry xmlns='http://www.w3.org/2005/Atom'><title>T</title></entry>")
-            << int(Orvelle::InvalidDocument) << QString();
-    QTest::newRow("other-root-name")
-            << QByteArray("<service xmlns='http://www.w3.org/2005/Atom'/>")
-            << int(Orvelle::InvalidDocument) << QString();
+        << QByteArray("<entry xmlns='http://www.w3.org/2005/Atom'><title>T</title></entry>")
+        << int(Orvelle::InvalidDocument) << QString();
+    QTest::newRow("other-root-name") << QByteArray("<service xmlns='http://www.w3.org/2005/Atom'/>")
+                                     << int(Orvelle::InvalidDocument) << QString();
     QTest::newRow("atom03-without-version")
-            << QByteArray("<feed xmlns='http://purl.org/atom/ns#'><title>T</title></feed>")
-            << int(Orvelle::InvalidDocument) << QString();
+        << QByteArray("<feed xmlns='http://purl.org/atom/ns#'><title>T</title></feed>")
+        << int(Orvelle::InvalidDocument) << QString();
     QTest::newRow("atom03-standalone-entry")
-            << QByteArray("<entry xmlns='http://purl.org/atom/ns#'><title>T</title></entry>")
-            << int(Orvelle::InvalidDocument) << QString();
+        << QByteArray("<entry xmlns='http://purl.org/atom/ns#'><title>T</title></entry>")
+        << int(Orvelle::InvalidDocument) << QString();
     QTest::newRow("feed-in-no-namespace") << QByteArray("<feed><title>T</title></feed>")
                                           << int(Orvelle::NoParserAccepted) << QString();
     QTest::newRow("latin1-declared")
-            << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>"
-                          "<feed xmlns='http://www.w3.org/2005/Atom'><title>Caf\xe9</title></feed>")
-            << int(Orvelle::Success) << u"Caf\u00e9"_s;
+        << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>"
+                      "<feed xmlns='http://www.w3.org/2005/Atom'><title>Caf\xe9</title></feed>")
+        << int(Orvelle::Success) << u"Caf\u00e9"_s;
     QTest::newRow("truncated") << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom'><title>T")
                                << int(Orvelle::NotWellFormedXml) << QString();
     QTest::newRow("empty") << QByteArray() << int(Orvelle::NotWellFormedXml) << QString();
@@ -155,15 +154,15 @@ void tst_Parser::entryDocument()
 {
     const DocumentSource source(QByteArray("<entry xmlns='http://www.w3.org/2005/Atom'>"
                                            "<title>T</title></entry>"),
-                                QString());
+        QString());
     const Orvelle::SpecificDocumentPtr doc = Parser().parse(source);
     QVERIFY(!doc->isValid());
     AtomVisitor visitor;
     QVERIFY(visitor.visit(doc.data()));
     QCOMPARE(visitor.seen, u"entry"_s);
     QCOMPARE(doc->debugInfo(),
-             u"### EntryDocument: ##################\n"
-             "### EntryDocument end ###############\n"_s);
+        u"### EntryDocument: ##################\n"
+        "### EntryDocument end ###############\n"_s);
 
     // A document made on an entry element does read it.
     const EntryDocument direct(source.asDomDocument().documentElement());
@@ -173,8 +172,8 @@ void tst_Parser::entryDocument()
 
 void tst_Parser::feedDump()
 {
-    const auto doc = AtomTest::feedFromBytes(
-            AtomTest::readFile(QFINDTESTDATA("data/atom10-feed.xml")));
+    const auto doc
+        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/atom10-feed.xml")));
     QVERIFY(doc && doc->isValid());
     AtomVisitor visitor;
     QVERIFY(visitor.visit(doc.data()));
@@ -184,16 +183,16 @@ void tst_Parser::feedDump()
 
 void tst_Parser::atom03Conversion()
 {
-    const auto doc = AtomTest::feedFromBytes(
-            AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")));
+    const auto doc
+        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")));
     QVERIFY(doc && doc->isValid());
     QCOMPARE(doc->element().namespaceURI(), atom1Namespace());
     QCOMPARE(doc->title(), u"Fish &lt;&amp;&gt; Chips"_s);
-    QCOMPARE(doc->firstElementByTagNameNS(atom1Namespace(), u"title"_s).attribute(u"type"_s),
-             u"html"_s);
+    QCOMPARE(
+        doc->firstElementByTagNameNS(atom1Namespace(), u"title"_s).attribute(u"type"_s), u"html"_s);
     QCOMPARE(doc->subtitle(), u"Daily &amp; fresh"_s);
     QCOMPARE(doc->firstElementByTagNameNS(atom1Namespace(), u"subtitle"_s).attribute(u"type"_s),
-             u"text"_s);
+        u"text"_s);
     QCOMPARE(doc->rights(), u"(c) 2004 Jo"_s);
     QCOMPARE(doc->updated(), 1079344800u);
     QCOMPARE(doc->generator().uri(), u"http://gen.example/"_s);
@@ -222,8 +221,8 @@ void tst_Parser::atom03Conversion()
 
 void tst_Parser::atom03ConversionLeavesSourceAlone()
 {
-    const DocumentSource source(AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")),
-                                QString());
+    const DocumentSource source(
+        AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")), QString());
     const Orvelle::SpecificDocumentPtr doc = Parser().parse(source);
     QVERIFY(doc->isValid());
     const QDomElement root = source.asDomDocument().documentElement();
@@ -237,8 +236,8 @@ void tst_Parser::atom03XmlContentStaysWellFormed()
 {
     // Attributes in the XML namespace keep their prefix in the converted tree, so the
     // serialised content can be read back.
-    const auto doc = AtomTest::feedFromBytes(
-            AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")));
+    const auto doc
+        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")));
     const Content content = doc->entries().value(1).content();
     QVERIFY(content.isXML());
     const QString xml = content.asString();
@@ -253,10 +252,10 @@ void tst_Parser::atom03XmlContentStaysWellFormed()
 void tst_Parser::atom10WithVersionAttributeKeepsTypes()
 {
     const auto doc = AtomTest::feed(
-            u"<title type='html'>&lt;b&gt;T&lt;/b&gt;</title><subtitle>a &amp; b</subtitle>"
-            "<rights type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>R</div></rights>"
-            "<generator uri='http://gen.example/'>G</generator>"_s,
-            u"version='0.3'"_s);
+        u"<title type='html'>&lt;b&gt;T&lt;/b&gt;</title><subtitle>a &amp; b</subtitle>"
+        "<rights type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>R</div></rights>"
+        "<generator uri='http://gen.example/'>G</generator>"_s,
+        u"version='0.3'"_s);
     QVERIFY(doc->isValid());
     QCOMPARE(doc->title(), u"<b>T</b>"_s);
     QCOMPARE(doc->subtitle(), u"a &amp; b"_s);
@@ -299,8 +298,8 @@ void tst_Parser::deeplyNestedAtom03()
 
 void tst_Parser::nestedXmlBase()
 {
-    const auto doc = AtomTest::feedFromBytes(
-            AtomTest::readFile(QFINDTESTDATA("data/xml-base-nested.xml")));
+    const auto doc
+        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/xml-base-nested.xml")));
     QCOMPARE(doc->icon(), u"http://example.org/blog/favicon.ico"_s);
     QCOMPARE(doc->logo(), u"http://example.org/blog/images/logo.png"_s);
     QCOMPARE(doc->links().value(0).href(), u"http://example.org/blog/index.html"_s);
@@ -341,8 +340,8 @@ void tst_Parser::feedOutlivesSource()
 {
     Orvelle::FeedPtr feed;
     {
-        const DocumentSource source(AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")),
-                                    QString());
+        const DocumentSource source(
+            AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")), QString());
         feed = Orvelle::parse(source);
     }
     QVERIFY(feed);
