@@ -94,11 +94,13 @@ void Loader::abort()
     report(FeedPtr(), Aborted);
 }
 
-void Loader::slotRetrieverDone(const QByteArray &data, bool success)
+void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
 {
     DataRetriever *retriever = d->retriever;
     if (!retriever || d->reported)
         return;
+    // The argument may refer to the retriever's own buffer, which goes with the retriever.
+    const QByteArray data = bytes;
     d->retrieverError = retriever->errorCode();
     d->retriever = nullptr;
     delete retriever;

@@ -2,6 +2,7 @@
 #define ORVELLE_LOADER_LOADER_H
 #include "core/global.h"
 #include "core/orvelleglobal.h"
+#include "model/feed.h" // the signal carries a FeedPtr: connecting needs the complete type
 
 #include <QObject>
 
