@@ -1,5 +1,6 @@
 #include "network/httpretriever.h"
 
+#include "network/httpretriever_p.h"
 #include "network/retrievererror.h"
 
 #include <QMetaObject>
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int maximumRedirects = 5;
 
-bool isHttp(const QUrl &url)
-{
-    const QString scheme = url.scheme();
-    return (scheme == "http"_L1 || scheme == "https"_L1) && !url.host().isEmpty();
-}
-
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -34,6 +29,18 @@ bool isSuccess(int status)
 }
 
 } // namespace
+
+bool isHttp(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return (scheme == "http"_L1 || scheme == "https"_L1) && !url.host().isEmpty();
+}
+
+bool redirectAllowed(const QUrl &from, const QUrl &to)
+{
+    // Never downgrade to plain http, never leave http(s).
+    return isHttp(to) && (from.scheme() != "https"_L1 || to.scheme() == "https"_L1);
+}
 
 class HttpRetriever::HttpRetrieverPrivate
 {
@@ -132,8 +139,7 @@ void HttpRetriever::HttpRetrieverPrivate::onFinished()
 
 void HttpRetriever::HttpRetrieverPrivate::followRedirect(const QUrl &target)
 {
-    // Never downgrade to plain http, never leave http(s).
-    if (!isHttp(target) || (current.scheme() == "https"_L1 && target.scheme() != "https"_L1)) {
+    if (!redirectAllowed(current, target)) {
         fail(RedirectRefused);
         return;
     }
