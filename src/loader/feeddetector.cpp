@@ -40,7 +40,8 @@ const QRegularExpression &linkPatternC()
 // Last resort: upper-case anchors whose target looks like a feed file. Case-sensitive.
 const QRegularExpression &anchorPattern()
 {
-    static const QRegularExpression re(uR"re((?:<A )[^H]*(?:HREF)[^=]*=[^A-Z0-9-_~,./]*([^'\">\s]*))re"_s);
+    static const QRegularExpression re(
+        uR"re((?:<A )[^H]*(?:HREF)[^=]*=[^A-Z0-9-_~,./]*([^'\">\s]*))re"_s);
     return re;
 }
 
@@ -77,7 +78,8 @@ QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl)
 
     QString candidate;
     bool linked = false;
-    for (const QRegularExpression *pattern : {&linkPatternA(), &linkPatternB(), &linkPatternC()}) {
+    for (const QRegularExpression *pattern :
+        { &linkPatternA(), &linkPatternB(), &linkPatternC() }) {
         const QRegularExpressionMatch match = pattern->match(text);
         if (match.hasMatch()) {
             candidate = match.captured(1);

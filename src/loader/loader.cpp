@@ -50,7 +50,7 @@ Loader *Loader::create(QObject *object, const char *slot)
 {
     Loader *loader = create();
     connect(loader, "2loadingComplete(Orvelle::Loader *, Orvelle::FeedPtr, Orvelle::ErrorCode)",
-            object, slot);
+        object, slot);
     return loader;
 }
 

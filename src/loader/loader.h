@@ -31,7 +31,7 @@ public:
     void loadFrom(const QUrl &url, DataRetriever *retriever);
 
     ErrorCode errorCode() const; ///< the reported outcome, Success before the report
-    int retrieverError() const;  ///< the retriever's own code, 0 before it reported
+    int retrieverError() const; ///< the retriever's own code, 0 before it reported
     /// A feed address found in bytes that did not parse as a feed; empty otherwise.
     QUrl discoveredFeedURL() const;
 

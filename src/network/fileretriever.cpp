@@ -62,14 +62,14 @@ void FileRetriever::retrieveData(const QUrl &url)
     const quint64 generation = d->generation;
     // Report from the event loop, as the loader's callers expect of every shipped retriever.
     QMetaObject::invokeMethod(
-            this,
-            [this, generation, data, code] {
-                if (generation != d->generation)
-                    return;
-                d->error = code;
-                Q_EMIT dataRetrieved(data, code == NoError); // may delete this
-            },
-            Qt::QueuedConnection);
+        this,
+        [this, generation, data, code] {
+            if (generation != d->generation)
+                return;
+            d->error = code;
+            Q_EMIT dataRetrieved(data, code == NoError); // may delete this
+        },
+        Qt::QueuedConnection);
 }
 
 int FileRetriever::errorCode() const

@@ -58,7 +58,10 @@ public:
     void release();
     void finish(QByteArray data, int code);
     void fail(int code) { finish(QByteArray(), code); }
-    int status() const { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+    int status() const
+    {
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
 
     HttpRetriever *q;
     QNetworkAccessManager *manager = nullptr; // child of q, made on the first fetch
@@ -79,12 +82,12 @@ void HttpRetriever::HttpRetrieverPrivate::start(const QUrl &url)
     body.clear();
     QNetworkRequest request(url);
     // Redirects are followed by hand: Qt's own policies cannot refuse every scheme change.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, HttpRetriever::userAgent());
     request.setRawHeader("Accept",
-                         "application/rss+xml, application/atom+xml, application/rdf+xml, "
-                         "application/xml;q=0.9, text/xml;q=0.9, text/html;q=0.8, */*;q=0.5");
+        "application/rss+xml, application/atom+xml, application/rdf+xml, "
+        "application/xml;q=0.9, text/xml;q=0.9, text/html;q=0.8, */*;q=0.5");
     // No Accept-Encoding of our own: Qt then offers gzip and deflate and decodes the body.
     reply = manager->get(request);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, q, [this] { onMetaDataChanged(); });
@@ -170,14 +173,14 @@ void HttpRetriever::HttpRetrieverPrivate::finish(QByteArray data, int code)
     body.clear();
     const quint64 expected = generation;
     QMetaObject::invokeMethod(
-            q,
-            [this, expected, data, code] {
-                if (expected != generation)
-                    return;
-                error = code;
-                Q_EMIT q->dataRetrieved(data, code == NoError); // may delete q
-            },
-            Qt::QueuedConnection);
+        q,
+        [this, expected, data, code] {
+            if (expected != generation)
+                return;
+            error = code;
+            Q_EMIT q->dataRetrieved(data, code == NoError); // may delete q
+        },
+        Qt::QueuedConnection);
 }
 
 HttpRetriever::HttpRetriever()

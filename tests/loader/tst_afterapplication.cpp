@@ -21,7 +21,7 @@ public:
     }
     void retrieveData(const QUrl &) override { Q_EMIT dataRetrieved(data, true); }
     int errorCode() const override { return 0; }
-    void abort() override {}
+    void abort() override { }
 
     QByteArray data;
 };
@@ -45,16 +45,16 @@ void tst_AfterApplication::loadWithoutRegistry()
     QUrl discovered;
     Orvelle::Loader *loader = Orvelle::Loader::create();
     connect(loader, &Orvelle::Loader::loadingComplete, this,
-            [&](Orvelle::Loader *l, const Orvelle::FeedPtr &f, Orvelle::ErrorCode e) {
-                ++calls;
-                feed = f;
-                error = e;
-                discovered = l->discoveredFeedURL();
-            });
+        [&](Orvelle::Loader *l, const Orvelle::FeedPtr &f, Orvelle::ErrorCode e) {
+            ++calls;
+            feed = f;
+            error = e;
+            discovered = l->discoveredFeedURL();
+        });
     loader->loadFrom(QUrl(u"http://example.com/"_s),
-                     new ImmediateRetriever("<rss version=\"2.0\"><channel><link rel=\"alternate\" "
-                                            "type=\"application/rss+xml\" href=\"/f.rss\"/>"
-                                            "</channel></rss>"));
+        new ImmediateRetriever("<rss version=\"2.0\"><channel><link rel=\"alternate\" "
+                               "type=\"application/rss+xml\" href=\"/f.rss\"/>"
+                               "</channel></rss>"));
     QCOMPARE(calls, 1);
     QCOMPARE(error, Orvelle::NoParserAccepted);
     QVERIFY(feed.isNull());

@@ -84,8 +84,8 @@ public:
     Orvelle::SpecificDocumentPtr parse(const Orvelle::DocumentSource &source) const override
     {
         const QDomElement root = source.asDomDocument().documentElement();
-        return Orvelle::SpecificDocumentPtr(new TestDocument(
-                root.attribute(u"title"_s), root.attribute(u"valid"_s) != "false"_L1));
+        return Orvelle::SpecificDocumentPtr(
+            new TestDocument(root.attribute(u"title"_s), root.attribute(u"valid"_s) != "false"_L1));
     }
     QString format() const override { return u"loadertest"_s; }
 };
@@ -106,7 +106,7 @@ class FakeRetriever : public Orvelle::DataRetriever
 public:
     enum Mode { OnRequest, InsideRetrieve, InsideAbort };
     explicit FakeRetriever(Mode mode = OnRequest, const QByteArray &data = QByteArray(),
-                           bool success = true, int code = 0)
+        bool success = true, int code = 0)
         : mode(mode)
         , data(data)
         , success(success)
@@ -171,8 +171,8 @@ public Q_SLOTS:
 
 Loader *createLoader(Receiver *receiver)
 {
-    return Loader::create(receiver,
-                          SLOT(onComplete(Orvelle::Loader *, Orvelle::FeedPtr, Orvelle::ErrorCode)));
+    return Loader::create(
+        receiver, SLOT(onComplete(Orvelle::Loader *, Orvelle::FeedPtr, Orvelle::ErrorCode)));
 }
 
 const QUrl pageUrl(u"http://example.com/blog/index.html"_s);
@@ -212,35 +212,36 @@ void tst_Loader::outcomes_data()
     QTest::addColumn<QString>("title"); // null: no feed expected
     QTest::addColumn<QUrl>("discovered");
 
-    const QByteArray link("<link rel=\"alternate\" type=\"application/rss+xml\" href=\"feed.rss\"/>");
+    const QByteArray link(
+        "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"feed.rss\"/>");
     const QUrl feedUrl(u"http://example.com/blog/feed.rss"_s);
 
-    QTest::newRow("retriever-failure") << QByteArray() << false << 404
-                                       << int(Orvelle::RetrieverFailed) << QString() << QUrl();
+    QTest::newRow("retriever-failure")
+        << QByteArray() << false << 404 << int(Orvelle::RetrieverFailed) << QString() << QUrl();
     // The bytes of a failed fetch are an error page, never searched for a feed.
-    QTest::newRow("retriever-failure-with-page") << QByteArray("<html>" + link) << false << -1
-                                                 << int(Orvelle::RetrieverFailed) << QString()
-                                                 << QUrl();
+    QTest::newRow("retriever-failure-with-page")
+        << QByteArray("<html>" + link) << false << -1 << int(Orvelle::RetrieverFailed) << QString()
+        << QUrl();
     QTest::newRow("feed") << QByteArray("<loadertest title=\"News\"/>") << true << 0
                           << int(Orvelle::Success) << u"News"_s << QUrl();
     QTest::newRow("feed-with-retriever-code")
-            << QByteArray("<loadertest title=\"News\"/>") << true << 203 << int(Orvelle::Success)
-            << u"News"_s << QUrl();
+        << QByteArray("<loadertest title=\"News\"/>") << true << 203 << int(Orvelle::Success)
+        << u"News"_s << QUrl();
     QTest::newRow("html-page-with-link")
-            << QByteArray("<html><head>" + link + "<title>Blog</head><body><p>Hi</body></html>")
-            << true << 0 << int(Orvelle::NotWellFormedXml) << QString() << feedUrl;
+        << QByteArray("<html><head>" + link + "<title>Blog</head><body><p>Hi</body></html>") << true
+        << 0 << int(Orvelle::NotWellFormedXml) << QString() << feedUrl;
     QTest::newRow("not-xml-no-link") << QByteArray("plain text") << true << 0
                                      << int(Orvelle::NotWellFormedXml) << QString() << QUrl();
     QTest::newRow("empty-bytes") << QByteArray() << true << 0 << int(Orvelle::NotWellFormedXml)
                                  << QString() << QUrl();
-    QTest::newRow("xhtml-page-with-link")
-            << QByteArray("<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + link
-                          + "</head><body/></html>")
-            << true << 0 << int(Orvelle::NoParserAccepted) << QString() << feedUrl;
+    QTest::newRow("xhtml-page-with-link") << QByteArray(
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + link + "</head><body/></html>")
+                                          << true << 0 << int(Orvelle::NoParserAccepted)
+                                          << QString() << feedUrl;
     // Discovery runs for every parse failure, an invalid document included.
     QTest::newRow("invalid-document-with-link")
-            << QByteArray("<loadertest valid=\"false\">" + link + "</loadertest>") << true << 0
-            << int(Orvelle::InvalidDocument) << QString() << feedUrl;
+        << QByteArray("<loadertest valid=\"false\">" + link + "</loadertest>") << true << 0
+        << int(Orvelle::InvalidDocument) << QString() << feedUrl;
 }
 
 void tst_Loader::outcomes()
@@ -256,7 +257,7 @@ void tst_Loader::outcomes()
     QPointer<Loader> loader = createLoader(&receiver);
     QPointer<FakeRetriever> retriever = new FakeRetriever;
     loader->loadFrom(pageUrl, retriever);
-    QCOMPARE(retriever->requested, QList<QUrl>{pageUrl});
+    QCOMPARE(retriever->requested, QList<QUrl> { pageUrl });
     QCOMPARE(receiver.calls, 0);
 
     retriever->report(data, success, code);
@@ -359,7 +360,7 @@ void tst_Loader::retrieverReportsFromAbort()
     Receiver receiver;
     QPointer<Loader> loader = createLoader(&receiver);
     QPointer<FakeRetriever> retriever = new FakeRetriever(
-            FakeRetriever::InsideAbort, QByteArray("<loadertest title=\"Late\"/>"), true, 0);
+        FakeRetriever::InsideAbort, QByteArray("<loadertest title=\"Late\"/>"), true, 0);
     int aborts = 0;
     retriever->aborts = &aborts;
     loader->loadFrom(pageUrl, retriever);
@@ -377,7 +378,7 @@ void tst_Loader::retrieverReportsFromRetrieveData()
     Receiver receiver;
     QPointer<Loader> loader = createLoader(&receiver);
     QPointer<FakeRetriever> retriever = new FakeRetriever(
-            FakeRetriever::InsideRetrieve, QByteArray("<loadertest title=\"Now\"/>"), true, 0);
+        FakeRetriever::InsideRetrieve, QByteArray("<loadertest title=\"Now\"/>"), true, 0);
     loader->loadFrom(pageUrl, retriever);
     QCOMPARE(receiver.calls, 1);
     QCOMPARE(receiver.feed->title(), u"Now"_s);
@@ -389,8 +390,8 @@ void tst_Loader::retrieverReportsOwnBuffer()
 {
     // The signal argument is a reference into the retriever, which the loader deletes first.
     Receiver receiver;
-    auto *retriever = new FakeRetriever(FakeRetriever::OnRequest,
-                                        QByteArray("<loadertest title=\"Own\"/>"));
+    auto *retriever
+        = new FakeRetriever(FakeRetriever::OnRequest, QByteArray("<loadertest title=\"Own\"/>"));
     createLoader(&receiver)->loadFrom(pageUrl, retriever);
     retriever->report(retriever->data, true, 0);
     QCOMPARE(receiver.calls, 1);
@@ -427,13 +428,14 @@ void tst_Loader::queuedConnection()
     int calls = 0;
     ErrorCode error = Orvelle::Success;
     QString title;
-    QVERIFY(connect(loader, &Loader::loadingComplete, this,
-                    [&](Loader *, const FeedPtr &feed, ErrorCode e) {
-                        ++calls;
-                        error = e;
-                        title = feed ? feed->title() : QString();
-                    },
-                    Qt::QueuedConnection));
+    QVERIFY(connect(
+        loader, &Loader::loadingComplete, this,
+        [&](Loader *, const FeedPtr &feed, ErrorCode e) {
+            ++calls;
+            error = e;
+            title = feed ? feed->title() : QString();
+        },
+        Qt::QueuedConnection));
     auto *retriever = new FakeRetriever;
     loader->loadFrom(pageUrl, retriever);
     retriever->report(QByteArray("<loadertest title=\"Queued\"/>"), true, 0);

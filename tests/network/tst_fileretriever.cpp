@@ -60,11 +60,11 @@ void tst_FileRetriever::retrieve_data()
                                 << int(Orvelle::NoError) << QByteArray();
     QTest::newRow("missing") << QUrl::fromLocalFile(dir.filePath(u"none.xml"_s)) << cap
                              << int(Orvelle::FileNotFound) << QByteArray();
-    QTest::newRow("directory") << QUrl::fromLocalFile(dir.path()) << cap
-                               << int(Orvelle::NotAFile) << QByteArray();
+    QTest::newRow("directory") << QUrl::fromLocalFile(dir.path()) << cap << int(Orvelle::NotAFile)
+                               << QByteArray();
     // A device never ends: it must be refused, not read.
-    QTest::newRow("device") << QUrl::fromLocalFile(u"/dev/zero"_s) << cap
-                            << int(Orvelle::NotAFile) << QByteArray();
+    QTest::newRow("device") << QUrl::fromLocalFile(u"/dev/zero"_s) << cap << int(Orvelle::NotAFile)
+                            << QByteArray();
     QTest::newRow("http-url") << QUrl(u"http://127.0.0.1/feed.xml"_s) << cap
                               << int(Orvelle::UnsupportedScheme) << QByteArray();
     QTest::newRow("bare-path") << QUrl(feedUrl.toLocalFile()) << cap

@@ -25,9 +25,9 @@ struct Response
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    int delay = 0;          // ms before the response is written
+    int delay = 0; // ms before the response is written
     bool withLength = true; // else the body ends when the connection closes
-    bool holdOpen = false;  // write and keep the connection open
+    bool holdOpen = false; // write and keep the connection open
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1: one request per connection, then close.
@@ -49,7 +49,7 @@ public:
     {
         Response r;
         r.status = status;
-        r.headers = {{"Location", location}};
+        r.headers = { { "Location", location } };
         r.body = "moved";
         routes.insert(path, r);
     }
@@ -143,7 +143,7 @@ void tst_HttpRetriever::initTestCase()
     QVERIFY(!feed.isEmpty());
 
     Response ok;
-    ok.headers = {{"Content-Type", "application/rss+xml"}};
+    ok.headers = { { "Content-Type", "application/rss+xml" } };
     ok.body = feed;
     server.route("/feed.xml", ok);
 
@@ -167,7 +167,7 @@ void tst_HttpRetriever::initTestCase()
     server.route("/slow", slow);
 
     Response declared;
-    declared.headers = {{"Content-Length", "10000000"}};
+    declared.headers = { { "Content-Length", "10000000" } };
     declared.body = "<rss>";
     declared.holdOpen = true;
     server.route("/declared-huge", declared);
@@ -177,8 +177,8 @@ void tst_HttpRetriever::initTestCase()
     server.route("/streamed-huge", streamed);
 
     for (int i = 1; i <= 6; ++i)
-        server.redirect("/chain/" + QByteArray::number(i), 302,
-                        "/chain/" + QByteArray::number(i - 1));
+        server.redirect(
+            "/chain/" + QByteArray::number(i), 302, "/chain/" + QByteArray::number(i - 1));
     server.redirect("/chain/0", 301, server.url(u"/feed.xml"_s).toEncoded());
     server.redirect("/dir/relative", 307, "../feed.xml");
     server.redirect("/loop", 302, "/loop");
@@ -186,7 +186,7 @@ void tst_HttpRetriever::initTestCase()
     server.redirect("/to-file", 302, "file:///etc/passwd");
 
     Response page;
-    page.headers = {{"Content-Type", "text/html"}};
+    page.headers = { { "Content-Type", "text/html" } };
     page.body = "<html><head><title>Blog</title>\n<link rel=\"alternate\" "
                 "type=\"application/rss+xml\" title=\"Posts\" href=\"/feeds/posts.rss\">\n"
                 "</head><body><p>Hello<br></body></html>";
@@ -210,18 +210,18 @@ void tst_HttpRetriever::fetch_data()
     QTest::newRow("gzip-body") << u"/gzip"_s << cap << wait << true << 0 << true;
     QTest::newRow("deflate-body") << u"/deflate"_s << cap << wait << true << 0 << true;
     QTest::newRow("five-redirects") << u"/chain/4"_s << cap << wait << true << 0 << true;
-    QTest::newRow("six-redirects") << u"/chain/5"_s << cap << wait << false
-                                   << int(Orvelle::TooManyRedirects) << false;
-    QTest::newRow("redirect-relative-location") << u"/dir/relative"_s << cap << wait << true << 0
-                                                << true;
-    QTest::newRow("redirect-loop") << u"/loop"_s << cap << wait << false
-                                   << int(Orvelle::TooManyRedirects) << false;
-    QTest::newRow("redirect-to-ftp") << u"/to-ftp"_s << cap << wait << false
-                                     << int(Orvelle::RedirectRefused) << false;
-    QTest::newRow("redirect-to-file") << u"/to-file"_s << cap << wait << false
-                                      << int(Orvelle::RedirectRefused) << false;
-    QTest::newRow("slower-than-timeout") << u"/slow"_s << cap << 300 << false
-                                         << int(Orvelle::Timeout) << false;
+    QTest::newRow("six-redirects")
+        << u"/chain/5"_s << cap << wait << false << int(Orvelle::TooManyRedirects) << false;
+    QTest::newRow("redirect-relative-location")
+        << u"/dir/relative"_s << cap << wait << true << 0 << true;
+    QTest::newRow("redirect-loop")
+        << u"/loop"_s << cap << wait << false << int(Orvelle::TooManyRedirects) << false;
+    QTest::newRow("redirect-to-ftp")
+        << u"/to-ftp"_s << cap << wait << false << int(Orvelle::RedirectRefused) << false;
+    QTest::newRow("redirect-to-file")
+        << u"/to-file"_s << cap << wait << false << int(Orvelle::RedirectRefused) << false;
+    QTest::newRow("slower-than-timeout")
+        << u"/slow"_s << cap << 300 << false << int(Orvelle::Timeout) << false;
     QTest::newRow("body-at-cap") << u"/feed.xml"_s << qint64(feed.size()) << wait << true << 0
                                  << true;
     QTest::newRow("body-over-cap") << u"/feed.xml"_s << qint64(feed.size() - 1) << wait << false
@@ -232,8 +232,8 @@ void tst_HttpRetriever::fetch_data()
     QTest::newRow("streamed-body-over-cap") << u"/streamed-huge"_s << qint64(1000) << wait << false
                                             << int(Orvelle::SizeLimitExceeded) << false;
     // The cap applies to the decoded body, not to the compressed bytes on the wire.
-    QTest::newRow("gzip-decoded-over-cap") << u"/gzip"_s << qint64(feed.size() - 1) << wait
-                                           << false << int(Orvelle::SizeLimitExceeded) << false;
+    QTest::newRow("gzip-decoded-over-cap") << u"/gzip"_s << qint64(feed.size() - 1) << wait << false
+                                           << int(Orvelle::SizeLimitExceeded) << false;
 }
 
 void tst_HttpRetriever::fetch()
@@ -260,8 +260,8 @@ void tst_HttpRetriever::fetch()
 void tst_HttpRetriever::requestHeaders()
 {
     QVERIFY(QRegularExpression(u"^Orvelle/\\d+\\.\\d+\\.\\d+$"_s)
-                    .match(QString::fromLatin1(HttpRetriever::userAgent()))
-                    .hasMatch());
+                .match(QString::fromLatin1(HttpRetriever::userAgent()))
+                .hasMatch());
     server.requestHeads.clear();
     HttpRetriever retriever;
     QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
@@ -270,11 +270,11 @@ void tst_HttpRetriever::requestHeaders()
     QCOMPARE(server.requestHeads.size(), 1);
     const QByteArray head = server.requestHeads.first().toLower();
     QVERIFY2(head.contains("\r\nuser-agent: " + HttpRetriever::userAgent().toLower() + "\r\n"),
-             head.constData());
+        head.constData());
     QVERIFY2(QRegularExpression(u"\r\naccept-encoding: [^\r]*gzip"_s)
-                     .match(QString::fromLatin1(head))
-                     .hasMatch(),
-             head.constData());
+                 .match(QString::fromLatin1(head))
+                 .hasMatch(),
+        head.constData());
 }
 
 void tst_HttpRetriever::unsupportedScheme_data()
@@ -376,9 +376,9 @@ void tst_HttpRetriever::secondFetchReplacesFirst()
     HttpRetriever retriever;
     QList<QPair<bool, int>> reports;
     connect(&retriever, &Orvelle::DataRetriever::dataRetrieved, this,
-            [&](const QByteArray &, bool success) {
-                reports.append({success, retriever.errorCode()});
-            });
+        [&](const QByteArray &, bool success) {
+            reports.append({ success, retriever.errorCode() });
+        });
     retriever.retrieveData(server.url(u"/slow"_s));
     retriever.retrieveData(server.url(u"/feed.xml"_s));
     QTRY_COMPARE(reports.size(), 2);
@@ -392,8 +392,8 @@ void tst_HttpRetriever::loader_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<int>("retrieverError");
     QTest::addColumn<QString>("discovered");
-    QTest::newRow("html-page-links-feed") << u"/blog/"_s << int(Orvelle::NotWellFormedXml) << 0
-                                          << u"/feeds/posts.rss"_s;
+    QTest::newRow("html-page-links-feed")
+        << u"/blog/"_s << int(Orvelle::NotWellFormedXml) << 0 << u"/feeds/posts.rss"_s;
     QTest::newRow("not-found") << u"/missing"_s << int(Orvelle::RetrieverFailed) << 404
                                << QString();
 }
@@ -411,12 +411,12 @@ void tst_HttpRetriever::loader()
     int code = -100;
     QUrl found;
     connect(loader, &Orvelle::Loader::loadingComplete, this,
-            [&](Orvelle::Loader *l, const Orvelle::FeedPtr &, Orvelle::ErrorCode e) {
-                ++calls;
-                reported = e;
-                code = l->retrieverError();
-                found = l->discoveredFeedURL();
-            });
+        [&](Orvelle::Loader *l, const Orvelle::FeedPtr &, Orvelle::ErrorCode e) {
+            ++calls;
+            reported = e;
+            code = l->retrieverError();
+            found = l->discoveredFeedURL();
+        });
     loader->loadFrom(server.url(path), new HttpRetriever);
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
     QCOMPARE(reported, error);
