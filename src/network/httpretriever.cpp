@@ -209,7 +209,8 @@ void HttpRetriever::retrieveData(const QUrl &url)
     }
     if (!d->manager)
         d->manager = new QNetworkAccessManager(this);
-    d->timer.start(d->timeout);
+    if (d->timeout > 0)
+        d->timer.start(d->timeout);
     d->start(url);
 }
 

@@ -23,7 +23,8 @@ public:
     int errorCode() const override;
     void abort() override;
 
-    /// Time allowed for the whole fetch, redirects included; 30000 ms unless set.
+    /// Time allowed for the whole fetch, redirects included; 30000 ms unless set, none when
+    /// 0 or less.
     void setTimeout(int msecs);
     int timeout() const;
 

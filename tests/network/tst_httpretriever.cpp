@@ -222,6 +222,7 @@ void tst_HttpRetriever::fetch_data()
         << u"/to-file"_s << cap << wait << false << int(Orvelle::RedirectRefused) << false;
     QTest::newRow("slower-than-timeout")
         << u"/slow"_s << cap << 300 << false << int(Orvelle::Timeout) << false;
+    QTest::newRow("zero-timeout-means-none") << u"/slow"_s << cap << 0 << true << 0 << true;
     QTest::newRow("body-at-cap") << u"/feed.xml"_s << qint64(feed.size()) << wait << true << 0
                                  << true;
     QTest::newRow("body-over-cap") << u"/feed.xml"_s << qint64(feed.size() - 1) << wait << false
