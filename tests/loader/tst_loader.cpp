@@ -224,6 +224,9 @@ void tst_Loader::outcomes_data()
         << QUrl();
     QTest::newRow("feed") << QByteArray("<loadertest title=\"News\"/>") << true << 0
                           << int(Orvelle::Success) << u"News"_s << QUrl();
+    QTest::newRow("rss2-feed") << QByteArray("<rss version=\"2.0\"><channel><title>Real</title>"
+                                             "<link>http://example.com/</link></channel></rss>")
+                               << true << 0 << int(Orvelle::Success) << u"Real"_s << QUrl();
     QTest::newRow("feed-with-retriever-code")
         << QByteArray("<loadertest title=\"News\"/>") << true << 203 << int(Orvelle::Success)
         << u"News"_s << QUrl();

@@ -395,6 +395,7 @@ void tst_HttpRetriever::loader_data()
     QTest::addColumn<QString>("discovered");
     QTest::newRow("html-page-links-feed")
         << u"/blog/"_s << int(Orvelle::NotWellFormedXml) << 0 << u"/feeds/posts.rss"_s;
+    QTest::newRow("feed") << u"/gzip"_s << int(Orvelle::Success) << 0 << QString();
     QTest::newRow("not-found") << u"/missing"_s << int(Orvelle::RetrieverFailed) << 404
                                << QString();
 }
@@ -411,9 +412,11 @@ void tst_HttpRetriever::loader()
     int reported = -1;
     int code = -100;
     QUrl found;
+    QString title;
     connect(loader, &Orvelle::Loader::loadingComplete, this,
-        [&](Orvelle::Loader *l, const Orvelle::FeedPtr &, Orvelle::ErrorCode e) {
+        [&](Orvelle::Loader *l, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode e) {
             ++calls;
+            title = feed ? feed->title() : QString();
             reported = e;
             code = l->retrieverError();
             found = l->discoveredFeedURL();
@@ -423,6 +426,10 @@ void tst_HttpRetriever::loader()
     QCOMPARE(reported, error);
     QCOMPARE(code, retrieverError);
     QCOMPARE(found, discovered.isNull() ? QUrl() : server.url(discovered));
+    if (error == Orvelle::Success)
+        QCOMPARE(title, u"Served feed"_s);
+    else
+        QVERIFY(title.isNull());
 }
 
 void tst_HttpRetriever::loaderAbort()
