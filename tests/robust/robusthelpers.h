@@ -61,10 +61,11 @@ inline QByteArray rss(const QByteArray &content, const QByteArray &prolog = QByt
             + "</channel></rss>";
 }
 
-/// \a open repeated \a times, then \a close as often.
-inline QByteArray nest(const QByteArray &open, const QByteArray &close, qsizetype times)
+/// \a open repeated \a times, \a middle, then \a close as often.
+inline QByteArray nest(const QByteArray &open, const QByteArray &close, qsizetype times,
+                       const QByteArray &middle = QByteArray())
 {
-    return open.repeated(times) + close.repeated(times);
+    return open.repeated(times) + middle + close.repeated(times);
 }
 
 } // namespace RobustHelpers

@@ -227,7 +227,7 @@ void tst_HostileInput::recursionAtBound_data()
     // rss, channel, item, description.
     QTest::newRow("rss2-description")
             << u"rss2"_s
-            << rss("<item><description>" + nest("<b>", "</b>", bound - 5) + "<i>deepest</i>"
+            << rss("<item><description>" + nest("<b>", "</b>", bound - 5, "<i>deepest</i>")
                    + "</description></item>")
             << u"deepest"_s;
     // feed, entry, content, then XHTML serialised back to text.
@@ -235,16 +235,16 @@ void tst_HostileInput::recursionAtBound_data()
             << u"atom"_s
             << "<feed xmlns=\"" + atom1 + "\"><title>t</title><entry><id>e</id><title>e</title>"
                     "<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">"
-                    + nest("<b>", "</b>", bound - 5) + "</div></content></entry></feed>"
-            << u"<b/>"_s;
+                    + nest("<b>", "</b>", bound - 5, "deepest") + "</div></content></entry></feed>"
+            << u"deepest"_s;
     // The same depth through the 0.3 conversion, which copies every node.
     QTest::newRow("atom03-conversion")
             << u"atom"_s
             << "<feed version=\"0.3\" xmlns=\"" + atom03 + "\"><title>t</title><entry><id>e</id>"
                     "<title>e</title><content type=\"application/xhtml+xml\" mode=\"xml\">"
                     "<div xmlns=\"http://www.w3.org/1999/xhtml\">"
-                    + nest("<b>", "</b>", bound - 5) + "</div></content></entry></feed>"
-            << u"<b/>"_s;
+                    + nest("<b>", "</b>", bound - 5, "deepest") + "</div></content></entry></feed>"
+            << u"deepest"_s;
     // RDF, item, then property and node elements in turn, each read by the reader's recursion.
     const int pairs = (bound - 2) / 2;
     QTest::newRow("rdf-nested-nodes")
