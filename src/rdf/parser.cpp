@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPair>
 
 using namespace Qt::StringLiterals;
 
@@ -117,8 +118,26 @@ void Parser::mapRss09ToRss10(Model &model) const
     const QList<ResourcePtr> channels = model.resourcesWithType(rss09->channel());
     if (!channels.isEmpty()) {
         const ResourcePtr channel = channels.first();
-        model.removeStatement(channel, RDFVocab::self()->type(), rss09->channel());
+        // Statements are keyed by node ids: name the model's own nodes, not the vocabulary's,
+        // or nothing is removed.
+        model.removeStatement(channel, model.createProperty(RDFVocab::self()->type()->uri()),
+                              model.createResource(rss09->channel()->uri()));
         model.addStatement(channel, RDFVocab::self()->type(), rss->channel());
+
+        // RSS 0.90 puts image and textinput beside the channel, unlinked; link them as an
+        // RSS 1.0 channel would, or the feed loses its image.
+        const QList<QPair<QString, PropertyPtr>> siblings{
+            {rss09->image()->uri(), rss->image()},
+            {rss09->textinput()->uri(), rss->textinput()},
+        };
+        for (const auto &sibling : siblings) {
+            if (channel->hasProperty(sibling.second))
+                continue;
+            const QList<ResourcePtr> found
+                = model.resourcesWithType(ResourcePtr(new Resource(sibling.first)));
+            if (!found.isEmpty())
+                model.addStatement(channel, sibling.second, found.first());
+        }
     }
 }
 
