@@ -1,0 +1,16 @@
+#include <Orvelle/Orvelle>
+
+#include <cstdio>
+
+int main()
+{
+    const QByteArray bytes = "<rss version=\"2.0\"><channel><title>Consumer feed</title>"
+                             "<item><title>One</title></item></channel></rss>";
+    const Orvelle::FeedPtr feed = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
+    if (!feed || feed->items().size() != 1) {
+        std::printf("no feed, error %d\n", int(Orvelle::parserCollection()->lastError()));
+        return 1;
+    }
+    std::printf("%s: %d item\n", qPrintable(feed->title()), int(feed->items().size()));
+    return 0;
+}
