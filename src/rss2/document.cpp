@@ -6,6 +6,7 @@
 #include "rss2/category.h"
 #include "rss2/cloud.h"
 #include "rss2/dump_p.h"
+#include "rss2/elements_p.h"
 #include "rss2/image.h"
 #include "rss2/item.h"
 #include "rss2/textinput.h"
@@ -150,10 +151,7 @@ QString Document::webMaster() const
 
 uint Document::pubDate() const
 {
-    const QString pubDate = extractElementTextNS(QString(), u"pubDate"_s);
-    if (!pubDate.isNull())
-        return parseDate(pubDate, RFCDate);
-    return parseDate(extractElementTextNS(dublinCoreNamespace(), u"date"_s), ISODate);
+    return pubDateOrDublinCoreDate(*this);
 }
 
 uint Document::lastBuildDate() const
@@ -163,12 +161,7 @@ uint Document::lastBuildDate() const
 
 QList<Category> Document::categories() const
 {
-    const QList<QDomElement> elements = elementsByTagNameNS(QString(), u"category"_s);
-    QList<Category> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(Category(element));
-    return result;
+    return childrenAs<Category>(*this, u"category"_s);
 }
 
 Cloud Document::cloud() const
