@@ -1,6 +1,6 @@
 // Parse cost of generated feeds, side by side with the bare DOM build they rest on.
 //
-//   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--no-peak]
+//   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--reps N] [--no-peak]
 //                 [benchmark flags]
 //   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
 //
@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -233,7 +234,7 @@ Peak measurePeak(const std::string &self, const std::string &path, const std::st
 class CollectingReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> medianMs; // name -> median (or only) real time in ms
+    std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in ms
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -243,12 +244,12 @@ public:
                 continue;
             std::string name = run.run_name.function_name;
             const bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (aggregate && run.aggregate_name != "median")
+            if (aggregate && run.aggregate_name != "min")
                 continue;
             // A single repetition reports no aggregate: take the iteration run then.
-            if (!aggregate && medianMs.count(name))
+            if (!aggregate && bestMs.count(name))
                 continue;
-            medianMs[name] = run.GetAdjustedRealTime();
+            bestMs[name] = run.GetAdjustedCPUTime();
         }
     }
 };
@@ -268,6 +269,12 @@ std::vector<std::string> splitList(const std::string &text)
         start = comma + 1;
     }
     return out;
+}
+
+// On a shared machine other work only ever adds time: the fastest repetition is the best estimate.
+double minimum(const std::vector<double> &v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
 std::string caseName(const std::string &format, int size, const std::string &mode)
@@ -296,6 +303,7 @@ int main(int argc, char **argv)
     std::vector<int> sizes = {1000, 10000, 50000};
     std::vector<std::string> formats = {"rss2", "atom", "rdf"};
     bool peaks = true;
+    int repetitions = 3;
     std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -307,6 +315,8 @@ int main(int argc, char **argv)
                 sizes.push_back(std::stoi(s));
         } else if (arg == "--formats" && i + 1 < argc) {
             formats = splitList(argv[++i]);
+        } else if (arg == "--reps" && i + 1 < argc) {
+            repetitions = std::max(1, std::stoi(argv[++i]));
         } else if (arg == "--no-peak") {
             peaks = false;
         } else {
@@ -314,7 +324,7 @@ int main(int argc, char **argv)
         }
     }
     if (feeds.empty()) {
-        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--no-peak]\n",
+        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--reps N] [--no-peak]\n",
                      argv[0]);
         return 2;
     }
@@ -332,9 +342,9 @@ int main(int argc, char **argv)
                 benchmark::RegisterBenchmark(caseName(format, size, mode).c_str(), benchMode, path,
                                              std::string(mode))
                         ->Unit(benchmark::kMillisecond)
-                        ->UseRealTime()
+                        ->ComputeStatistics("min", minimum)
                         ->MinTime(size >= 50000 ? 0.01 : 0.5)
-                        ->Repetitions(3)
+                        ->Repetitions(repetitions)
                         ->ReportAggregatesOnly(true);
             }
         }
@@ -346,12 +356,12 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto time = [&](const std::string &format, int size, const std::string &mode) {
-        const auto it = reporter.medianMs.find(caseName(format, size, mode));
-        return it == reporter.medianMs.end() ? NAN : it->second;
+        const auto it = reporter.bestMs.find(caseName(format, size, mode));
+        return it == reporter.bestMs.end() ? NAN : it->second;
     };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : NAN; };
 
-    std::printf("\nTimes are medians in ms; a = setContent, b = parse(), c = parse() + every field.\n");
+    std::printf("\nTimes: CPU ms, fastest repetition; a = setContent, b = parse(), c = parse() + every field.\n");
     std::printf("%-5s %6s %7s %9s %9s %9s %9s %6s %6s %9s %9s\n", "fmt", "items", "MB", "a ms",
                 "b ms", "c ms", "scan ms", "b/a", "c/a", "c us/item", "scan %a");
     for (const std::string &format : formats) {
