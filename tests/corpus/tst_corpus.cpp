@@ -34,7 +34,7 @@ const QHash<QString, int> &expectedFailures()
 // The formats whose parsers are built in.
 const QStringList &formats()
 {
-    static const QStringList names = { u"rss"_s };
+    static const QStringList names = { u"rss"_s, u"atom10"_s, u"atom03"_s };
     return names;
 }
 
