@@ -32,6 +32,9 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,14 +200,44 @@ long statusKb(const char *field)
     return value;
 }
 
+// User-space instructions retired, a cost that other load on the machine does not change.
+// -1 where the kernel refuses hardware counters.
+int openInstructionCounter()
+{
+    perf_event_attr attr {};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof attr;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    return int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+}
+
 int peakChild(const std::string &path, const std::string &mode)
 {
     const QByteArray bytes = readFile(path);
     const long baseline = statusKb("VmHWM");
-    Kept keep;
-    const bool ok = runMode(mode, bytes, keep);
-    const long peak = statusKb("VmHWM");
-    std::printf("%ld %ld %d\n", baseline, peak, ok ? 1 : 0);
+    const int counter = openInstructionCounter();
+    if (counter >= 0) {
+        ioctl(counter, PERF_EVENT_IOC_RESET, 0);
+        ioctl(counter, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    long peak = -1;
+    bool ok = false;
+    {
+        Kept keep;
+        ok = runMode(mode, bytes, keep);
+        peak = statusKb("VmHWM");
+    } // teardown counts, as it does in the timed loop
+    long long instructions = -1;
+    if (counter >= 0) {
+        ioctl(counter, PERF_EVENT_IOC_DISABLE, 0);
+        if (read(counter, &instructions, sizeof instructions) != sizeof instructions)
+            instructions = -1;
+        close(counter);
+    }
+    std::printf("%ld %ld %d %lld\n", baseline, peak, ok ? 1 : 0, instructions);
     return 0;
 }
 
@@ -213,6 +246,7 @@ struct Peak
     long baselineKb = -1;
     long peakKb = -1;
     bool ok = false;
+    long long instructions = -1;
 };
 
 // A fresh process per case: VmHWM only ever grows, so cases must not share one.
@@ -224,7 +258,9 @@ Peak measurePeak(const std::string &self, const std::string &path, const std::st
     if (!pipe)
         return result;
     int ok = 0;
-    if (std::fscanf(pipe, "%ld %ld %d", &result.baselineKb, &result.peakKb, &ok) != 3)
+    if (std::fscanf(pipe, "%ld %ld %d %lld", &result.baselineKb, &result.peakKb, &ok,
+                    &result.instructions)
+        != 4)
         result.peakKb = -1;
     result.ok = ok == 1;
     pclose(pipe);
@@ -234,6 +270,8 @@ Peak measurePeak(const std::string &self, const std::string &path, const std::st
 class CollectingReporter : public benchmark::ConsoleReporter
 {
 public:
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) { }
+
     std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in ms
 
     void ReportRuns(const std::vector<Run> &runs) override
@@ -394,9 +432,11 @@ int main(int argc, char **argv)
     if (!peaks)
         return 0;
     std::printf("\nPeak RSS (VmHWM) in MB, one child process per case; net = minus the process\n"
-                "before parsing (libraries and the file bytes).\n");
-    std::printf("%-5s %6s %9s %9s %9s %8s %9s %9s %9s %8s\n", "fmt", "items", "base", "a peak",
-                "b peak", "c peak", "c/a", "a net", "c net", "c/a net");
+                "before parsing (libraries and the file bytes); ins = user-space instructions of\n"
+                "one run including teardown, which load on the machine does not change.\n");
+    std::printf("%-5s %6s %9s %9s %9s %8s %9s %9s %9s %8s %8s %8s\n", "fmt", "items", "base",
+                "a peak", "b peak", "c peak", "c/a", "a net", "c net", "c/a net", "b/a ins",
+                "c/a ins");
     for (const std::string &format : formats) {
         for (const int size : sizes) {
             const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
@@ -408,13 +448,18 @@ int main(int argc, char **argv)
                     return double(NAN);
                 return double(net ? p.peakKb - p.baselineKb : p.peakKb) / 1024.0;
             };
-            std::printf("%-5s %6d %9s %9s %9s %8s %9s %9s %9s %8s\n", format.c_str(), size,
+            const auto ins = [](const Peak &p) {
+                return p.ok && p.instructions > 0 ? double(p.instructions) : double(NAN);
+            };
+            std::printf("%-5s %6d %9s %9s %9s %8s %9s %9s %9s %8s %8s %8s\n", format.c_str(), size,
                         cell(pa.baselineKb / 1024.0, "%.1f").c_str(),
                         cell(mb(pa, false), "%.1f").c_str(), cell(mb(pb, false), "%.1f").c_str(),
                         cell(mb(pc, false), "%.1f").c_str(),
                         cell(ratio(mb(pc, false), mb(pa, false)), "%.2f").c_str(),
                         cell(mb(pa, true), "%.1f").c_str(), cell(mb(pc, true), "%.1f").c_str(),
-                        cell(ratio(mb(pc, true), mb(pa, true)), "%.2f").c_str());
+                        cell(ratio(mb(pc, true), mb(pa, true)), "%.2f").c_str(),
+                        cell(ratio(ins(pb), ins(pa)), "%.2f").c_str(),
+                        cell(ratio(ins(pc), ins(pa)), "%.2f").c_str());
             std::fflush(stdout);
         }
     }

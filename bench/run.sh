@@ -26,4 +26,5 @@ if [ ! -f "$stamp" ] || [ bench/gen_feeds.py -nt "$stamp" ]; then
     touch "$stamp"
 fi
 
-exec "$dir/orvelle_bench" --feeds "$feeds" "$@"
+# Interleaved repetitions spread drifting load on a shared machine over all cases.
+exec "$dir/orvelle_bench" --feeds "$feeds" --benchmark_enable_random_interleaving=true "$@"
