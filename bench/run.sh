@@ -8,15 +8,9 @@ ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}" libbenchmark-dev python3
 
 dir=${ORVELLE_BENCH_DIR:-build-bench}
 cmake -S bench -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-# The registry picks up format folders through __has_include, which no dependency tracks: build
-# from clean whenever the set of folders under src/ changed since the last build.
-folders=$(ls src | tr '\n' ' ')
-clean=()
-[ "$(cat "$dir/.src-folders" 2>/dev/null)" = "$folders" ] || clean=(--clean-first)
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 8 ] || jobs=8
-cmake --build "$dir" -j"$jobs" "${clean[@]}"
-echo "$folders" >"$dir/.src-folders"
+cmake --build "$dir" -j"$jobs"
 
 # The generator is deterministic: regenerate only when it changed.
 feeds="$dir/feeds"
