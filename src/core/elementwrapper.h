@@ -1,0 +1,65 @@
+#ifndef ORVELLE_CORE_ELEMENTWRAPPER_H
+#define ORVELLE_CORE_ELEMENTWRAPPER_H
+
+#include "core/orvelleglobal.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+class QDomElement;
+
+namespace Orvelle {
+
+/// Cheap shared handle on one DOM element: effective xml:base and xml:lang, URI completion,
+/// lookups of direct children. Copies share their caches.
+class ORVELLE_EXPORT ElementWrapper
+{
+public:
+    ElementWrapper();
+    ElementWrapper(const QDomElement &element);
+    ElementWrapper(const ElementWrapper &other);
+    ElementWrapper &operator=(const ElementWrapper &other);
+    virtual ~ElementWrapper();
+
+    /// Node identity, not equal content.
+    bool operator==(const ElementWrapper &other) const;
+
+    bool isNull() const;
+    const QDomElement &element() const;
+
+    /// Null when no xml:base is in scope.
+    QString xmlBase() const;
+    /// `uri` resolved against xmlBase(); unchanged when that gives no valid URL.
+    QString completeURI(const QString &uri) const;
+    /// Innermost xml:lang in scope; null when there is none.
+    QString xmlLang() const;
+
+    /// Trimmed text of the first direct child with that local name, in any namespace; null if absent.
+    QString extractElementText(const QString &tagName) const;
+    QString extractElementTextNS(const QString &namespaceURI, const QString &localName) const;
+    QDomElement firstElementByTagNameNS(const QString &namespaceURI, const QString &localName) const;
+
+    /// The children serialised as XML, each child element carrying the xml:base in scope.
+    static QString childNodesAsXML(const QDomElement &parent);
+    QString childNodesAsXML() const;
+
+    QList<QDomElement> elementsByTagName(const QString &tagName) const;
+    QList<QDomElement> elementsByTagNameNS(const QString &namespaceURI,
+                                           const QString &localName) const;
+
+    QString text() const;
+    QString attribute(const QString &name, const QString &defValue = QString()) const;
+    QString attributeNS(const QString &nsURI, const QString &localName,
+                        const QString &defValue = QString()) const;
+    bool hasAttribute(const QString &name) const;
+    bool hasAttributeNS(const QString &nsURI, const QString &localName) const;
+
+private:
+    class ElementWrapperPrivate;
+    QSharedPointer<ElementWrapperPrivate> d;
+};
+
+} // namespace Orvelle
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef ORVELLE_CORE_LOGGING_P_H
+#define ORVELLE_CORE_LOGGING_P_H
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(ORVELLE_LOG)
+
+#endif

@@ -1,0 +1,124 @@
+#include "core/parsercollection.h"
+
+#include "core/documentvisitor.h"
+#include "core/parsercollectionimpl_p.h"
+#include "core/specificdocument.h"
+#include "core/specificitem.h"
+#include "core/specificitemvisitor.h"
+#include "model/feed.h"
+
+#if __has_include("rss2/parser.h")
+#include "mapper/rss2mapper.h"
+#include "rss2/parser.h"
+#define ORVELLE_HAVE_RSS2
+#endif
+#if __has_include("atom/parser.h")
+#include "atom/parser.h"
+#include "mapper/atommapper.h"
+#define ORVELLE_HAVE_ATOM
+#endif
+#if __has_include("rdf/parser.h")
+#include "mapper/rdfmapper.h"
+#include "rdf/parser.h"
+#define ORVELLE_HAVE_RDF
+#endif
+
+#include <QCoreApplication>
+
+namespace Orvelle {
+
+namespace {
+
+ParserCollectionImpl<Feed> *s_collection = nullptr;
+bool s_created = false; // stays set: the registry is not rebuilt after clean-up
+
+void deleteCollection()
+{
+    delete s_collection;
+    s_collection = nullptr;
+}
+
+} // namespace
+
+ParserCollection<Feed> *parserCollection()
+{
+    if (!s_created) {
+        s_created = true;
+        s_collection = new ParserCollectionImpl<Feed>;
+        qAddPostRoutine(deleteCollection);
+        // Detection order: the first parser that accepts a document parses it.
+#ifdef ORVELLE_HAVE_RSS2
+        s_collection->registerParser(new RSS2::Parser, new RSS2Mapper);
+#endif
+#ifdef ORVELLE_HAVE_ATOM
+        s_collection->registerParser(new Atom::Parser, new AtomMapper);
+#endif
+#ifdef ORVELLE_HAVE_RDF
+        s_collection->registerParser(new RDF::Parser, new RDFMapper);
+#endif
+    }
+    return s_collection;
+}
+
+FeedPtr parse(const DocumentSource &source, const QString &formatName)
+{
+    ParserCollection<Feed> *collection = parserCollection();
+    if (!collection)
+        return FeedPtr(); // the application object is gone, and the registry with it
+    return collection->parse(source, formatName);
+}
+
+SpecificDocument::~SpecificDocument() = default;
+SpecificItem::~SpecificItem() = default;
+AbstractParser::~AbstractParser() = default;
+
+DocumentVisitor::~DocumentVisitor() = default;
+
+bool DocumentVisitor::visit(SpecificDocument *document)
+{
+    return document->accept(this);
+}
+
+bool DocumentVisitor::visitRSS2Document(RSS2::Document *)
+{
+    return false;
+}
+
+bool DocumentVisitor::visitRDFDocument(RDF::Document *)
+{
+    return false;
+}
+
+bool DocumentVisitor::visitAtomFeedDocument(Atom::FeedDocument *)
+{
+    return false;
+}
+
+bool DocumentVisitor::visitAtomEntryDocument(Atom::EntryDocument *)
+{
+    return false;
+}
+
+SpecificItemVisitor::~SpecificItemVisitor() = default;
+
+bool SpecificItemVisitor::visit(SpecificItem *item)
+{
+    return item->accept(this);
+}
+
+bool SpecificItemVisitor::visitRSS2Item(RSS2::Item *)
+{
+    return false;
+}
+
+bool SpecificItemVisitor::visitRDFItem(RDF::Item *)
+{
+    return false;
+}
+
+bool SpecificItemVisitor::visitAtomEntry(Atom::Entry *)
+{
+    return false;
+}
+
+} // namespace Orvelle

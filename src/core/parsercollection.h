@@ -1,0 +1,33 @@
+#ifndef ORVELLE_CORE_PARSERCOLLECTION_H
+#define ORVELLE_CORE_PARSERCOLLECTION_H
+
+#include "core/abstractparser.h"
+#include "core/global.h"
+#include "core/mapper.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Orvelle {
+
+class DocumentSource;
+
+/// A registry of format parsers, each with the mapper for its documents.
+template<class T>
+class ParserCollection
+{
+public:
+    virtual ~ParserCollection() = default;
+    /// The preferred format is tried first when it accepts; a null name means no preference.
+    virtual QSharedPointer<T> parse(const DocumentSource &source, const QString &formatName) = 0;
+    virtual ErrorCode lastError() const = 0;
+    /// False, keeping nothing, when a parser of that format is registered already;
+    /// on success the collection owns both objects.
+    virtual bool registerParser(AbstractParser *parser, Mapper<T> *mapper) = 0;
+    /// The replaced mapper is not deleted; the collection owns the new one.
+    virtual void changeMapper(const QString &format, Mapper<T> *mapper) = 0;
+};
+
+} // namespace Orvelle
+
+#endif

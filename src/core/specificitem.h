@@ -1,0 +1,20 @@
+#ifndef ORVELLE_CORE_SPECIFICITEM_H
+#define ORVELLE_CORE_SPECIFICITEM_H
+
+#include "core/global.h"
+
+namespace Orvelle {
+
+class SpecificItemVisitor;
+
+/// An item in the model of its own format; reach the concrete type with a SpecificItemVisitor.
+class ORVELLE_EXPORT SpecificItem
+{
+public:
+    virtual ~SpecificItem();
+    virtual bool accept(SpecificItemVisitor *visitor) = 0;
+};
+
+} // namespace Orvelle
+
+#endif

@@ -1,0 +1,56 @@
+#include "model/person.h"
+
+#include "model/dump_p.h"
+#include "model/personimpl.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+Person::~Person() = default;
+
+QString Person::debugInfo() const
+{
+    QString info = Dump::begin(u"Person"_s);
+    info += Dump::value(u"name"_s, name());
+    info += Dump::value(u"uri"_s, uri());
+    info += Dump::value(u"email"_s, email());
+    info += Dump::end(u"Person"_s);
+    return info;
+}
+
+bool Person::operator==(const Person &other) const
+{
+    return name() == other.name() && email() == other.email() && uri() == other.uri();
+}
+
+PersonImpl::PersonImpl() : m_null(true) { }
+
+PersonImpl::PersonImpl(const QString &name, const QString &uri, const QString &email)
+    : m_null(false), m_name(name), m_uri(uri), m_email(email)
+{
+}
+
+PersonImpl::~PersonImpl() = default;
+
+bool PersonImpl::isNull() const
+{
+    return m_null;
+}
+
+QString PersonImpl::name() const
+{
+    return m_name;
+}
+
+QString PersonImpl::uri() const
+{
+    return m_uri;
+}
+
+QString PersonImpl::email() const
+{
+    return m_email;
+}
+
+} // namespace Orvelle

@@ -1,0 +1,204 @@
+#include "core/documentsource.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Orvelle::DocumentSource;
+
+class tst_DocumentSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultConstructed();
+    void emptyBytesWarnOnce();
+    void hash_data();
+    void hash();
+    void copiesShareOneParse();
+    void namespaceProcessing();
+    void badBytes_data();
+    void badBytes();
+    void depthBound_data();
+    void depthBound();
+    void wideEncodings_data();
+    void wideEncodings();
+};
+
+void tst_DocumentSource::defaultConstructed()
+{
+    const DocumentSource source;
+    QCOMPARE(source.size(), 0u);
+    QCOMPARE(source.hash(), 0u);
+    QVERIFY(source.url().isEmpty());
+    QVERIFY(source.asByteArray().isEmpty());
+    // No warning may be written: QTest fails on unexpected messages only when asked, so
+    // check there is nothing to ignore by failing on any warning.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    QVERIFY(source.asDomDocument().isNull());
+}
+
+void tst_DocumentSource::emptyBytesWarnOnce()
+{
+    const DocumentSource source{QByteArray(), QString()};
+    QCOMPARE(source.hash(), 0u);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"on line"_s));
+    QVERIFY(source.asDomDocument().isNull());
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    QVERIFY(source.asDomDocument().isNull());
+}
+
+void tst_DocumentSource::hash_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<uint>("expected");
+    QTest::newRow("empty") << QByteArray() << 0u;
+    QTest::newRow("leading-zero-byte") << QByteArray("\0abc", 4) << 5381u;
+    QTest::newRow("one-byte") << QByteArray("a") << 5381u * 33 + 'a';
+    // Bytes after an embedded zero do not count.
+    QTest::newRow("stops-at-zero") << QByteArray("a\0b", 3) << 5381u * 33 + 'a';
+    QTest::newRow("high-bytes-unsigned") << QByteArray("\xff") << 5381u * 33 + 255;
+    QByteArray longText(100000, 'x');
+    quint32 h = 5381;
+    for (int i = 0; i < longText.size(); ++i)
+        h = h * 33 + 'x';
+    QTest::newRow("wraps-modulo-2-32") << longText << uint(h);
+}
+
+void tst_DocumentSource::hash()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(uint, expected);
+    const DocumentSource source(bytes, u"http://a.example/"_s);
+    QCOMPARE(source.hash(), expected);
+    QCOMPARE(source.hash(), expected);
+    QCOMPARE(DocumentSource(bytes, u"http://b.example/"_s).hash(), expected);
+    QCOMPARE(source.size(), uint(bytes.size()));
+}
+
+void tst_DocumentSource::copiesShareOneParse()
+{
+    const DocumentSource source("<rss><channel/></rss>", u"http://example.org/feed"_s);
+    const DocumentSource copy = source;
+    QDomDocument first = source.asDomDocument();
+    const QDomDocument second = copy.asDomDocument();
+    QVERIFY(!first.isNull());
+    QVERIFY(first.documentElement() == second.documentElement());
+    // A change through one handle shows through every other.
+    first.documentElement().setAttribute(u"seen"_s, u"yes"_s);
+    QCOMPARE(copy.asDomDocument().documentElement().attribute(u"seen"_s), u"yes"_s);
+    QCOMPARE(copy.url(), u"http://example.org/feed"_s);
+}
+
+void tst_DocumentSource::namespaceProcessing()
+{
+    const DocumentSource source("<feed xmlns='http://www.w3.org/2005/Atom'><x:title "
+                                "xmlns:x='urn:x'/></feed>",
+                                QString());
+    const QDomElement root = source.asDomDocument().documentElement();
+    QCOMPARE(root.namespaceURI(), u"http://www.w3.org/2005/Atom"_s);
+    QCOMPARE(root.firstChildElement().namespaceURI(), u"urn:x"_s);
+    QCOMPARE(root.firstChildElement().localName(), u"title"_s);
+}
+
+void tst_DocumentSource::badBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("truncated") << QByteArray("<rss><channel><title>abc</ti");
+    QTest::newRow("nul-inside") << QByteArray("<rss><channel>\0</channel></rss>", 31);
+    QTest::newRow("invalid-utf8") << QByteArray("<rss>\xc3\x28\xff</rss>");
+    QTest::newRow("text") << QByteArray("just some words");
+    QTest::newRow("billion-laughs") << QByteArray(
+            "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'>"
+            "<!ENTITY lol2 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>"
+            "<!ENTITY lol3 '&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;'>"
+            "<!ENTITY lol4 '&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;'>"
+            "<!ENTITY lol5 '&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;'>"
+            "<!ENTITY lol6 '&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;'>"
+            "<!ENTITY lol7 '&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;'>"
+            "<!ENTITY lol8 '&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;'>"
+            "<!ENTITY lol9 '&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;'>"
+            "]><rss>&lol9;</rss>");
+}
+
+void tst_DocumentSource::badBytes()
+{
+    QFETCH(QByteArray, bytes);
+    const DocumentSource source(bytes, QString());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+    QVERIFY(source.asDomDocument().isNull());
+}
+
+static QByteArray nested(int depth, const QByteArray &prefix = QByteArray())
+{
+    QByteArray bytes = prefix + "<rss>";
+    for (int i = 1; i < depth; ++i)
+        bytes += "<a x='>' y=\"/>\">";
+    bytes += "text<b/><!-- <c> --><![CDATA[<d>]]><?pi <e>?>";
+    for (int i = 1; i < depth; ++i)
+        bytes += "</a>";
+    return bytes + "</rss>";
+}
+
+void tst_DocumentSource::depthBound_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    const int bound = DocumentSource::maximumDepth();
+    QTest::newRow("at-bound") << nested(bound) << true;
+    QTest::newRow("one-past-bound") << nested(bound + 1) << false;
+    QTest::newRow("far-past-bound") << nested(200000) << false;
+    QTest::newRow("doctype-subset-with-markup")
+            << nested(bound, "<!DOCTYPE rss [<!ENTITY e '<x>'> <!-- ] > -->]>") << true;
+}
+
+void tst_DocumentSource::depthBound()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    const DocumentSource source(bytes, QString());
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"nested deeper"_s));
+    QCOMPARE(!source.asDomDocument().isNull(), accepted);
+}
+
+void tst_DocumentSource::wideEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    const QString text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><rss><t>\u00e9</t></rss>"_s;
+    QByteArray le;
+    for (QChar c : text)
+        le += char(c.unicode() & 0xff), le += char(c.unicode() >> 8);
+    QByteArray be;
+    for (QChar c : text)
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xff);
+    QTest::newRow("utf16le-bom") << QByteArray("\xff\xfe") + le << true;
+    QTest::newRow("utf16be-bom") << QByteArray("\xfe\xff") + be << true;
+    QTest::newRow("utf16le-no-bom") << le << true;
+    QString deep = u"<rss>"_s;
+    for (int i = 0; i < DocumentSource::maximumDepth() + 5; ++i)
+        deep += u"<a>"_s;
+    QByteArray deepLe("\xff\xfe");
+    for (QChar c : deep)
+        deepLe += char(c.unicode() & 0xff), deepLe += char(c.unicode() >> 8);
+    QTest::newRow("utf16-too-deep") << deepLe << false;
+}
+
+void tst_DocumentSource::wideEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    const DocumentSource source(bytes, QString());
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+    const QDomDocument dom = source.asDomDocument();
+    QCOMPARE(!dom.isNull(), accepted);
+    if (accepted)
+        QCOMPARE(dom.documentElement().text(), u"\u00e9"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_DocumentSource)
+#include "tst_documentsource.moc"
