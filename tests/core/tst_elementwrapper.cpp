@@ -1,0 +1,192 @@
+#include "core/constants.h"
+#include "core/elementwrapper.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Orvelle::ElementWrapper;
+
+class tst_ElementWrapper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nullWrapper();
+    void identity();
+    void xmlBase_data();
+    void xmlBase();
+    void xmlLang();
+    void completeURI_data();
+    void completeURI();
+    void childLookups();
+    void childNodesAsXML();
+    void namespaces();
+
+private:
+    static QDomDocument dom(const QByteArray &xml)
+    {
+        QDomDocument doc;
+        doc.setContent(xml, true);
+        return doc;
+    }
+    // Element reached by following first-child elements `depth` times from the root.
+    static QDomElement descend(const QDomDocument &doc, int depth)
+    {
+        QDomElement e = doc.documentElement();
+        for (int i = 0; i < depth; ++i)
+            e = e.firstChildElement();
+        return e;
+    }
+};
+
+void tst_ElementWrapper::nullWrapper()
+{
+    const ElementWrapper wrapper;
+    QVERIFY(wrapper.isNull());
+    QVERIFY(wrapper.xmlBase().isEmpty());
+    QVERIFY(wrapper.xmlLang().isEmpty());
+    QVERIFY(wrapper.childNodesAsXML().isNull());
+    QVERIFY(wrapper.elementsByTagName(u"a"_s).isEmpty());
+    QVERIFY(wrapper.elementsByTagNameNS(QString(), u"a"_s).isEmpty());
+    QVERIFY(wrapper.extractElementText(u"a"_s).isNull());
+    QVERIFY(wrapper.firstElementByTagNameNS(QString(), u"a"_s).isNull());
+    QVERIFY(!wrapper.hasAttribute(u"a"_s));
+}
+
+void tst_ElementWrapper::identity()
+{
+    const QDomDocument doc = dom("<r><a>same</a><a>same</a></r>");
+    const QDomElement first = doc.documentElement().firstChildElement();
+    QVERIFY(ElementWrapper(first) == ElementWrapper(first));
+    QVERIFY(!(ElementWrapper(first) == ElementWrapper(first.nextSiblingElement())));
+}
+
+void tst_ElementWrapper::xmlBase_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("expected");
+    const QByteArray nested = "<r xml:base='http://example.org/root/'><c xml:base='a/'>"
+                              "<g xml:base='b/'><x/></g></c></r>";
+    QTest::newRow("root") << nested << 0 << u"http://example.org/root/"_s;
+    QTest::newRow("child") << nested << 1 << u"http://example.org/root/a/"_s;
+    QTest::newRow("grandchild") << nested << 2 << u"http://example.org/root/a/b/"_s;
+    QTest::newRow("inherited-by-undeclared") << nested << 3 << u"http://example.org/root/a/b/"_s;
+    QTest::newRow("inner-absolute-replaces")
+            << QByteArray("<r xml:base='http://a.example/x/'><c xml:base='http://b.example/y/'>"
+                          "<g xml:base='z/'/></c></r>")
+            << 2 << u"http://b.example/y/z/"_s;
+    QTest::newRow("host-relative") << QByteArray("<r xml:base='http://a.example/x/y/'>"
+                                                 "<c xml:base='/top/'/></r>")
+                                   << 1 << u"http://a.example/top/"_s;
+    QTest::newRow("none") << QByteArray("<r><c/></r>") << 1 << QString();
+}
+
+void tst_ElementWrapper::xmlBase()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, depth);
+    QFETCH(QString, expected);
+    const QDomDocument doc = dom(xml);
+    const ElementWrapper wrapper(descend(doc, depth));
+    QCOMPARE(wrapper.xmlBase(), expected);
+    QCOMPARE(wrapper.xmlBase().isNull(), expected.isNull());
+}
+
+void tst_ElementWrapper::xmlLang()
+{
+    const QDomDocument doc = dom("<r xml:lang='en'><a><b/></a><c xml:lang='de'><d/></c></r>");
+    const QDomElement root = doc.documentElement();
+    QCOMPARE(ElementWrapper(root.firstChildElement().firstChildElement()).xmlLang(), u"en"_s);
+    QCOMPARE(ElementWrapper(root.lastChildElement().firstChildElement()).xmlLang(), u"de"_s);
+    QVERIFY(ElementWrapper(dom("<r><a/></r>").documentElement().firstChildElement())
+                    .xmlLang()
+                    .isNull());
+    // Copies share the cache: a later DOM change is not seen by either.
+    ElementWrapper wrapper(root);
+    const ElementWrapper copy = wrapper;
+    QCOMPARE(wrapper.xmlLang(), u"en"_s);
+    QDomElement(root).setAttributeNS(Orvelle::xmlNamespace(), u"xml:lang"_s, u"fr"_s);
+    QCOMPARE(copy.xmlLang(), u"en"_s);
+}
+
+void tst_ElementWrapper::completeURI_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("expected");
+    const QByteArray withBase = "<r xml:base='http://example.org/blog/'/>";
+    QTest::newRow("relative") << withBase << u"post/1"_s << u"http://example.org/blog/post/1"_s;
+    QTest::newRow("absolute-ignores-base") << withBase << u"https://other.example/x"_s
+                                           << u"https://other.example/x"_s;
+    QTest::newRow("host-relative") << withBase << u"/x"_s << u"http://example.org/x"_s;
+    QTest::newRow("empty-gives-base") << withBase << u""_s << u"http://example.org/blog/"_s;
+    QTest::newRow("no-base-relative") << QByteArray("<r/>") << u"a/b"_s << u"a/b"_s;
+    QTest::newRow("no-base-empty") << QByteArray("<r/>") << u""_s << u""_s;
+}
+
+void tst_ElementWrapper::completeURI()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, uri);
+    QFETCH(QString, expected);
+    QCOMPARE(ElementWrapper(dom(xml).documentElement()).completeURI(uri), expected);
+}
+
+void tst_ElementWrapper::childLookups()
+{
+    const QDomDocument doc = dom("<r xmlns:x='urn:x'><title>  text\n</title><x:title>x</x:title>"
+                                 "<a><title>deep</title></a><!-- title --></r>");
+    const ElementWrapper wrapper(doc.documentElement());
+    QCOMPARE(wrapper.extractElementText(u"title"_s), u"text"_s);
+    QCOMPARE(wrapper.extractElementTextNS(u"urn:x"_s, u"title"_s), u"x"_s);
+    QCOMPARE(wrapper.extractElementTextNS(QString(), u"title"_s), u"text"_s);
+    QVERIFY(wrapper.extractElementTextNS(u"urn:y"_s, u"title"_s).isNull());
+    QVERIFY(wrapper.extractElementText(u"missing"_s).isNull());
+    // Local name in any namespace, prefixed or not; never grandchildren.
+    QCOMPARE(wrapper.elementsByTagName(u"title"_s).size(), 2);
+    QCOMPARE(wrapper.elementsByTagNameNS(u"urn:x"_s, u"title"_s).size(), 1);
+    QCOMPARE(wrapper.elementsByTagNameNS(u"urn:x"_s, u"title"_s).first().text(), u"x"_s);
+    QCOMPARE(ElementWrapper(doc.documentElement().firstChildElement(u"a"_s))
+                     .elementsByTagName(u"title"_s)
+                     .size(),
+             1);
+    QVERIFY(wrapper.firstElementByTagNameNS(u"urn:x"_s, u"a"_s).isNull());
+}
+
+void tst_ElementWrapper::childNodesAsXML()
+{
+    const QDomDocument doc = dom("<r xml:base='http://example.org/'><c><p>one</p>"
+                                 "<p xml:base='http://other.example/'>two</p></c>"
+                                 "<t>  a &amp; b  </t></r>");
+    const QDomElement c = doc.documentElement().firstChildElement(u"c"_s);
+    const QString xml = ElementWrapper::childNodesAsXML(c);
+    // Qt writes the xml prefix declaration along with the attribute.
+    QCOMPARE(xml, u"<p xml:base=\"http://example.org/\" "
+                  "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">one</p>\n <p "
+                  "xml:base=\"http://other.example/\" "
+                  "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">two</p>"_s);
+    // The added base stays in the shared tree.
+    QVERIFY(c.firstChildElement().hasAttributeNS(Orvelle::xmlNamespace(), u"base"_s));
+    QCOMPARE(ElementWrapper(doc.documentElement().firstChildElement(u"t"_s)).childNodesAsXML(),
+             u"a &amp; b"_s);
+}
+
+void tst_ElementWrapper::namespaces()
+{
+    const QStringList names = { Orvelle::xmlNamespace(),        Orvelle::xhtmlNamespace(),
+                                Orvelle::contentNameSpace(),    Orvelle::dublinCoreNamespace(),
+                                Orvelle::itunesNamespace(),     Orvelle::commentApiNamespace(),
+                                Orvelle::slashNamespace(),      Orvelle::Atom::atom1Namespace(),
+                                Orvelle::Atom::atom0_3Namespace() };
+    const QList<int> lengths = { 36, 28, 40, 32, 42, 36, 38, 27, 24 };
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(names.at(i).size(), lengths.at(i));
+    QCOMPARE(Orvelle::Atom::atom1Namespace(), u"http://www.w3.org/2005/Atom"_s);
+    QCOMPARE(Orvelle::dublinCoreNamespace(), u"http://purl.org/dc/elements/1.1/"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_ElementWrapper)
+#include "tst_elementwrapper.moc"

@@ -1,0 +1,229 @@
+#include "core/documentsource.h"
+#include "core/documentvisitor.h"
+#include "core/parsercollectionimpl_p.h"
+#include "core/specificdocument.h"
+#include "model/feed.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace Orvelle;
+
+namespace {
+
+class FakeDocument : public SpecificDocument
+{
+public:
+    FakeDocument(const QString &format, bool valid) : format(format), valid(valid) { }
+    bool accept(DocumentVisitor *) override { return false; }
+    bool isValid() const override { return valid; }
+    QString debugInfo() const override { return format; }
+    QString format;
+    bool valid;
+};
+
+// Accepts documents whose root element has its format name; "broken" roots parse invalid.
+class FakeParser : public AbstractParser
+{
+public:
+    explicit FakeParser(const QString &name) : name(name) { }
+    bool accept(const DocumentSource &source) const override
+    {
+        const QString root = source.asDomDocument().documentElement().tagName();
+        return root == name || root == name + u"-broken"_s;
+    }
+    SpecificDocumentPtr parse(const DocumentSource &source) const override
+    {
+        ++parses;
+        const bool broken = source.asDomDocument().documentElement().tagName().endsWith(u"-broken");
+        return SpecificDocumentPtr(new FakeDocument(name, !broken));
+    }
+    QString format() const override { return name; }
+    QString name;
+    mutable int parses = 0;
+};
+
+class FakeFeed : public Feed
+{
+public:
+    explicit FakeFeed(const QString &title) : m_title(title) { }
+    SpecificDocumentPtr specificDocument() const override { return {}; }
+    QList<ItemPtr> items() const override { return {}; }
+    QList<CategoryPtr> categories() const override { return {}; }
+    QString title() const override { return m_title; }
+    QString link() const override { return {}; }
+    QString description() const override { return {}; }
+    ImagePtr image() const override { return {}; }
+    ImagePtr icon() const override { return {}; }
+    QList<PersonPtr> authors() const override { return {}; }
+    QString language() const override { return {}; }
+    QString copyright() const override { return {}; }
+    QMultiMap<QString, QDomElement> additionalProperties() const override { return {}; }
+    QString m_title;
+};
+
+class FakeMapper : public Mapper<Feed>
+{
+public:
+    explicit FakeMapper(int *deletions = nullptr, bool returnsNull = false)
+        : deletions(deletions), returnsNull(returnsNull)
+    {
+    }
+    ~FakeMapper() override
+    {
+        if (deletions)
+            ++*deletions;
+    }
+    FeedPtr map(SpecificDocumentPtr document) const override
+    {
+        if (returnsNull)
+            return {};
+        return FeedPtr(new FakeFeed(static_cast<FakeDocument *>(document.data())->format));
+    }
+    int *deletions;
+    bool returnsNull;
+};
+
+DocumentSource source(const QByteArray &xml)
+{
+    return DocumentSource(xml, QString());
+}
+
+} // namespace
+
+class tst_ParserCollection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void detection_data();
+    void detection();
+    void invalidDocumentStopsSearch();
+    void registration();
+    void mapperOwnership();
+    void visitorDefaults();
+    void defaultRegistry();
+};
+
+void tst_ParserCollection::detection_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("error");
+    QTest::newRow("first-accepting") << QByteArray("<one/>") << QString() << u"one"_s << 0;
+    QTest::newRow("second-accepting") << QByteArray("<two/>") << QString() << u"two"_s << 0;
+    QTest::newRow("preferred-refuses-falls-back") << QByteArray("<one/>") << u"two"_s << u"one"_s
+                                                  << 0;
+    QTest::newRow("unknown-preference-ignored") << QByteArray("<two/>") << u"nope"_s << u"two"_s
+                                                << 0;
+    QTest::newRow("preferred-invalid") << QByteArray("<two-broken/>") << u"two"_s << QString()
+                                       << int(InvalidDocument);
+    QTest::newRow("not-xml") << QByteArray("no xml") << QString() << QString()
+                             << int(NotWellFormedXml);
+    QTest::newRow("empty") << QByteArray() << QString() << QString() << int(NotWellFormedXml);
+    QTest::newRow("no-parser-accepts") << QByteArray("<html/>") << QString() << QString()
+                                       << int(NoParserAccepted);
+}
+
+void tst_ParserCollection::detection()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, preferred);
+    QFETCH(QString, title);
+    QFETCH(int, error);
+    ParserCollectionImpl<Feed> collection;
+    QVERIFY(collection.registerParser(new FakeParser(u"one"_s), new FakeMapper));
+    QVERIFY(collection.registerParser(new FakeParser(u"two"_s), new FakeMapper));
+    // A failure first, so that the run under test must reset the code itself.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+    QVERIFY(!collection.parse(source("<<"), QString()));
+    QCOMPARE(collection.lastError(), NotWellFormedXml);
+
+    if (xml.isEmpty() || xml == "no xml")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+    const FeedPtr feed = collection.parse(source(xml), preferred);
+    QCOMPARE(int(collection.lastError()), error);
+    QCOMPARE(bool(feed), !title.isNull());
+    if (feed)
+        QCOMPARE(feed->title(), title);
+}
+
+void tst_ParserCollection::invalidDocumentStopsSearch()
+{
+    ParserCollectionImpl<Feed> collection;
+    auto *first = new FakeParser(u"x"_s);
+    auto *second = new FakeParser(u"x-broken"_s); // would accept and parse validly
+    QVERIFY(collection.registerParser(first, new FakeMapper));
+    QVERIFY(collection.registerParser(second, new FakeMapper));
+    QVERIFY(!collection.parse(source("<x-broken/>"), QString()));
+    QCOMPARE(collection.lastError(), InvalidDocument);
+    QCOMPARE(first->parses, 1);
+    QCOMPARE(second->parses, 0);
+}
+
+void tst_ParserCollection::registration()
+{
+    ParserCollectionImpl<Feed> collection;
+    QVERIFY(collection.registerParser(new FakeParser(u"one"_s), new FakeMapper));
+    FakeParser duplicate(u"one"_s);
+    FakeMapper duplicateMapper;
+    // Refused: the caller keeps both objects (stack objects here, so a delete would crash).
+    QVERIFY(!collection.registerParser(&duplicate, &duplicateMapper));
+
+    // A mapper that gives nothing: null feed, yet Success.
+    collection.changeMapper(u"one"_s, new FakeMapper(nullptr, true));
+    QVERIFY(!collection.parse(source("<one/>"), QString()));
+    QCOMPARE(collection.lastError(), Success);
+}
+
+void tst_ParserCollection::mapperOwnership()
+{
+    int deletions = 0;
+    FakeMapper *replaced = new FakeMapper(&deletions);
+    {
+        ParserCollectionImpl<Feed> collection;
+        QVERIFY(collection.registerParser(new FakeParser(u"one"_s), replaced));
+        collection.changeMapper(u"one"_s, new FakeMapper(&deletions));
+        collection.changeMapper(u"unregistered"_s, new FakeMapper(&deletions));
+    }
+    QCOMPARE(deletions, 2); // the replaced mapper is not deleted
+    delete replaced;
+}
+
+void tst_ParserCollection::visitorDefaults()
+{
+    class AtomOnly : public DocumentVisitor
+    {
+    public:
+        bool visitAtomFeedDocument(Atom::FeedDocument *) override { return true; }
+    };
+    class Dispatching : public FakeDocument
+    {
+    public:
+        Dispatching() : FakeDocument(u"d"_s, true) { }
+        bool accept(DocumentVisitor *visitor) override
+        {
+            return visitor->visitRSS2Document(nullptr);
+        }
+    };
+    AtomOnly visitor;
+    Dispatching document;
+    QVERIFY(!visitor.visit(&document));
+}
+
+void tst_ParserCollection::defaultRegistry()
+{
+    QVERIFY(parserCollection());
+    QCOMPARE(parserCollection(), parserCollection());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+    QVERIFY(!parse(source("\x00\x01 binary"), QString()));
+    QCOMPARE(parserCollection()->lastError(), NotWellFormedXml);
+    QVERIFY(!parse(source("<html xmlns='http://www.w3.org/1999/xhtml'><body/></html>")));
+    QCOMPARE(parserCollection()->lastError(), NoParserAccepted);
+}
+
+QTEST_GUILESS_MAIN(tst_ParserCollection)
+#include "tst_parsercollection.moc"
