@@ -81,8 +81,12 @@ Options parseOptions(const QStringList &arguments)
     parser.addPositionalArgument(
         u"SOURCE"_s, u"A file path, a file:, http: or https: URL, or - for standard input."_s);
 
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
+    if (!parser.parse(arguments)) {
+        QString error = parser.errorText();
+        if (error.endsWith(u'.'))
+            error.chop(1); // the message goes on after it
+        return usageError(error);
+    }
     if (parser.isSet(helpOption)) {
         Options options;
         options.action = Options::Help;
