@@ -140,6 +140,7 @@ private slots:
     void preferredFormat_data();
     void preferredFormat();
     void helpAndVersion();
+    void outputNotWritable();
 
     void usageErrors_data();
     void usageErrors();
@@ -440,6 +441,16 @@ void tst_Tool::jsonValues()
     QCOMPARE(entry[u"dateUpdated"_s].toString(), u"2003-12-13T18:30:02Z"_s);
     QCOMPARE(entry[u"datePublished"_s].toString(), u"2003-12-12T08:00:00Z"_s);
     QCOMPARE(entry[u"id"_s].toString(), u"urn:uuid:3b7e9c1a-6a1f-4d2e-8f2b-0c9d5e7a4b22"_s);
+
+    result = run({u"--format"_s, u"json"_s, data(u"rdf.xml"_s)});
+    QCOMPARE(result.status, 0);
+    feed = QJsonDocument::fromJson(result.out).object();
+    QCOMPARE(feed[u"language"_s].toString(), u"en"_s);
+    QVERIFY(feed[u"copyright"_s].isNull());
+    QVERIFY(feed[u"image"_s].isNull());
+    const QJsonObject item = feed[u"items"_s].toArray().first().toObject();
+    QCOMPARE(item[u"id"_s].toString(), u"http://ferry.example.org/winter"_s);
+    QCOMPARE(item[u"datePublished"_s].toString(), u"2003-12-13T18:30:02Z"_s);
 }
 
 void tst_Tool::standardInput_data()
@@ -507,6 +518,22 @@ void tst_Tool::helpAndVersion()
     result = run({u"--version"_s});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, QByteArray("orvelle " ORVELLE_VERSION "\n"));
+}
+
+// A full disk must not pass for success.
+void tst_Tool::outputNotWritable()
+{
+    if (!QFile::exists(u"/dev/full"_s))
+        QSKIP("no /dev/full here");
+    QProcess process;
+    process.setStandardOutputFile(u"/dev/full"_s);
+    process.start(QStringLiteral(ORVELLE_TOOL_PATH), {data(u"rss2.xml"_s)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(isOneMessage(err), err.constData());
+    QVERIFY2(err.contains("cannot write"), err.constData());
 }
 
 void tst_Tool::usageErrors_data()
