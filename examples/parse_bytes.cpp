@@ -25,8 +25,8 @@ int main(int argc, char **argv)
 
     // Hand over the raw bytes: the XML declaration decides the encoding. The URL is where
     // the bytes came from; it may be empty.
-    const Orvelle::DocumentSource source(file.readAll(),
-                                         QUrl::fromLocalFile(file.fileName()).toString());
+    const Orvelle::DocumentSource source(
+        file.readAll(), QUrl::fromLocalFile(file.fileName()).toString());
     const Orvelle::FeedPtr feed = Orvelle::parse(source);
     if (!feed) {
         err << "not a feed, error " << Orvelle::parserCollection()->lastError() << '\n';

@@ -6,8 +6,8 @@ CapturingRetriever::CapturingRetriever(DataRetriever *inner, Capture *capture)
     : m_inner(inner)
     , m_capture(capture)
 {
-    connect(m_inner.get(), &DataRetriever::dataRetrieved, this,
-            &CapturingRetriever::innerRetrieved);
+    connect(
+        m_inner.get(), &DataRetriever::dataRetrieved, this, &CapturingRetriever::innerRetrieved);
 }
 
 CapturingRetriever::~CapturingRetriever() = default;

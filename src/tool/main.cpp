@@ -36,8 +36,8 @@ int main(int argc, char **argv)
         std::printf("orvelle %s\n", ORVELLE_VERSION);
         return Orvelle::Tool::ExitSuccess;
     case Orvelle::Tool::Options::UsageError:
-        std::fprintf(stderr, "orvelle: %s; try 'orvelle --help'\n",
-                     options.error.toLocal8Bit().constData());
+        std::fprintf(
+            stderr, "orvelle: %s; try 'orvelle --help'\n", options.error.toLocal8Bit().constData());
         return Orvelle::Tool::ExitUsage;
     case Orvelle::Tool::Options::Run:
         break;

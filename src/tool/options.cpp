@@ -59,25 +59,24 @@ Options parseOptions(const QStringList &arguments)
         "Exit status: 0 success, 2 usage error, 3 the source could not be read,\n"
         "4 the source is not a feed."_s);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption formatOption(
-        u"format"_s, u"Output: dump (the abstract feed, default), specific (the format's own "
-                     "document) or json."_s,
+    const QCommandLineOption formatOption(u"format"_s,
+        u"Output: dump (the abstract feed, default), specific (the format's own "
+        "document) or json."_s,
         u"dump|specific|json"_s);
-    const QCommandLineOption preferOption(
-        u"prefer"_s, u"Format to try first when several could read the document."_s,
-        u"rss2|atom|rdf"_s);
-    const QCommandLineOption followOption(
-        u"follow"_s, u"When SOURCE is a web page that links to a feed, load that feed "
-                     "(http and https only, once)."_s);
-    const QCommandLineOption timeoutOption(
-        u"timeout"_s, u"Give up on an http(s) request after this many seconds (default 30)."_s,
-        u"SECONDS"_s);
+    const QCommandLineOption preferOption(u"prefer"_s,
+        u"Format to try first when several could read the document."_s, u"rss2|atom|rdf"_s);
+    const QCommandLineOption followOption(u"follow"_s,
+        u"When SOURCE is a web page that links to a feed, load that feed "
+        "(http and https only, once)."_s);
+    const QCommandLineOption timeoutOption(u"timeout"_s,
+        u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(
         u"max-size"_s, u"Refuse a document larger than this (default 52428800)."_s, u"BYTES"_s);
-    const QCommandLineOption helpOption(QStringList{u"h"_s, u"help"_s}, u"Show this help and exit."_s);
+    const QCommandLineOption helpOption(
+        QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
-    parser.addOptions({formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
-                       helpOption, versionOption});
+    parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
+        helpOption, versionOption });
     parser.addPositionalArgument(
         u"SOURCE"_s, u"A file path, a file:, http: or https: URL, or - for standard input."_s);
 

@@ -14,17 +14,17 @@ struct Options
     enum Action { Run, Help, Version, UsageError };
 
     Action action = Run;
-    QString error;       // set for UsageError
-    QString helpText;    // set for Help
+    QString error; // set for UsageError
+    QString helpText; // set for Help
 
-    QString source;      // as typed, for messages
+    QString source; // as typed, for messages
     bool fromStdin = false;
-    QUrl url;            // file: or http(s): address of the source unless fromStdin
+    QUrl url; // file: or http(s): address of the source unless fromStdin
     OutputFormat format = OutputFormat::Dump;
-    QString prefer;      // null: no preferred format
+    QString prefer; // null: no preferred format
     bool follow = false;
-    int timeoutMsecs = 0;     // 0: the retriever's default
-    qint64 maximumSize = 0;   // 0: the retriever's default
+    int timeoutMsecs = 0; // 0: the retriever's default
+    qint64 maximumSize = 0; // 0: the retriever's default
 };
 
 /// Reads the command line (arguments include the program name first).

@@ -108,7 +108,7 @@ ToolRun::~ToolRun() = default;
 void ToolRun::start()
 {
     load(m_options.fromStdin ? QUrl() : m_options.url,
-         m_options.fromStdin ? u"standard input"_s : m_options.source);
+        m_options.fromStdin ? u"standard input"_s : m_options.source);
 }
 
 void ToolRun::load(const QUrl &url, const QString &name)
@@ -118,16 +118,16 @@ void ToolRun::load(const QUrl &url, const QString &name)
     m_capture = CapturingRetriever::Capture();
     Loader *loader = Loader::create();
     // Direct connection: the loader's accessors are read inside the slot, before it goes.
-    connect(loader, &Loader::loadingComplete, this, &ToolRun::loadingComplete,
-            Qt::DirectConnection);
+    connect(
+        loader, &Loader::loadingComplete, this, &ToolRun::loadingComplete, Qt::DirectConnection);
     loader->loadFrom(url, new CapturingRetriever(makeRetriever(url), &m_capture));
 }
 
 DataRetriever *ToolRun::makeRetriever(const QUrl &url) const
 {
     if (url.isEmpty())
-        return new StdinRetriever(m_options.maximumSize > 0 ? m_options.maximumSize
-                                                             : defaultMaximumSize);
+        return new StdinRetriever(
+            m_options.maximumSize > 0 ? m_options.maximumSize : defaultMaximumSize);
     if (url.isLocalFile()) {
         auto *retriever = new FileRetriever;
         if (m_options.maximumSize > 0)
@@ -152,7 +152,7 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
             ? u"the load was aborted"_s
             : retrieverProblem(code, cap, isHttp(m_url) ? m_options.timeoutMsecs : 0);
         fail(ExitRetrieverFailed,
-             u"cannot load %1: %2 (retriever error %3)"_s.arg(m_name, problem).arg(code));
+            u"cannot load %1: %2 (retriever error %3)"_s.arg(m_name, problem).arg(code));
         return;
     }
 
@@ -170,8 +170,8 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     }
 
     const QUrl discovered = loader->discoveredFeedURL();
-    QString message = u"%1 is not a feed: %2 (error %3, %4)"_s.arg(
-        m_name, parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
+    QString message = u"%1 is not a feed: %2 (error %3, %4)"_s.arg(m_name,
+        parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
         QString::number(int(error)), errorName(error));
     if (!discovered.isEmpty()) {
         const QString target = discovered.toDisplayString();
@@ -187,8 +187,8 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
         else if (m_followed)
             message += u"; it links on to %1, not followed (--follow goes one step)"_s.arg(target);
         else
-            message += u"; it links to %1, not followed (only http and https feeds are)"_s.arg(
-                target);
+            message
+                += u"; it links to %1, not followed (only http and https feeds are)"_s.arg(target);
     }
     fail(ExitNotAFeed, message);
 }
@@ -210,8 +210,8 @@ void ToolRun::print(const FeedPtr &feed)
         break;
     }
     const QByteArray bytes = text.toUtf8();
-    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout)
-            == size_t(bytes.size())
+    const bool written
+        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
         && std::fflush(stdout) == 0;
     if (!written) {
         fail(ExitOutputFailed, u"cannot write to standard output"_s);

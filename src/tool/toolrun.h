@@ -38,15 +38,15 @@ public:
 private:
     void load(const QUrl &url, const QString &name);
     DataRetriever *makeRetriever(const QUrl &url) const;
-    void loadingComplete(Orvelle::Loader *loader, const Orvelle::FeedPtr &feed,
-                         Orvelle::ErrorCode error);
+    void loadingComplete(
+        Orvelle::Loader *loader, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error);
     void fail(int status, const QString &message);
     void print(const FeedPtr &feed);
 
     Options m_options;
     CapturingRetriever::Capture m_capture;
-    QUrl m_url;       // the address being loaded; empty for standard input
-    QString m_name;   // how messages name it
+    QUrl m_url; // the address being loaded; empty for standard input
+    QString m_name; // how messages name it
     bool m_followed = false;
 };
 

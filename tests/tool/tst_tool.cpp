@@ -68,8 +68,8 @@ private:
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             socket->setParent(&m_server);
-            QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                             [this, socket] { read(socket); });
+            QObject::connect(
+                socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
@@ -159,7 +159,7 @@ private slots:
 private:
     // Runs the tool without blocking the event loop, so the test's HTTP server can answer.
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
-            const QStringList &wrapper = QStringList());
+        const QStringList &wrapper = QStringList());
     QString data(const QString &name);
     QByteArray fileBytes(const QString &name);
 
@@ -189,18 +189,19 @@ void tst_Tool::initTestCase()
 
     QVERIFY(dir.mkdir(u"a-directory"_s));
 
-    m_server.route("/feed.xml", {200, "application/rss+xml", fileBytes(u"rss2.xml"_s), false});
-    m_server.route("/page.html", {200, "text/html", fileBytes(u"page-with-feed-link.html"_s),
-                                  false});
+    m_server.route("/feed.xml", { 200, "application/rss+xml", fileBytes(u"rss2.xml"_s), false });
+    m_server.route(
+        "/page.html", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
     // A page whose feed link leads to another page.
-    m_server.route("/hop/page.html", {200, "text/html",
-                                      "<html><head><link rel=\"alternate\" type=\"application/"
-                                      "rss+xml\" href=\"feed.xml\"></head></html>",
-                                      false});
-    m_server.route("/hop/feed.xml", {200, "text/html", fileBytes(u"page-with-feed-link.html"_s),
-                                     false});
-    m_server.route("/slow.xml", {200, "application/xml", QByteArray(), true});
-    m_server.route("/big.xml", {200, "application/xml", fileBytes(u"rss2.xml"_s), false});
+    m_server.route("/hop/page.html",
+        { 200, "text/html",
+            "<html><head><link rel=\"alternate\" type=\"application/"
+            "rss+xml\" href=\"feed.xml\"></head></html>",
+            false });
+    m_server.route(
+        "/hop/feed.xml", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
+    m_server.route("/slow.xml", { 200, "application/xml", QByteArray(), true });
+    m_server.route("/big.xml", { 200, "application/xml", fileBytes(u"rss2.xml"_s), false });
 }
 
 QString tst_Tool::data(const QString &name)
@@ -216,8 +217,7 @@ QByteArray tst_Tool::fileBytes(const QString &name)
     return file.readAll();
 }
 
-Run tst_Tool::run(const QStringList &arguments, const QByteArray &input,
-                  const QStringList &wrapper)
+Run tst_Tool::run(const QStringList &arguments, const QByteArray &input, const QStringList &wrapper)
 {
     QProcess process;
     if (wrapper.isEmpty()) {
@@ -225,8 +225,8 @@ Run tst_Tool::run(const QStringList &arguments, const QByteArray &input,
         process.setArguments(arguments);
     } else {
         process.setProgram(wrapper.constFirst());
-        process.setArguments(wrapper.mid(1) + QStringList{QStringLiteral(ORVELLE_TOOL_PATH)}
-                             + arguments);
+        process.setArguments(
+            wrapper.mid(1) + QStringList { QStringLiteral(ORVELLE_TOOL_PATH) } + arguments);
     }
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -273,11 +273,10 @@ void tst_Tool::outputs_data()
         const char *fixture;
         const char *format;
         const char *title;
-    } feeds[] = {{"rss2.xml", "rss2", "Harbour Notes"},
-                 {"atom.xml", "atom", "Lighthouse Log"},
-                 {"rdf.xml", "rdf", "Ferry Timetable"}};
+    } feeds[] = { { "rss2.xml", "rss2", "Harbour Notes" }, { "atom.xml", "atom", "Lighthouse Log" },
+        { "rdf.xml", "rdf", "Ferry Timetable" } };
     for (const auto &feed : feeds) {
-        for (const char *output : {"dump", "specific", "json"}) {
+        for (const char *output : { "dump", "specific", "json" }) {
             QTest::addRow("%s-%s", feed.format, output)
                 << QString::fromLatin1(feed.fixture) << QString::fromLatin1(output)
                 << QString::fromLatin1(feed.format) << QString::fromUtf8(feed.title);
@@ -292,7 +291,7 @@ void tst_Tool::outputs()
     QFETCH(QString, format);
     QFETCH(QString, title);
 
-    const Run result = run({u"--format"_s, output, data(fixture)});
+    const Run result = run({ u"--format"_s, output, data(fixture) });
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.status, 0);
     const QString text = QString::fromUtf8(result.out);
@@ -328,39 +327,40 @@ void tst_Tool::jsonShape_data()
 void tst_Tool::jsonShape()
 {
     QFETCH(QString, fixture);
-    const Run result = run({u"--format"_s, u"json"_s, data(fixture)});
+    const Run result = run({ u"--format"_s, u"json"_s, data(fixture) });
     QCOMPARE(result.status, 0);
     const QJsonObject feed = QJsonDocument::fromJson(result.out).object();
 
-    const QStringList textKeys = {u"title"_s, u"link"_s, u"description"_s, u"language"_s,
-                                  u"copyright"_s};
-    QCOMPARE(keysOf(feed), sorted(textKeys + QStringList{u"format"_s, u"authors"_s,
-                                                         u"categories"_s, u"image"_s,
-                                                         u"icon"_s, u"items"_s}));
+    const QStringList textKeys
+        = { u"title"_s, u"link"_s, u"description"_s, u"language"_s, u"copyright"_s };
+    QCOMPARE(keysOf(feed),
+        sorted(textKeys
+            + QStringList {
+                u"format"_s, u"authors"_s, u"categories"_s, u"image"_s, u"icon"_s, u"items"_s }));
     for (const QString &key : textKeys)
         QVERIFY2(feed.value(key).isString() || feed.value(key).isNull(), qPrintable(key));
 
     const auto checkPersons = [](const QJsonValue &value) {
         QVERIFY(value.isArray());
         for (const QJsonValue &person : value.toArray()) {
-            QCOMPARE(keysOf(person.toObject()), sorted({u"name"_s, u"uri"_s, u"email"_s}));
+            QCOMPARE(keysOf(person.toObject()), sorted({ u"name"_s, u"uri"_s, u"email"_s }));
         }
     };
     const auto checkCategories = [](const QJsonValue &value) {
         QVERIFY(value.isArray());
         for (const QJsonValue &category : value.toArray()) {
-            QCOMPARE(keysOf(category.toObject()), sorted({u"term"_s, u"scheme"_s, u"label"_s}));
+            QCOMPARE(keysOf(category.toObject()), sorted({ u"term"_s, u"scheme"_s, u"label"_s }));
         }
     };
     checkPersons(feed.value(u"authors"_s));
     checkCategories(feed.value(u"categories"_s));
-    for (const QString &key : {u"image"_s, u"icon"_s}) {
+    for (const QString &key : { u"image"_s, u"icon"_s }) {
         const QJsonValue image = feed.value(key);
         QVERIFY2(image.isNull() || image.isObject(), qPrintable(key));
         if (image.isObject()) {
-            QCOMPARE(keysOf(image.toObject()), sorted({u"url"_s, u"title"_s, u"link"_s,
-                                                       u"description"_s, u"width"_s,
-                                                       u"height"_s}));
+            QCOMPARE(keysOf(image.toObject()),
+                sorted({ u"url"_s, u"title"_s, u"link"_s, u"description"_s, u"width"_s,
+                    u"height"_s }));
             QVERIFY(image[u"width"_s].isDouble());
             QVERIFY(image[u"height"_s].isDouble());
         }
@@ -371,23 +371,22 @@ void tst_Tool::jsonShape()
     for (const QJsonValue &value : items) {
         const QJsonObject item = value.toObject();
         QCOMPARE(keysOf(item),
-                 sorted({u"id"_s, u"title"_s, u"link"_s, u"description"_s, u"content"_s,
-                         u"datePublished"_s, u"dateUpdated"_s, u"authors"_s, u"categories"_s,
-                         u"enclosures"_s, u"commentsCount"_s, u"commentsLink"_s,
-                         u"commentsFeed"_s, u"commentPostUri"_s, u"language"_s}));
+            sorted({ u"id"_s, u"title"_s, u"link"_s, u"description"_s, u"content"_s,
+                u"datePublished"_s, u"dateUpdated"_s, u"authors"_s, u"categories"_s,
+                u"enclosures"_s, u"commentsCount"_s, u"commentsLink"_s, u"commentsFeed"_s,
+                u"commentPostUri"_s, u"language"_s }));
         QVERIFY(item[u"commentsCount"_s].isDouble());
-        for (const QString &key : {u"datePublished"_s, u"dateUpdated"_s}) {
+        for (const QString &key : { u"datePublished"_s, u"dateUpdated"_s }) {
             const QJsonValue date = item[key];
-            QVERIFY2(date.isNull()
-                         || QDateTime::fromString(date.toString(), Qt::ISODate).isValid(),
-                     qPrintable(key));
+            QVERIFY2(date.isNull() || QDateTime::fromString(date.toString(), Qt::ISODate).isValid(),
+                qPrintable(key));
         }
         checkPersons(item[u"authors"_s]);
         checkCategories(item[u"categories"_s]);
         QVERIFY(item[u"enclosures"_s].isArray());
         for (const QJsonValue &enclosure : item[u"enclosures"_s].toArray()) {
             QCOMPARE(keysOf(enclosure.toObject()),
-                     sorted({u"url"_s, u"title"_s, u"type"_s, u"length"_s, u"duration"_s}));
+                sorted({ u"url"_s, u"title"_s, u"type"_s, u"length"_s, u"duration"_s }));
             QVERIFY(enclosure[u"length"_s].isDouble());
             QVERIFY(enclosure[u"duration"_s].isDouble());
         }
@@ -397,7 +396,7 @@ void tst_Tool::jsonShape()
 // Values, nulls and dates come through as the model gives them.
 void tst_Tool::jsonValues()
 {
-    Run result = run({u"--format"_s, u"json"_s, data(u"rss2.xml"_s)});
+    Run result = run({ u"--format"_s, u"json"_s, data(u"rss2.xml"_s) });
     QCOMPARE(result.status, 0);
     QJsonObject feed = QJsonDocument::fromJson(result.out).object();
     QCOMPARE(feed[u"copyright"_s].toString(), u"Copyright 2003 Harbour Notes"_s);
@@ -430,7 +429,7 @@ void tst_Tool::jsonValues()
     QCOMPARE(second[u"commentsCount"_s].toInt(), -1);
     QCOMPARE(second[u"id"_s].toString(), u"quay-2003-12-14"_s);
 
-    result = run({u"--format"_s, u"json"_s, data(u"atom.xml"_s)});
+    result = run({ u"--format"_s, u"json"_s, data(u"atom.xml"_s) });
     QCOMPARE(result.status, 0);
     feed = QJsonDocument::fromJson(result.out).object();
     const QJsonObject person = feed[u"authors"_s].toArray().first().toObject();
@@ -442,7 +441,7 @@ void tst_Tool::jsonValues()
     QCOMPARE(entry[u"datePublished"_s].toString(), u"2003-12-12T08:00:00Z"_s);
     QCOMPARE(entry[u"id"_s].toString(), u"urn:uuid:3b7e9c1a-6a1f-4d2e-8f2b-0c9d5e7a4b22"_s);
 
-    result = run({u"--format"_s, u"json"_s, data(u"rdf.xml"_s)});
+    result = run({ u"--format"_s, u"json"_s, data(u"rdf.xml"_s) });
     QCOMPARE(result.status, 0);
     feed = QJsonDocument::fromJson(result.out).object();
     QCOMPARE(feed[u"language"_s].toString(), u"en"_s);
@@ -467,8 +466,8 @@ void tst_Tool::standardInput()
 {
     QFETCH(QString, fixture);
     QFETCH(QString, output);
-    const Run fromFile = run({u"--format"_s, output, data(fixture)});
-    const Run fromStdin = run({u"--format"_s, output, u"-"_s}, fileBytes(fixture));
+    const Run fromFile = run({ u"--format"_s, output, data(fixture) });
+    const Run fromStdin = run({ u"--format"_s, output, u"-"_s }, fileBytes(fixture));
     QCOMPARE(fromStdin.err, QByteArray());
     QCOMPARE(fromStdin.status, 0);
     QVERIFY(!fromStdin.out.isEmpty());
@@ -481,12 +480,13 @@ void tst_Tool::preferredFormat_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("format");
     QTest::newRow("no-preference-first-accepting-parser") << QStringList() << 0 << u"rss2"_s;
-    QTest::newRow("prefer-rss2") << QStringList{u"--prefer"_s, u"rss2"_s} << 0 << u"rss2"_s;
+    QTest::newRow("prefer-rss2") << QStringList { u"--prefer"_s, u"rss2"_s } << 0 << u"rss2"_s;
     // The RDF parser accepts the root but cannot read the document, and wins when preferred.
-    QTest::newRow("prefer-rdf-invalid") << QStringList{u"--prefer"_s, u"rdf"_s} << 4 << QString();
+    QTest::newRow("prefer-rdf-invalid")
+        << QStringList { u"--prefer"_s, u"rdf"_s } << 4 << QString();
     // A preferred parser that does not accept the document leaves the usual order.
     QTest::newRow("prefer-atom-not-accepting")
-        << QStringList{u"--prefer"_s, u"atom"_s} << 0 << u"rss2"_s;
+        << QStringList { u"--prefer"_s, u"atom"_s } << 0 << u"rss2"_s;
 }
 
 void tst_Tool::preferredFormat()
@@ -494,8 +494,8 @@ void tst_Tool::preferredFormat()
     QFETCH(QStringList, prefer);
     QFETCH(int, status);
     QFETCH(QString, format);
-    const Run result =
-        run(prefer + QStringList{u"--format"_s, u"json"_s, data(u"rss-root-in-rdf-namespace.xml"_s)});
+    const Run result = run(prefer
+        + QStringList { u"--format"_s, u"json"_s, data(u"rss-root-in-rdf-namespace.xml"_s) });
     QCOMPARE(result.status, status);
     if (status == 0) {
         QCOMPARE(QJsonDocument::fromJson(result.out).object()[u"format"_s].toString(), format);
@@ -508,14 +508,14 @@ void tst_Tool::preferredFormat()
 
 void tst_Tool::helpAndVersion()
 {
-    Run result = run({u"--help"_s});
+    Run result = run({ u"--help"_s });
     QCOMPARE(result.status, 0);
     QVERIFY(result.err.isEmpty());
-    for (const char *option : {"--format", "--prefer", "--follow", "--timeout", "--max-size",
-                               "--version", "SOURCE"})
+    for (const char *option :
+        { "--format", "--prefer", "--follow", "--timeout", "--max-size", "--version", "SOURCE" })
         QVERIFY2(result.out.contains(option), option);
 
-    result = run({u"--version"_s});
+    result = run({ u"--version"_s });
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, QByteArray("orvelle " ORVELLE_VERSION "\n"));
 }
@@ -527,7 +527,7 @@ void tst_Tool::outputNotWritable()
         QSKIP("no /dev/full here");
     QProcess process;
     process.setStandardOutputFile(u"/dev/full"_s);
-    process.start(QStringLiteral(ORVELLE_TOOL_PATH), {data(u"rss2.xml"_s)});
+    process.start(QStringLiteral(ORVELLE_TOOL_PATH), { data(u"rss2.xml"_s) });
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
@@ -542,20 +542,21 @@ void tst_Tool::usageErrors_data()
     QTest::addColumn<QString>("message");
     const QString feed = QFINDTESTDATA("data/rss2.xml");
     QTest::newRow("no-source") << QStringList() << u"no SOURCE"_s;
-    QTest::newRow("two-sources") << QStringList{feed, feed} << u"one SOURCE"_s;
-    QTest::newRow("empty-source") << QStringList{QString()} << u"empty"_s;
-    QTest::newRow("unknown-option") << QStringList{u"--colour"_s, feed} << u"colour"_s;
-    QTest::newRow("format-missing-value") << QStringList{feed, u"--format"_s} << u"format"_s;
-    QTest::newRow("format-unknown") << QStringList{u"--format"_s, u"xml"_s, feed} << u"xml"_s;
-    QTest::newRow("prefer-unknown") << QStringList{u"--prefer"_s, u"rss3"_s, feed} << u"rss3"_s;
-    QTest::newRow("timeout-text") << QStringList{u"--timeout"_s, u"soon"_s, feed} << u"soon"_s;
-    QTest::newRow("timeout-zero") << QStringList{u"--timeout"_s, u"0"_s, feed} << u"--timeout"_s;
-    QTest::newRow("timeout-negative") << QStringList{u"--timeout=-3"_s, feed} << u"--timeout"_s;
-    QTest::newRow("max-size-negative") << QStringList{u"--max-size=-5"_s, feed} << u"-5"_s;
-    QTest::newRow("max-size-fraction") << QStringList{u"--max-size"_s, u"1.5"_s, feed} << u"1.5"_s;
-    QTest::newRow("unsupported-scheme") << QStringList{u"ftp://example.org/feed.xml"_s}
-                                        << u"ftp"_s;
-    QTest::newRow("http-without-host") << QStringList{u"http://"_s} << u"http://"_s;
+    QTest::newRow("two-sources") << QStringList { feed, feed } << u"one SOURCE"_s;
+    QTest::newRow("empty-source") << QStringList { QString() } << u"empty"_s;
+    QTest::newRow("unknown-option") << QStringList { u"--colour"_s, feed } << u"colour"_s;
+    QTest::newRow("format-missing-value") << QStringList { feed, u"--format"_s } << u"format"_s;
+    QTest::newRow("format-unknown") << QStringList { u"--format"_s, u"xml"_s, feed } << u"xml"_s;
+    QTest::newRow("prefer-unknown") << QStringList { u"--prefer"_s, u"rss3"_s, feed } << u"rss3"_s;
+    QTest::newRow("timeout-text") << QStringList { u"--timeout"_s, u"soon"_s, feed } << u"soon"_s;
+    QTest::newRow("timeout-zero") << QStringList { u"--timeout"_s, u"0"_s, feed } << u"--timeout"_s;
+    QTest::newRow("timeout-negative") << QStringList { u"--timeout=-3"_s, feed } << u"--timeout"_s;
+    QTest::newRow("max-size-negative") << QStringList { u"--max-size=-5"_s, feed } << u"-5"_s;
+    QTest::newRow("max-size-fraction")
+        << QStringList { u"--max-size"_s, u"1.5"_s, feed } << u"1.5"_s;
+    QTest::newRow("unsupported-scheme")
+        << QStringList { u"ftp://example.org/feed.xml"_s } << u"ftp"_s;
+    QTest::newRow("http-without-host") << QStringList { u"http://"_s } << u"http://"_s;
 }
 
 void tst_Tool::usageErrors()
@@ -575,34 +576,33 @@ void tst_Tool::loadErrors_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("message");
     const QDir temp(m_temp.path());
-    QTest::newRow("missing-file") << QStringList{temp.filePath(u"nothing-here.xml"_s)} << 3
-                                  << QStringList{u"no such file"_s, u"-7"_s};
+    QTest::newRow("missing-file") << QStringList { temp.filePath(u"nothing-here.xml"_s) } << 3
+                                  << QStringList { u"no such file"_s, u"-7"_s };
     QTest::newRow("missing-file-url")
-        << QStringList{QUrl::fromLocalFile(temp.filePath(u"nothing-here.xml"_s)).toString()} << 3
-        << QStringList{u"no such file"_s};
-    QTest::newRow("directory") << QStringList{temp.filePath(u"a-directory"_s)} << 3
-                               << QStringList{u"not a regular file"_s, u"-9"_s};
+        << QStringList { QUrl::fromLocalFile(temp.filePath(u"nothing-here.xml"_s)).toString() } << 3
+        << QStringList { u"no such file"_s };
+    QTest::newRow("directory") << QStringList { temp.filePath(u"a-directory"_s) } << 3
+                               << QStringList { u"not a regular file"_s, u"-9"_s };
     QTest::newRow("over-max-size")
-        << QStringList{u"--max-size"_s, u"100"_s, QFINDTESTDATA("data/rss2.xml")} << 3
-        << QStringList{u"100 bytes"_s, u"-3"_s};
-    QTest::newRow("empty-file") << QStringList{temp.filePath(u"empty.xml"_s)} << 4
-                                << QStringList{u"empty"_s, u"NotWellFormedXml"_s};
-    QTest::newRow("binary-junk") << QStringList{temp.filePath(u"junk.bin"_s)} << 4
-                                 << QStringList{u"not well-formed"_s, u"NotWellFormedXml"_s};
-    QTest::newRow("xml-not-a-feed") << QStringList{QFINDTESTDATA("data/xhtml-page.xml")} << 4
-                                    << QStringList{u"NoParserAccepted"_s, u"error 7"_s};
-    QTest::newRow("invalid-feed") << QStringList{QFINDTESTDATA("data/rss-without-channel.xml")}
-                                  << 4 << QStringList{u"InvalidDocument"_s, u"error 8"_s};
+        << QStringList { u"--max-size"_s, u"100"_s, QFINDTESTDATA("data/rss2.xml") } << 3
+        << QStringList { u"100 bytes"_s, u"-3"_s };
+    QTest::newRow("empty-file") << QStringList { temp.filePath(u"empty.xml"_s) } << 4
+                                << QStringList { u"empty"_s, u"NotWellFormedXml"_s };
+    QTest::newRow("binary-junk") << QStringList { temp.filePath(u"junk.bin"_s) } << 4
+                                 << QStringList { u"not well-formed"_s, u"NotWellFormedXml"_s };
+    QTest::newRow("xml-not-a-feed") << QStringList { QFINDTESTDATA("data/xhtml-page.xml") } << 4
+                                    << QStringList { u"NoParserAccepted"_s, u"error 7"_s };
+    QTest::newRow("invalid-feed") << QStringList { QFINDTESTDATA("data/rss-without-channel.xml") }
+                                  << 4 << QStringList { u"InvalidDocument"_s, u"error 8"_s };
     // A local page's link is a file: address, which --follow never loads.
     const QString page = QFINDTESTDATA("data/page-with-feed-link.html");
-    const QString target = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + u"/feed.xml"_s)
-                               .toDisplayString();
-    QTest::newRow("page-links-to-feed") << QStringList{page} << 4
-                                        << QStringList{u"NotWellFormedXml"_s, target,
-                                                       u"--follow"_s};
-    QTest::newRow("page-links-to-file-follow")
-        << QStringList{u"--follow"_s, page} << 4
-        << QStringList{target, u"not followed"_s, u"only http and https"_s};
+    const QString target
+        = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + u"/feed.xml"_s).toDisplayString();
+    QTest::newRow("page-links-to-feed")
+        << QStringList { page } << 4
+        << QStringList { u"NotWellFormedXml"_s, target, u"--follow"_s };
+    QTest::newRow("page-links-to-file-follow") << QStringList { u"--follow"_s,
+        page } << 4 << QStringList { target, u"not followed"_s, u"only http and https"_s };
 }
 
 // Each failure: the right status, one message on stderr, nothing on stdout.
@@ -611,8 +611,8 @@ void tst_Tool::loadErrors()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QStringList, message);
-    for (const QString &format : {u"dump"_s, u"json"_s}) {
-        const Run result = run(QStringList{u"--format"_s, format} + arguments);
+    for (const QString &format : { u"dump"_s, u"json"_s }) {
+        const Run result = run(QStringList { u"--format"_s, format } + arguments);
         QCOMPARE(result.status, status);
         QVERIFY(result.out.isEmpty());
         QVERIFY2(isOneMessage(result.err), result.err.constData());
@@ -627,10 +627,10 @@ void tst_Tool::standardInputErrors_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << QStringList{u"-"_s} << QByteArray() << 4 << u"empty"_s;
-    QTest::newRow("junk") << QStringList{u"-"_s} << QByteArray("\x00\x01\x02 not xml", 13) << 4
+    QTest::newRow("empty") << QStringList { u"-"_s } << QByteArray() << 4 << u"empty"_s;
+    QTest::newRow("junk") << QStringList { u"-"_s } << QByteArray("\x00\x01\x02 not xml", 13) << 4
                           << u"NotWellFormedXml"_s;
-    QTest::newRow("over-max-size") << QStringList{u"--max-size"_s, u"1000"_s, u"-"_s}
+    QTest::newRow("over-max-size") << QStringList { u"--max-size"_s, u"1000"_s, u"-"_s }
                                    << QByteArray(200000, 'x') << 3 << u"1000 bytes"_s;
 }
 
@@ -656,24 +656,24 @@ void tst_Tool::unreadableFile()
         const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
         if (setpriv.isEmpty())
             QSKIP("running as root without setpriv");
-        wrapper = {setpriv, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s};
+        wrapper = { setpriv, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s };
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                          | QFileDevice::ExeOther);
+    QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString path = dir.filePath(u"secret.xml"_s);
     QVERIFY(QFile::copy(data(u"rss2.xml"_s), path));
     QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
 
     // The unprivileged user must still reach the tool itself.
     if (!wrapper.isEmpty()) {
-        const Run probe = run({u"--version"_s}, QByteArray(), wrapper);
+        const Run probe = run({ u"--version"_s }, QByteArray(), wrapper);
         if (probe.status != 0)
             QSKIP("the tool cannot be run as an unprivileged user here");
     }
-    const Run result = run({path}, QByteArray(), wrapper);
+    const Run result = run({ path }, QByteArray(), wrapper);
     QCOMPARE(result.status, 3);
     QVERIFY(result.out.isEmpty());
     QVERIFY2(isOneMessage(result.err), result.err.constData());
@@ -688,9 +688,9 @@ void tst_Tool::http_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("feed") << QStringList() << u"/feed.xml"_s << 0 << QString();
     QTest::newRow("not-found") << QStringList() << u"/missing.xml"_s << 3 << u"404"_s;
-    QTest::newRow("over-max-size") << QStringList{u"--max-size"_s, u"200"_s} << u"/big.xml"_s
-                                   << 3 << u"200 bytes"_s;
-    QTest::newRow("timeout") << QStringList{u"--timeout"_s, u"0.3"_s} << u"/slow.xml"_s << 3
+    QTest::newRow("over-max-size")
+        << QStringList { u"--max-size"_s, u"200"_s } << u"/big.xml"_s << 3 << u"200 bytes"_s;
+    QTest::newRow("timeout") << QStringList { u"--timeout"_s, u"0.3"_s } << u"/slow.xml"_s << 3
                              << u"0.3 seconds"_s;
 }
 
@@ -700,7 +700,7 @@ void tst_Tool::http()
     QFETCH(QString, path);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const Run result = run(options + QStringList{m_server.url(path)});
+    const Run result = run(options + QStringList { m_server.url(path) });
     QCOMPARE(result.status, status);
     if (status == 0) {
         QVERIFY(result.err.isEmpty());
@@ -720,13 +720,13 @@ void tst_Tool::follow_data()
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QString>("message");
     QTest::newRow("page-without-follow")
-        << u"/page.html"_s << false << 4 << QStringList{u"/page.html"_s} << u"--follow"_s;
+        << u"/page.html"_s << false << 4 << QStringList { u"/page.html"_s } << u"--follow"_s;
     QTest::newRow("page-to-feed") << u"/page.html"_s << true << 0
-                                  << QStringList{u"/page.html"_s, u"/feed.xml"_s} << QString();
+                                  << QStringList { u"/page.html"_s, u"/feed.xml"_s } << QString();
     // The discovered address is another page: one step only, no chain of hops.
-    QTest::newRow("page-to-page")
-        << u"/hop/page.html"_s << true << 4
-        << QStringList{u"/hop/page.html"_s, u"/hop/feed.xml"_s} << u"not followed"_s;
+    QTest::newRow("page-to-page") << u"/hop/page.html"_s << true << 4
+                                  << QStringList { u"/hop/page.html"_s, u"/hop/feed.xml"_s }
+                                  << u"not followed"_s;
 }
 
 void tst_Tool::follow()
@@ -737,7 +737,7 @@ void tst_Tool::follow()
     QFETCH(QStringList, requests);
     QFETCH(QString, message);
     m_server.requests.clear();
-    QStringList arguments{m_server.url(path)};
+    QStringList arguments { m_server.url(path) };
     if (follow)
         arguments.prepend(u"--follow"_s);
     const Run result = run(arguments);
@@ -763,20 +763,21 @@ void tst_Tool::followFromLocalPage()
     QFile file(page);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<html><head><link rel=\"alternate\" type=\"application/rss+xml\" href=\""
-               + m_server.url(u"/feed.xml"_s).toUtf8() + "\"></head></html>");
+        + m_server.url(u"/feed.xml"_s).toUtf8() + "\"></head></html>");
     file.close();
-    Run result = run({u"--follow"_s, u"--format"_s, u"json"_s, page});
+    Run result = run({ u"--follow"_s, u"--format"_s, u"json"_s, page });
     QCOMPARE(result.status, 0);
-    QCOMPARE(QJsonDocument::fromJson(result.out).object()[u"title"_s].toString(),
-             u"Harbour Notes"_s);
+    QCOMPARE(
+        QJsonDocument::fromJson(result.out).object()[u"title"_s].toString(), u"Harbour Notes"_s);
 
     const QString localFeed = QUrl::fromLocalFile(data(u"rss2.xml"_s)).toString();
-    m_server.route("/to-file.html", {200, "text/html",
-                                     "<html><head><link rel=\"alternate\" type=\"application/"
-                                     "rss+xml\" href=\""
-                                         + localFeed.toUtf8() + "\"></head></html>",
-                                     false});
-    result = run({u"--follow"_s, m_server.url(u"/to-file.html"_s)});
+    m_server.route("/to-file.html",
+        { 200, "text/html",
+            "<html><head><link rel=\"alternate\" type=\"application/"
+            "rss+xml\" href=\""
+                + localFeed.toUtf8() + "\"></head></html>",
+            false });
+    result = run({ u"--follow"_s, m_server.url(u"/to-file.html"_s) });
     QCOMPARE(result.status, 4);
     QVERIFY(result.out.isEmpty());
     QVERIFY2(isOneMessage(result.err), result.err.constData());
