@@ -1,0 +1,98 @@
+// Field precedence, first non-empty wins:
+//   title, link, language, copyright: the channel element of that name (language and copyright
+//                fall back to Dublin Core language and rights) > null
+//   description: <description> normalised to an HTML fragment > null
+//   image:       <image> > a null image; icon: always a null image (RSS has none)
+//   authors:     always empty (managingEditor and webMaster are addresses, not authors)
+//   additionalProperties: every channel child without an accessor, categories included
+#include "mapper/feedrss2impl.h"
+
+#include "mapper/categoryrss2impl.h"
+#include "mapper/imagerss2impl.h"
+#include "mapper/itemrss2impl.h"
+#include "rss2/category.h"
+#include "rss2/document.h"
+#include "rss2/image.h"
+#include "rss2/item.h"
+#include "rss2/unhandled_p.h"
+
+#include <QDomElement>
+
+namespace Orvelle {
+
+FeedRSS2Impl::FeedRSS2Impl(const QSharedPointer<RSS2::Document> &document)
+    : m_document(document)
+{
+}
+
+SpecificDocumentPtr FeedRSS2Impl::specificDocument() const
+{
+    return m_document;
+}
+
+QList<ItemPtr> FeedRSS2Impl::items() const
+{
+    const QList<RSS2::Item> entries = m_document->items();
+    QList<ItemPtr> result;
+    result.reserve(entries.size());
+    for (const RSS2::Item &entry : entries)
+        result.append(ItemPtr(new ItemRSS2Impl(entry)));
+    return result;
+}
+
+QList<CategoryPtr> FeedRSS2Impl::categories() const
+{
+    const QList<RSS2::Category> entries = m_document->categories();
+    QList<CategoryPtr> result;
+    result.reserve(entries.size());
+    for (const RSS2::Category &entry : entries)
+        result.append(CategoryPtr(new CategoryRSS2Impl(entry)));
+    return result;
+}
+
+QString FeedRSS2Impl::title() const
+{
+    return m_document->title();
+}
+
+QString FeedRSS2Impl::link() const
+{
+    return m_document->link();
+}
+
+QString FeedRSS2Impl::description() const
+{
+    return m_document->description();
+}
+
+ImagePtr FeedRSS2Impl::image() const
+{
+    return ImagePtr(new ImageRSS2Impl(m_document->image()));
+}
+
+ImagePtr FeedRSS2Impl::icon() const
+{
+    return ImagePtr(new ImageRSS2Impl(RSS2::Image()));
+}
+
+QList<PersonPtr> FeedRSS2Impl::authors() const
+{
+    return QList<PersonPtr>();
+}
+
+QString FeedRSS2Impl::language() const
+{
+    return m_document->language();
+}
+
+QString FeedRSS2Impl::copyright() const
+{
+    return m_document->copyright();
+}
+
+QMultiMap<QString, QDomElement> FeedRSS2Impl::additionalProperties() const
+{
+    return RSS2::propertiesByName(m_document->unhandledElements());
+}
+
+} // namespace Orvelle

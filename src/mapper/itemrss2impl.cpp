@@ -1,0 +1,152 @@
+// Field precedence, first non-empty wins:
+//   title, description: the element normalised with the channel-wide CDATA/markup flags > null
+//   link:          <link> resolved against the channel link > <guid> when isPermaLink > null
+//   content:       content:encoded > XHTML body > XHTML div > null
+//   datePublished: <pubDate> (RFC 822 first) > dc:date when pubDate is missing > 0
+//   dateUpdated:   atom:updated (ISO 8601 first) > datePublished
+//   id:            <guid> > "hash:" + MD5 of title, description, link, content (stable per item)
+//   authors:       <author> > dc:creator, split into name and e-mail > empty list
+//   commentsCount: slash:comments > -1
+//   commentsLink:  <comments>; commentsFeed: wfw:commentRss > wfw:commentRSS;
+//   commentPostUri: wfw:comment
+//   additionalProperties: every item child without an accessor (category, enclosure, ...)
+#include "mapper/itemrss2impl.h"
+
+#include "core/constants.h"
+#include "core/tools.h"
+#include "core/tools_p.h"
+#include "mapper/categoryrss2impl.h"
+#include "mapper/enclosurerss2impl.h"
+#include "model/personimpl.h"
+#include "rss2/category.h"
+#include "rss2/enclosure.h"
+#include "rss2/unhandled_p.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+ItemRSS2Impl::ItemRSS2Impl(const RSS2::Item &item)
+    : m_item(item)
+{
+}
+
+SpecificItemPtr ItemRSS2Impl::specificItem() const
+{
+    return SpecificItemPtr(new RSS2::Item(m_item));
+}
+
+QString ItemRSS2Impl::title() const
+{
+    return m_item.title();
+}
+
+QString ItemRSS2Impl::link() const
+{
+    const QString link = m_item.link();
+    if (!link.isEmpty())
+        return link;
+    if (m_item.isGuidPermaLink())
+        return m_item.guid(); // some feeds give only a permalink guid
+    return QString();
+}
+
+QString ItemRSS2Impl::description() const
+{
+    return m_item.description();
+}
+
+QString ItemRSS2Impl::content() const
+{
+    return m_item.content();
+}
+
+time_t ItemRSS2Impl::datePublished() const
+{
+    return m_item.pubDate();
+}
+
+time_t ItemRSS2Impl::dateUpdated() const
+{
+    const QString updated = m_item.extractElementTextNS(Atom::atom1Namespace(), u"updated"_s);
+    if (!updated.isEmpty())
+        return parseDate(updated, ISODate);
+    return datePublished();
+}
+
+QString ItemRSS2Impl::id() const
+{
+    const QString guid = m_item.guid();
+    if (!guid.isEmpty())
+        return guid;
+    // Derived from the item's own texts only, so every parse of the same item gives the same id.
+    return u"hash:%1"_s.arg(md5HexDigest(title() + description() + link() + content()));
+}
+
+QList<PersonPtr> ItemRSS2Impl::authors() const
+{
+    const PersonPtr person = personFromString(m_item.author());
+    if (person.isNull() || person->isNull())
+        return QList<PersonPtr>();
+    return QList<PersonPtr> { person };
+}
+
+QString ItemRSS2Impl::language() const
+{
+    return QString();
+}
+
+QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
+{
+    const QList<RSS2::Enclosure> entries = m_item.enclosures();
+    QList<EnclosurePtr> result;
+    result.reserve(entries.size());
+    for (const RSS2::Enclosure &entry : entries)
+        result.append(EnclosurePtr(new EnclosureRSS2Impl(m_item, entry)));
+    return result;
+}
+
+QList<CategoryPtr> ItemRSS2Impl::categories() const
+{
+    const QList<RSS2::Category> entries = m_item.categories();
+    QList<CategoryPtr> result;
+    result.reserve(entries.size());
+    for (const RSS2::Category &entry : entries)
+        result.append(CategoryPtr(new CategoryRSS2Impl(entry)));
+    return result;
+}
+
+int ItemRSS2Impl::commentsCount() const
+{
+    const QString count = m_item.extractElementTextNS(slashNamespace(), u"comments"_s);
+    bool ok = false;
+    const int value = count.toInt(&ok);
+    return ok ? value : -1;
+}
+
+QString ItemRSS2Impl::commentsLink() const
+{
+    return m_item.comments();
+}
+
+QString ItemRSS2Impl::commentsFeed() const
+{
+    const QString feed = m_item.extractElementTextNS(commentApiNamespace(), u"commentRss"_s);
+    if (!feed.isNull())
+        return feed;
+    return m_item.extractElementTextNS(commentApiNamespace(), u"commentRSS"_s);
+}
+
+QString ItemRSS2Impl::commentPostUri() const
+{
+    return m_item.extractElementTextNS(commentApiNamespace(), u"comment"_s);
+}
+
+QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const
+{
+    return RSS2::propertiesByName(m_item.unhandledElements());
+}
+
+} // namespace Orvelle

@@ -1,0 +1,37 @@
+#include "rss2/category.h"
+
+#include "rss2/dump_p.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RSS2 {
+
+Category::Category(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+QString Category::category() const
+{
+    if (isNull())
+        return QString();
+    return text().simplified();
+}
+
+QString Category::domain() const
+{
+    return attribute(u"domain"_s, QString());
+}
+
+QString Category::debugInfo() const
+{
+    QString info = dumpHeader("Category"_L1);
+    appendDumpLine(info, "category"_L1, category());
+    appendDumpLine(info, "domain"_L1, domain());
+    info += dumpTrailer("Category"_L1);
+    return info;
+}
+
+} // namespace Orvelle::RSS2

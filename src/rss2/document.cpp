@@ -1,0 +1,276 @@
+#include "rss2/document.h"
+
+#include "core/constants.h"
+#include "core/documentvisitor.h"
+#include "core/tools.h"
+#include "rss2/category.h"
+#include "rss2/cloud.h"
+#include "rss2/dump_p.h"
+#include "rss2/image.h"
+#include "rss2/item.h"
+#include "rss2/textinput.h"
+#include "rss2/unhandled_p.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RSS2 {
+
+namespace {
+
+// Channel children that the accessors consume, or that carry nothing worth passing on
+// (skipDays, skipHours, ttl, generator, docs). category is left out on purpose: it reaches
+// callers through the additional properties as well.
+const QList<ElementName> &handledChannelElements()
+{
+    static const QList<ElementName> names = {
+        { QString(), u"title"_s },
+        { QString(), u"link"_s },
+        { QString(), u"description"_s },
+        { QString(), u"language"_s },
+        { QString(), u"copyright"_s },
+        { QString(), u"managingEditor"_s },
+        { QString(), u"webMaster"_s },
+        { QString(), u"pubDate"_s },
+        { QString(), u"lastBuildDate"_s },
+        { QString(), u"skipDays"_s },
+        { QString(), u"skipHours"_s },
+        { QString(), u"item"_s },
+        { QString(), u"textinput"_s },
+        { QString(), u"textInput"_s },
+        { QString(), u"image"_s },
+        { QString(), u"ttl"_s },
+        { QString(), u"generator"_s },
+        { QString(), u"docs"_s },
+        { QString(), u"cloud"_s },
+        { dublinCoreNamespace(), u"language"_s },
+        { dublinCoreNamespace(), u"rights"_s },
+        { dublinCoreNamespace(), u"date"_s },
+    };
+    return names;
+}
+
+// The first item decides CDATA, the first ten together decide markup: one plain title says
+// little about a feed that uses markup elsewhere.
+void analyseItems(const QList<Item> &items, const QString &tagName, QString (Item::*raw)() const,
+    bool *isCDATA, bool *containsMarkup)
+{
+    if (items.isEmpty())
+        return;
+    const QDomElement first = items.first().firstElementByTagNameNS(QString(), tagName);
+    *isCDATA = first.firstChild().isCDATASection();
+    QString texts;
+    const qsizetype n = qMin<qsizetype>(items.size(), 10);
+    for (qsizetype i = 0; i < n; ++i)
+        texts += (items.at(i).*raw)();
+    *containsMarkup = stringContainsMarkup(texts);
+}
+
+} // namespace
+
+class Document::DocumentPrivate
+{
+public:
+    bool descriptionIsCDATA = false;
+    bool descriptionContainsMarkup = false;
+    bool descriptionAnalysed = false; // cache of itemDescriptionFormat()
+    bool titleIsCDATA = false;
+    bool titleContainsMarkup = false;
+    bool titleAnalysed = false; // cache of itemTitleFormat()
+    // Every item with a relative link asks for the channel link; without the cache a channel
+    // lacking <link> would be walked once per item.
+    QString link;
+    bool linkDone = false;
+};
+
+Document::Document(const QDomElement &channel)
+    : ElementWrapper(channel)
+    , d(new DocumentPrivate)
+{
+}
+
+Document::Document(const Document &other) = default;
+Document &Document::operator=(const Document &other) = default;
+Document::~Document() = default;
+
+Document Document::fromDomDocument(const QDomDocument &document)
+{
+    return Document(document.namedItem(u"rss"_s).namedItem(u"channel"_s).toElement());
+}
+
+QString Document::title() const
+{
+    return extractElementTextNS(QString(), u"title"_s);
+}
+
+QString Document::link() const
+{
+    if (!d->linkDone) {
+        d->link = extractElementTextNS(QString(), u"link"_s);
+        d->linkDone = true;
+    }
+    return d->link;
+}
+
+QString Document::description() const
+{
+    const QString description = extractElementTextNS(QString(), u"description"_s);
+    if (description.isNull())
+        return QString();
+    return normalize(description);
+}
+
+QString Document::language() const
+{
+    const QString language = extractElementTextNS(QString(), u"language"_s);
+    if (!language.isNull())
+        return language;
+    return extractElementTextNS(dublinCoreNamespace(), u"language"_s);
+}
+
+QString Document::copyright() const
+{
+    const QString copyright = extractElementTextNS(QString(), u"copyright"_s);
+    if (!copyright.isNull())
+        return copyright;
+    return extractElementTextNS(dublinCoreNamespace(), u"rights"_s);
+}
+
+QString Document::managingEditor() const
+{
+    return extractElementTextNS(QString(), u"managingEditor"_s);
+}
+
+QString Document::webMaster() const
+{
+    return extractElementTextNS(QString(), u"webMaster"_s);
+}
+
+uint Document::pubDate() const
+{
+    const QString pubDate = extractElementTextNS(QString(), u"pubDate"_s);
+    if (!pubDate.isNull())
+        return parseDate(pubDate, RFCDate);
+    return parseDate(extractElementTextNS(dublinCoreNamespace(), u"date"_s), ISODate);
+}
+
+uint Document::lastBuildDate() const
+{
+    return parseDate(extractElementTextNS(QString(), u"lastBuildDate"_s), RFCDate);
+}
+
+QList<Category> Document::categories() const
+{
+    const QList<QDomElement> elements = elementsByTagNameNS(QString(), u"category"_s);
+    QList<Category> result;
+    result.reserve(elements.size());
+    for (const QDomElement &element : elements)
+        result.append(Category(element));
+    return result;
+}
+
+Cloud Document::cloud() const
+{
+    return Cloud(firstElementByTagNameNS(QString(), u"cloud"_s));
+}
+
+Image Document::image() const
+{
+    return Image(firstElementByTagNameNS(QString(), u"image"_s));
+}
+
+TextInput Document::textInput() const
+{
+    QDomElement element = firstElementByTagNameNS(QString(), u"textInput"_s);
+    if (element.isNull())
+        element = firstElementByTagNameNS(QString(), u"textinput"_s); // RSS 0.91 spelling
+    return TextInput(element);
+}
+
+QList<Item> Document::items() const
+{
+    const QList<QDomElement> elements = elementsByTagNameNS(QString(), u"item"_s);
+    QList<Item> result;
+    result.reserve(elements.size());
+    // One copy for all items of this call; it shares the analyses cache with this document.
+    const QSharedPointer<Document> document = QSharedPointer<Document>::create(*this);
+    for (const QDomElement &element : elements)
+        result.append(Item(element, document));
+    return result;
+}
+
+QList<QDomElement> Document::unhandledElements() const
+{
+    return unhandledChildren(element(), handledChannelElements());
+}
+
+void Document::itemTitleFormat(bool *isCDATA, bool *containsMarkup) const
+{
+    if (!d->titleAnalysed) {
+        analyseItems(
+            items(), u"title"_s, &Item::rawTitle, &d->titleIsCDATA, &d->titleContainsMarkup);
+        d->titleAnalysed = true;
+    }
+    if (isCDATA)
+        *isCDATA = d->titleIsCDATA;
+    if (containsMarkup)
+        *containsMarkup = d->titleContainsMarkup;
+}
+
+void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
+{
+    if (!d->descriptionAnalysed) {
+        analyseItems(items(), u"description"_s, &Item::rawDescription, &d->descriptionIsCDATA,
+            &d->descriptionContainsMarkup);
+        d->descriptionAnalysed = true;
+    }
+    if (isCDATA)
+        *isCDATA = d->descriptionIsCDATA;
+    if (containsMarkup)
+        *containsMarkup = d->descriptionContainsMarkup;
+}
+
+bool Document::accept(DocumentVisitor *visitor)
+{
+    return visitor->visitRSS2Document(this);
+}
+
+bool Document::isValid() const
+{
+    return !isNull();
+}
+
+QString Document::debugInfo() const
+{
+    QString info = dumpHeader("Document"_L1);
+    appendDumpLine(info, "title"_L1, title());
+    appendDumpLine(info, "description"_L1, description());
+    appendDumpLine(info, "link"_L1, link());
+    appendDumpLine(info, "language"_L1, language());
+    appendDumpLine(info, "copyright"_L1, copyright());
+    appendDumpLine(info, "managingEditor"_L1, managingEditor());
+    appendDumpLine(info, "webMaster"_L1, webMaster());
+    appendDumpLine(info, "pubDate"_L1, dateTimeToString(pubDate()));
+    appendDumpLine(info, "lastBuildDate"_L1, dateTimeToString(lastBuildDate()));
+    const TextInput input = textInput();
+    if (!input.isNull())
+        info += input.debugInfo();
+    const Cloud channelCloud = cloud();
+    if (!channelCloud.isNull())
+        info += channelCloud.debugInfo();
+    const Image channelImage = image();
+    if (!channelImage.isNull())
+        info += channelImage.debugInfo();
+    const QList<Category> channelCategories = categories();
+    for (const Category &category : channelCategories)
+        info += category.debugInfo();
+    const QList<Item> channelItems = items();
+    for (const Item &item : channelItems)
+        info += item.debugInfo();
+    info += dumpTrailer("Document"_L1);
+    return info;
+}
+
+} // namespace Orvelle::RSS2

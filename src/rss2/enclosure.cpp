@@ -1,0 +1,45 @@
+#include "rss2/enclosure.h"
+
+#include "rss2/dump_p.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RSS2 {
+
+Enclosure::Enclosure(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+QString Enclosure::url() const
+{
+    return attribute(u"url"_s, QString());
+}
+
+int Enclosure::length() const
+{
+    if (!hasAttribute(u"length"_s))
+        return 0;
+    bool ok = false;
+    const int value = attribute(u"length"_s, QString()).toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString Enclosure::type() const
+{
+    return attribute(u"type"_s, QString());
+}
+
+QString Enclosure::debugInfo() const
+{
+    QString info = dumpHeader("Enclosure"_L1);
+    appendDumpLine(info, "url"_L1, url());
+    appendDumpLine(info, "type"_L1, type());
+    appendDumpLine(info, "length"_L1, QString::number(length()));
+    info += dumpTrailer("Enclosure"_L1);
+    return info;
+}
+
+} // namespace Orvelle::RSS2

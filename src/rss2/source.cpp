@@ -1,0 +1,37 @@
+#include "rss2/source.h"
+
+#include "rss2/dump_p.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RSS2 {
+
+Source::Source(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+QString Source::source() const
+{
+    if (isNull())
+        return QString();
+    return text();
+}
+
+QString Source::url() const
+{
+    return attribute(u"url"_s, QString());
+}
+
+QString Source::debugInfo() const
+{
+    QString info = dumpHeader("Source"_L1);
+    appendDumpLine(info, "source"_L1, source());
+    appendDumpLine(info, "url"_L1, url());
+    info += dumpTrailer("Source"_L1);
+    return info;
+}
+
+} // namespace Orvelle::RSS2

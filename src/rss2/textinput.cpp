@@ -1,0 +1,47 @@
+#include "rss2/textinput.h"
+
+#include "rss2/dump_p.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RSS2 {
+
+TextInput::TextInput(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+QString TextInput::title() const
+{
+    return extractElementTextNS(QString(), u"title"_s);
+}
+
+QString TextInput::name() const
+{
+    return extractElementTextNS(QString(), u"name"_s);
+}
+
+QString TextInput::description() const
+{
+    return extractElementTextNS(QString(), u"description"_s);
+}
+
+QString TextInput::link() const
+{
+    return extractElementTextNS(QString(), u"link"_s);
+}
+
+QString TextInput::debugInfo() const
+{
+    QString info = dumpHeader("TextInput"_L1);
+    appendDumpLine(info, "title"_L1, title());
+    appendDumpLine(info, "link"_L1, link());
+    appendDumpLine(info, "description"_L1, description());
+    appendDumpLine(info, "name"_L1, name());
+    info += dumpTrailer("TextInput"_L1);
+    return info;
+}
+
+} // namespace Orvelle::RSS2
