@@ -152,7 +152,8 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
             ? u"the load was aborted"_s
             : retrieverProblem(code, cap, isHttp(m_url) ? m_options.timeoutMsecs : 0);
         fail(ExitRetrieverFailed,
-            u"cannot load %1: %2 (retriever error %3)"_s.arg(m_name, problem).arg(code));
+            u"cannot load %1: %2 (retriever error %3)"_s.arg(
+                m_name, problem, QString::number(code)));
         return;
     }
 

@@ -578,6 +578,10 @@ void tst_Tool::loadErrors_data()
     const QDir temp(m_temp.path());
     QTest::newRow("missing-file") << QStringList { temp.filePath(u"nothing-here.xml"_s) } << 3
                                   << QStringList { u"no such file"_s, u"-7"_s };
+    // Names that look like argument markers are printed as they are.
+    const QString marked = temp.filePath(u"no-%2-%1.xml"_s);
+    QTest::newRow("missing-file-percent-name")
+        << QStringList { marked } << 3 << QStringList { u"cannot load "_s + marked + u":"_s };
     QTest::newRow("missing-file-url")
         << QStringList { QUrl::fromLocalFile(temp.filePath(u"nothing-here.xml"_s)).toString() } << 3
         << QStringList { u"no such file"_s };
