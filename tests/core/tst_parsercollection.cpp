@@ -167,13 +167,14 @@ void tst_ParserCollection::invalidDocumentStopsSearch()
 void tst_ParserCollection::registration()
 {
     ParserCollectionImpl<Feed> collection;
-    QVERIFY(collection.registerParser(new FakeParser(u"one"_s), new FakeMapper));
+    FakeMapper original;
+    QVERIFY(collection.registerParser(new FakeParser(u"one"_s), &original));
     FakeParser duplicate(u"one"_s);
     FakeMapper duplicateMapper;
     // Refused: the caller keeps both objects (stack objects here, so a delete would crash).
     QVERIFY(!collection.registerParser(&duplicate, &duplicateMapper));
 
-    // A mapper that gives nothing: null feed, yet Success.
+    // A mapper that gives nothing: null feed, yet Success. The replaced one is not deleted.
     collection.changeMapper(u"one"_s, new FakeMapper(nullptr, true));
     QVERIFY(!collection.parse(source("<one/>"), QString()));
     QCOMPARE(collection.lastError(), Success);

@@ -1,0 +1,44 @@
+#include "atom/atomtools_p.h"
+
+#include "core/tools.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Atom {
+
+QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
+{
+    const QDomElement element = parent.firstElementByTagNameNS(atom1Namespace(), tagName);
+    const bool isCDATA = element.firstChild().isCDATASection();
+    const QString type = element.attribute(u"type"_s, u"text"_s);
+
+    if (type == u"xhtml")
+        return ElementWrapper::childNodesAsXML(element).trimmed();
+    if (type == u"text") {
+        QString text = parent.extractElementTextNS(atom1Namespace(), tagName).trimmed();
+        if (text.isNull())
+            return text;
+        // Inside CDATA, entity references are left as written; resolve them before escaping.
+        if (isCDATA)
+            text = resolveEntities(text);
+        return escapeSpecialCharacters(text);
+    }
+    if (type == u"html")
+        return parent.extractElementTextNS(atom1Namespace(), tagName).trimmed();
+    return QString();
+}
+
+QString atomChildURI(const ElementWrapper &parent, const QString &tagName)
+{
+    // The child's own xml:base counts too, not only the parent's.
+    const ElementWrapper child(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+    const QString uri = child.text().trimmed();
+    return uri.isEmpty() ? QString() : child.completeURI(uri);
+}
+
+uint extractAtomDate(const ElementWrapper &parent, const QString &tagName)
+{
+    return parseDate(parent.extractElementTextNS(atom1Namespace(), tagName), ISODate);
+}
+
+} // namespace Orvelle::Atom

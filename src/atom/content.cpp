@@ -1,0 +1,150 @@
+#include "atom/content.h"
+
+#include "core/tools.h"
+
+#include <QDomElement>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Atom {
+
+class Content::ContentPrivate
+{
+public:
+    Format format = PlainText; // cache, filled by format()
+    bool formatDone = false;
+};
+
+Content::Format Content::mapTypeToFormat(const QString &typeIn, const QString &src)
+{
+    // text/x-dtd is kept with the XML types, but the text/ rule before it decides first.
+    static const QStringList xmlTypes = {
+        u"xhtml"_s,
+        u"application/xhtml+xml"_s,
+        u"text/xml"_s,
+        u"application/xml"_s,
+        u"text/xml-external-parsed-entity"_s,
+        u"application/xml-external-parsed-entity"_s,
+        u"application/xml-dtd"_s,
+        u"text/x-dtd"_s,
+    };
+
+    QString type = typeIn;
+    // Referenced content without a type is of unknown kind, not text.
+    if (type.isNull() && src.isEmpty())
+        type = u"text"_s;
+
+    if (type == u"html" || type == u"text/html")
+        return EscapedHTML;
+    if (type == u"text")
+        return PlainText;
+    if (type.startsWith(u"text/", Qt::CaseInsensitive)
+        && !type.startsWith(u"text/xml", Qt::CaseInsensitive))
+        return PlainText;
+    if (xmlTypes.contains(type))
+        return XML;
+    if (type.endsWith(u"+xml", Qt::CaseInsensitive) || type.endsWith(u"/xml", Qt::CaseInsensitive))
+        return XML;
+    return Binary;
+}
+
+Content::Content()
+    : d(QSharedPointer<ContentPrivate>::create())
+{
+}
+
+Content::Content(const QDomElement &element)
+    : ElementWrapper(element)
+    , d(QSharedPointer<ContentPrivate>::create())
+{
+}
+
+Content::Content(const Content &other) = default;
+Content &Content::operator=(const Content &other) = default;
+Content::~Content() = default;
+
+QString Content::type() const
+{
+    return attribute(u"type"_s, QString());
+}
+
+QString Content::src() const
+{
+    const QString src = attribute(u"src"_s, QString());
+    return src.isEmpty() ? QString() : completeURI(src);
+}
+
+Content::Format Content::format() const
+{
+    if (!d->formatDone) {
+        d->format = mapTypeToFormat(type(), src());
+        d->formatDone = true;
+    }
+    return d->format;
+}
+
+bool Content::isPlainText() const
+{
+    return format() == PlainText;
+}
+
+bool Content::isEscapedHTML() const
+{
+    return format() == EscapedHTML;
+}
+
+bool Content::isXML() const
+{
+    return format() == XML;
+}
+
+bool Content::isBinary() const
+{
+    return format() == Binary;
+}
+
+bool Content::isContained() const
+{
+    return src().isEmpty();
+}
+
+QByteArray Content::asByteArray() const
+{
+    if (!isBinary())
+        return QByteArray();
+    // Lenient decoding: line breaks and stray characters in the feed are skipped.
+    return QByteArray::fromBase64(text().trimmed().toLatin1(), QByteArray::Base64Encoding);
+}
+
+QString Content::asString() const
+{
+    switch (format()) {
+    case XML:
+        return childNodesAsXML().trimmed();
+    case EscapedHTML:
+        return text().trimmed();
+    case PlainText:
+        return plainTextToHtml(text()).trimmed();
+    case Binary:
+        break;
+    }
+    return QString();
+}
+
+QString Content::debugInfo() const
+{
+    QString info = u"### Content: ###################\n"_s;
+    info += u"type: #"_s + type() + u"#\n"_s;
+    const QString src = this->src();
+    if (!src.isEmpty())
+        info += u"src: #"_s + src + u"#\n"_s;
+    if (isBinary())
+        info += u"binary length: #"_s + QString::number(asByteArray().size()) + u"#\n"_s;
+    else
+        info += u"content: #"_s + asString() + u"#\n"_s;
+    info += u"### Content end ################\n"_s;
+    return info;
+}
+
+} // namespace Orvelle::Atom

@@ -1,0 +1,149 @@
+#include "atom/entry.h"
+
+#include "atom/atomtools_p.h"
+#include "core/constants.h"
+#include "core/specificitemvisitor.h"
+#include "core/tools.h"
+
+#include <QDomElement>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Atom {
+
+Entry::Entry() = default;
+
+Entry::Entry(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+Entry::~Entry() = default;
+
+QList<Person> Entry::authors() const
+{
+    QList<Person> authors = atomChildren<Person>(*this, u"author"_s);
+    if (authors.isEmpty())
+        authors = source().authors();
+    return authors.isEmpty() ? m_feedAuthors : authors;
+}
+
+QList<Person> Entry::contributors() const
+{
+    return atomChildren<Person>(*this, u"contributor"_s);
+}
+
+QList<Category> Entry::categories() const
+{
+    return atomChildren<Category>(*this, u"category"_s);
+}
+
+QList<Link> Entry::links() const
+{
+    return atomChildren<Link>(*this, u"link"_s);
+}
+
+Source Entry::source() const
+{
+    return Source(firstElementByTagNameNS(atom1Namespace(), u"source"_s));
+}
+
+QString Entry::id() const
+{
+    return extractElementTextNS(atom1Namespace(), u"id"_s);
+}
+
+QString Entry::title() const
+{
+    return extractAtomText(*this, u"title"_s);
+}
+
+QString Entry::summary() const
+{
+    return extractAtomText(*this, u"summary"_s);
+}
+
+QString Entry::rights() const
+{
+    return extractAtomText(*this, u"rights"_s);
+}
+
+uint Entry::published() const
+{
+    return extractAtomDate(*this, u"published"_s);
+}
+
+uint Entry::updated() const
+{
+    return extractAtomDate(*this, u"updated"_s);
+}
+
+Content Entry::content() const
+{
+    return Content(firstElementByTagNameNS(atom1Namespace(), u"content"_s));
+}
+
+QList<QDomElement> Entry::unhandledElements() const
+{
+    static const QSet<QString> handled = {
+        u"author"_s,
+        u"contributor"_s,
+        u"category"_s,
+        u"id"_s,
+        u"link"_s,
+        u"rights"_s,
+        u"source"_s,
+        u"published"_s,
+        u"updated"_s,
+        u"summary"_s,
+        u"title"_s,
+        u"content"_s,
+    };
+    return unhandledChildren(element(), handled);
+}
+
+void Entry::setFeedAuthors(const QList<Person> &feedAuthors)
+{
+    m_feedAuthors = feedAuthors;
+}
+
+bool Entry::accept(SpecificItemVisitor *visitor)
+{
+    return visitor->visitAtomEntry(this);
+}
+
+QString Entry::debugInfo() const
+{
+    QString info = u"### Entry: ###################\n"_s;
+    const auto line = [&info](const QString &label, const QString &value) {
+        if (!value.isEmpty())
+            info += label + value + u"#\n"_s;
+    };
+    line(u"title: #"_s, title());
+    line(u"summary: #"_s, summary());
+    line(u"id: #"_s, id());
+    const Content content = this->content();
+    if (!content.isNull())
+        info += content.debugInfo();
+    line(u"rights: #"_s, rights());
+    line(u"updated: #"_s, dateTimeToString(updated()));
+    line(u"published: #"_s, dateTimeToString(published()));
+    for (const Link &link : links())
+        info += link.debugInfo();
+    for (const Category &category : categories())
+        info += category.debugInfo();
+    info += u"### Authors: ###################\n"_s;
+    for (const Person &author : authors())
+        info += author.debugInfo();
+    info += u"### Contributors: ###################\n"_s;
+    for (const Person &contributor : contributors())
+        info += contributor.debugInfo();
+    const Source source = this->source();
+    if (!source.isNull())
+        info += source.debugInfo();
+    info += u"### Entry end ################\n"_s;
+    return info;
+}
+
+} // namespace Orvelle::Atom

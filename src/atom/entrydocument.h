@@ -1,0 +1,36 @@
+#ifndef ORVELLE_ATOM_ENTRYDOCUMENT_H
+#define ORVELLE_ATOM_ENTRYDOCUMENT_H
+
+#include "atom/entry.h"
+#include "core/elementwrapper.h"
+#include "core/orvelleglobal.h"
+#include "core/specificdocument.h"
+
+#include <QDomElement>
+#include <QString>
+
+namespace Orvelle {
+class DocumentVisitor;
+}
+
+namespace Orvelle::Atom {
+
+/// A standalone Atom entry document.
+class ORVELLE_EXPORT EntryDocument : public SpecificDocument, public ElementWrapper
+{
+public:
+    EntryDocument();
+    explicit EntryDocument(const QDomElement &element);
+    ~EntryDocument() override;
+
+    /// The wrapped entry; it has no feed authors to inherit.
+    Entry entry() const;
+
+    bool accept(DocumentVisitor *visitor) override;
+    bool isValid() const override;
+    QString debugInfo() const override;
+};
+
+} // namespace Orvelle::Atom
+
+#endif

@@ -1,0 +1,155 @@
+#include "atom/feeddocument.h"
+
+#include "atom/atomtools_p.h"
+#include "core/constants.h"
+#include "core/documentvisitor.h"
+#include "core/tools.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Atom {
+
+FeedDocument::FeedDocument() = default;
+
+FeedDocument::FeedDocument(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+FeedDocument::~FeedDocument() = default;
+
+QList<Person> FeedDocument::authors() const
+{
+    return atomChildren<Person>(*this, u"author"_s);
+}
+
+QList<Person> FeedDocument::contributors() const
+{
+    return atomChildren<Person>(*this, u"contributor"_s);
+}
+
+QList<Category> FeedDocument::categories() const
+{
+    return atomChildren<Category>(*this, u"category"_s);
+}
+
+QList<Link> FeedDocument::links() const
+{
+    return atomChildren<Link>(*this, u"link"_s);
+}
+
+Generator FeedDocument::generator() const
+{
+    return Generator(firstElementByTagNameNS(atom1Namespace(), u"generator"_s));
+}
+
+QString FeedDocument::icon() const
+{
+    return atomChildURI(*this, u"icon"_s);
+}
+
+QString FeedDocument::logo() const
+{
+    return atomChildURI(*this, u"logo"_s);
+}
+
+QString FeedDocument::id() const
+{
+    return extractElementTextNS(atom1Namespace(), u"id"_s);
+}
+
+QString FeedDocument::rights() const
+{
+    return extractAtomText(*this, u"rights"_s);
+}
+
+QString FeedDocument::title() const
+{
+    return extractAtomText(*this, u"title"_s);
+}
+
+QString FeedDocument::subtitle() const
+{
+    return extractAtomText(*this, u"subtitle"_s);
+}
+
+uint FeedDocument::updated() const
+{
+    return extractAtomDate(*this, u"updated"_s);
+}
+
+QList<Entry> FeedDocument::entries() const
+{
+    const QList<Person> feedAuthors = authors();
+    QList<Entry> entries = atomChildren<Entry>(*this, u"entry"_s);
+    for (Entry &entry : entries)
+        entry.setFeedAuthors(feedAuthors);
+    return entries;
+}
+
+QList<QDomElement> FeedDocument::unhandledElements() const
+{
+    static const QSet<QString> handled = {
+        u"author"_s,
+        u"contributor"_s,
+        u"category"_s,
+        u"generator"_s,
+        u"icon"_s,
+        u"logo"_s,
+        u"id"_s,
+        u"rights"_s,
+        u"title"_s,
+        u"subtitle"_s,
+        u"updated"_s,
+        u"link"_s,
+        u"entry"_s,
+    };
+    return unhandledChildren(element(), handled);
+}
+
+bool FeedDocument::accept(DocumentVisitor *visitor)
+{
+    return visitor->visitAtomFeedDocument(this);
+}
+
+bool FeedDocument::isValid() const
+{
+    return !isNull();
+}
+
+QString FeedDocument::debugInfo() const
+{
+    QString info = u"### FeedDocument: ###################\n"_s;
+    const auto line = [&info](const QString &label, const QString &value) {
+        if (!value.isEmpty())
+            info += label + value + u"#\n"_s;
+    };
+    line(u"title: #"_s, title());
+    line(u"subtitle: #"_s, subtitle());
+    line(u"id: #"_s, id());
+    line(u"rights: #"_s, rights());
+    line(u"icon: #"_s, icon());
+    line(u"logo: #"_s, logo());
+    const Generator generator = this->generator();
+    if (!generator.isNull())
+        info += generator.debugInfo();
+    line(u"updated: #"_s, dateTimeToString(updated()));
+    for (const Link &link : links())
+        info += link.debugInfo();
+    for (const Category &category : categories())
+        info += category.debugInfo();
+    info += u"### Authors: ###################\n"_s;
+    for (const Person &author : authors())
+        info += author.debugInfo();
+    info += u"### Contributors: ###################\n"_s;
+    for (const Person &contributor : contributors())
+        info += contributor.debugInfo();
+    for (const Entry &entry : entries())
+        info += entry.debugInfo();
+    info += u"### FeedDocument end ################\n"_s;
+    return info;
+}
+
+} // namespace Orvelle::Atom

@@ -1,0 +1,31 @@
+#ifndef ORVELLE_ATOM_GENERATOR_H
+#define ORVELLE_ATOM_GENERATOR_H
+
+#include "core/elementwrapper.h"
+#include "core/orvelleglobal.h"
+
+#include <QString>
+
+class QDomElement;
+
+namespace Orvelle::Atom {
+
+/// The Atom generator element: the software that wrote the feed.
+class ORVELLE_EXPORT Generator : public ElementWrapper
+{
+public:
+    Generator();
+    explicit Generator(const QDomElement &element);
+
+    /// The element's text, untrimmed.
+    QString name() const;
+    /// Resolved against the xml:base in scope; null when the element has no uri attribute.
+    QString uri() const;
+    QString version() const;
+
+    QString debugInfo() const;
+};
+
+} // namespace Orvelle::Atom
+
+#endif

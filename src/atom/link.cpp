@@ -1,0 +1,74 @@
+#include "atom/link.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Atom {
+
+Link::Link() = default;
+
+Link::Link(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+QString Link::href() const
+{
+    const QString href = attribute(u"href"_s, QString());
+    // Resolving a missing value would hand out the xml:base as the target.
+    return href.isNull() ? href : completeURI(href);
+}
+
+QString Link::rel() const
+{
+    return attribute(u"rel"_s, u"alternate"_s);
+}
+
+QString Link::type() const
+{
+    return attribute(u"type"_s, QString());
+}
+
+QString Link::hrefLanguage() const
+{
+    return attribute(u"hreflang"_s, QString());
+}
+
+QString Link::title() const
+{
+    return attribute(u"title"_s, QString());
+}
+
+uint Link::length() const
+{
+    bool ok = false;
+    const uint length = attribute(u"length"_s, QString()).toUInt(&ok, 10);
+    return ok ? length : 0;
+}
+
+QString Link::debugInfo() const
+{
+    QString info = u"### Link: ###################\n"_s;
+    const QString title = this->title();
+    if (!title.isEmpty())
+        info += u"title: #"_s + title + u"#\n"_s;
+    const QString href = this->href();
+    if (!href.isEmpty())
+        info += u"href: #"_s + href + u"#\n"_s;
+    const QString rel = this->rel();
+    if (!rel.isEmpty())
+        info += u"rel: #"_s + rel + u"#\n"_s;
+    const QString type = this->type();
+    if (!type.isEmpty())
+        info += u"type: #"_s + type + u"#\n"_s;
+    if (length() != 0)
+        info += u"length: #"_s + QString::number(length()) + u"#\n"_s;
+    const QString hrefLanguage = this->hrefLanguage();
+    if (!hrefLanguage.isEmpty())
+        info += u"hrefLanguage: #"_s + hrefLanguage + u"#\n"_s;
+    info += u"### Link end ################\n"_s;
+    return info;
+}
+
+} // namespace Orvelle::Atom

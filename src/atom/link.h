@@ -1,0 +1,35 @@
+#ifndef ORVELLE_ATOM_LINK_H
+#define ORVELLE_ATOM_LINK_H
+
+#include "core/elementwrapper.h"
+#include "core/orvelleglobal.h"
+
+#include <QString>
+
+class QDomElement;
+
+namespace Orvelle::Atom {
+
+/// An Atom link element.
+class ORVELLE_EXPORT Link : public ElementWrapper
+{
+public:
+    Link();
+    explicit Link(const QDomElement &element);
+
+    /// Resolved against the xml:base in scope; null when the element has no href attribute.
+    QString href() const;
+    /// "alternate" when the element has no rel attribute.
+    QString rel() const;
+    QString type() const;
+    QString hrefLanguage() const;
+    QString title() const;
+    /// Size of the target in bytes; 0 when absent or not an unsigned 32-bit number.
+    uint length() const;
+
+    QString debugInfo() const;
+};
+
+} // namespace Orvelle::Atom
+
+#endif

@@ -1,0 +1,155 @@
+#include "atom/parser.h"
+
+#include "atom/content.h"
+#include "atom/entrydocument.h"
+#include "atom/feeddocument.h"
+#include "core/constants.h"
+#include "core/documentsource.h"
+
+#include <QDomAttr>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QHash>
+#include <QSharedPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Atom {
+
+namespace {
+
+using RenameTable = QHash<QString, QString>;
+
+// A copy of `node` for `doc` without its children; Atom 0.3 elements come out as Atom 1.0.
+QDomNode convertShallow(QDomDocument &doc, const QDomNode &node, const RenameTable &renames)
+{
+    if (!node.isElement())
+        return node.cloneNode(true);
+
+    const QDomElement old = node.toElement();
+    const bool isAtom0_3 = old.namespaceURI() == atom0_3Namespace();
+    const QString ns = isAtom0_3 ? atom1Namespace() : old.namespaceURI();
+    const QString name
+        = isAtom0_3 ? renames.value(old.localName(), old.localName()) : old.localName();
+    QDomElement element = doc.createElementNS(ns, name);
+
+    const QDomNamedNodeMap attributes = old.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attr = attributes.item(i).toAttr();
+        // The qualified name keeps the prefix: without it the attribute serialises as ":base".
+        if (!attr.namespaceURI().isEmpty())
+            element.setAttributeNS(attr.namespaceURI(), attr.nodeName(), attr.value());
+        else
+            element.setAttribute(attr.name(), attr.value());
+    }
+
+    if (ns != atom1Namespace())
+        return element;
+    if (name == u"title" || name == u"rights" || name == u"summary" || name == u"subtitle") {
+        const QString type = element.attribute(u"type"_s, u"text/plain"_s);
+        switch (Content::mapTypeToFormat(type, QString())) {
+        case Content::EscapedHTML:
+            element.setAttribute(u"type"_s, u"html"_s);
+            break;
+        case Content::XML:
+            element.setAttribute(u"type"_s, u"xhtml"_s);
+            break;
+        case Content::PlainText:
+        case Content::Binary:
+            element.setAttribute(u"type"_s, u"text"_s);
+            break;
+        }
+    } else if (name == u"generator" && element.hasAttribute(u"url"_s)) {
+        element.setAttribute(u"uri"_s, element.attribute(u"url"_s));
+    }
+    return element;
+}
+
+// Walks the subtree with sibling and parent links instead of recursion, so that a deeply
+// nested document cannot exhaust the stack.
+QDomNode convertAtomNode(QDomDocument &doc, const QDomNode &root, const RenameTable &renames)
+{
+    const QDomNode newRoot = convertShallow(doc, root, renames);
+    if (!root.isElement())
+        return newRoot;
+
+    QDomNode old = root.firstChild();
+    QDomNode newParent = newRoot;
+    while (!old.isNull()) {
+        const QDomNode copy = newParent.appendChild(convertShallow(doc, old, renames));
+        if (old.isElement() && old.hasChildNodes()) {
+            old = old.firstChild();
+            newParent = copy;
+            continue;
+        }
+        while (old.nextSibling().isNull()) {
+            old = old.parentNode();
+            if (old == root)
+                return newRoot;
+            newParent = newParent.parentNode();
+        }
+        old = old.nextSibling();
+    }
+    return newRoot;
+}
+
+QDomDocument convertAtom0_3(const QDomDocument &document)
+{
+    QDomDocument converted = document.cloneNode(false).toDocument();
+    const RenameTable renames = {
+        { u"issued"_s, u"published"_s },
+        { u"modified"_s, u"updated"_s },
+        { u"url"_s, u"uri"_s },
+        { u"copyright"_s, u"rights"_s },
+        { u"tagline"_s, u"subtitle"_s },
+    };
+    for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
+        converted.appendChild(convertAtomNode(converted, child, renames));
+    return converted;
+}
+
+} // namespace
+
+Parser::Parser() = default;
+Parser::~Parser() = default;
+
+bool Parser::accept(const DocumentSource &source) const
+{
+    const QDomElement root = source.asDomDocument().documentElement();
+    if (root.isNull())
+        return false;
+    const QString ns = root.namespaceURI();
+    return ns == atom1Namespace() || ns == atom0_3Namespace();
+}
+
+SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
+{
+    QDomDocument document = source.asDomDocument();
+    if (document.isNull())
+        return SpecificDocumentPtr(new FeedDocument());
+
+    QDomElement feed = document.namedItem(u"feed"_s).toElement();
+    if (!feed.isNull() && feed.attribute(u"version"_s) == u"0.3") {
+        // The source keeps the tree it parsed; the converted one lives in the returned document.
+        document = convertAtom0_3(document);
+        feed = document.namedItem(u"feed"_s).toElement();
+    }
+
+    if (!feed.isNull() && feed.namespaceURI() == atom1Namespace())
+        return SpecificDocumentPtr(new FeedDocument(feed));
+
+    const QDomElement entry = document.namedItem(u"entry"_s).toElement();
+    // Standalone entries are recognised but not read: the entry document stays invalid.
+    if (!entry.isNull() && entry.namespaceURI() == atom1Namespace())
+        return SpecificDocumentPtr(new EntryDocument(feed));
+
+    return SpecificDocumentPtr(new FeedDocument());
+}
+
+QString Parser::format() const
+{
+    return u"atom"_s;
+}
+
+} // namespace Orvelle::Atom

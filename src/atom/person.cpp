@@ -1,0 +1,46 @@
+#include "atom/person.h"
+
+#include "core/constants.h"
+#include "core/elementwrapper.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Atom {
+
+Person::Person() = default;
+
+Person::Person(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+QString Person::name() const
+{
+    return extractElementTextNS(atom1Namespace(), u"name"_s);
+}
+
+QString Person::uri() const
+{
+    const ElementWrapper uri(firstElementByTagNameNS(atom1Namespace(), u"uri"_s));
+    // Resolving a missing value would hand out the xml:base as the person's address.
+    return uri.isNull() ? QString() : uri.completeURI(uri.text().trimmed());
+}
+
+QString Person::email() const
+{
+    return extractElementTextNS(atom1Namespace(), u"email"_s);
+}
+
+QString Person::debugInfo() const
+{
+    QString info = u"### Person: ###################\n"_s;
+    info += u"name: #"_s + name() + u"#\n"_s;
+    info += u"email: #"_s + email() + u"#\n"_s;
+    info += u"uri: #"_s + uri() + u"#\n"_s;
+    info += u"### Person end ################\n"_s;
+    return info;
+}
+
+} // namespace Orvelle::Atom

@@ -1,0 +1,47 @@
+#ifndef ORVELLE_ATOM_SOURCE_H
+#define ORVELLE_ATOM_SOURCE_H
+
+#include "atom/category.h"
+#include "atom/generator.h"
+#include "atom/link.h"
+#include "atom/person.h"
+#include "core/elementwrapper.h"
+#include "core/orvelleglobal.h"
+
+#include <QList>
+#include <QString>
+
+class QDomElement;
+
+namespace Orvelle::Atom {
+
+/// The source element of an entry copied from another feed: that feed's metadata.
+class ORVELLE_EXPORT Source : public ElementWrapper
+{
+public:
+    Source();
+    explicit Source(const QDomElement &element);
+
+    QList<Person> authors() const;
+    QList<Person> contributors() const;
+    QList<Category> categories() const;
+    QList<Link> links() const;
+    /// A null generator when the source names none.
+    Generator generator() const;
+    /// As written, not resolved against xml:base.
+    QString icon() const;
+    /// As written, not resolved against xml:base.
+    QString logo() const;
+    QString id() const;
+    QString rights() const;
+    QString subtitle() const;
+    QString title() const;
+    /// Seconds since the epoch; 0 when absent or unreadable.
+    uint updated() const;
+
+    QString debugInfo() const;
+};
+
+} // namespace Orvelle::Atom
+
+#endif

@@ -1,0 +1,14 @@
+#include "mapper/atommapper.h"
+
+#include "atom/feeddocument.h"
+#include "mapper/feedatomimpl.h"
+
+namespace Orvelle {
+
+FeedPtr AtomMapper::map(SpecificDocumentPtr document) const
+{
+    // The collection hands over only valid documents of the Atom parser, and those are feeds.
+    return FeedPtr(new FeedAtomImpl(document.staticCast<Atom::FeedDocument>()));
+}
+
+} // namespace Orvelle

@@ -1,0 +1,27 @@
+#ifndef ORVELLE_MAPPER_ATOMMAPPING_P_H
+#define ORVELLE_MAPPER_ATOMMAPPING_P_H
+
+#include "atom/link.h"
+#include "atom/person.h"
+#include "model/person.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QMultiMap>
+#include <QString>
+
+namespace Orvelle::AtomMapping {
+
+// href of the first link whose rel is exactly "alternate" (a link without rel counts); null if
+// none.
+QString alternateLink(const QList<Atom::Link> &links);
+
+// A new abstract person for each Atom person, in order.
+QList<PersonPtr> persons(const QList<Atom::Person> &persons);
+
+// The elements keyed by namespace URI followed by local name.
+QMultiMap<QString, QDomElement> propertiesOf(const QList<QDomElement> &elements);
+
+} // namespace Orvelle::AtomMapping
+
+#endif

@@ -1,0 +1,104 @@
+// Field precedence:
+//   title:       <title> text construct as HTML > null
+//   link:        href of the first <link> whose rel is "alternate" (or absent) > null
+//   description: <subtitle> > null
+//   image, icon: <logo>, <icon> resolved against xml:base; a null image when absent
+//   authors:     <author> elements, then <contributor> elements
+//   language:    xml:lang in scope of <feed> > null
+//   copyright:   <rights> > null
+//   additionalProperties: every child that no field above reads, keyed namespace + local name
+#include "mapper/feedatomimpl.h"
+
+#include "atom/category.h"
+#include "atom/entry.h"
+#include "atom/link.h"
+#include "atom/person.h"
+#include "mapper/atommapping_p.h"
+#include "mapper/categoryatomimpl.h"
+#include "mapper/imageatomimpl.h"
+#include "mapper/itematomimpl.h"
+#include "model/category.h"
+#include "model/image.h"
+#include "model/item.h"
+#include "model/person.h"
+
+#include <QDomElement>
+
+namespace Orvelle {
+
+FeedAtomImpl::FeedAtomImpl(const QSharedPointer<Atom::FeedDocument> &doc)
+    : m_doc(doc)
+{
+}
+
+SpecificDocumentPtr FeedAtomImpl::specificDocument() const
+{
+    return m_doc;
+}
+
+QList<ItemPtr> FeedAtomImpl::items() const
+{
+    const QList<Atom::Entry> entries = m_doc->entries();
+    QList<ItemPtr> items;
+    items.reserve(entries.size());
+    for (const Atom::Entry &entry : entries)
+        items.append(ItemPtr(new ItemAtomImpl(entry)));
+    return items;
+}
+
+QList<CategoryPtr> FeedAtomImpl::categories() const
+{
+    const QList<Atom::Category> categories = m_doc->categories();
+    QList<CategoryPtr> result;
+    result.reserve(categories.size());
+    for (const Atom::Category &category : categories)
+        result.append(CategoryPtr(new CategoryAtomImpl(category)));
+    return result;
+}
+
+QString FeedAtomImpl::title() const
+{
+    return m_doc->title();
+}
+
+QString FeedAtomImpl::link() const
+{
+    return AtomMapping::alternateLink(m_doc->links());
+}
+
+QString FeedAtomImpl::description() const
+{
+    return m_doc->subtitle();
+}
+
+ImagePtr FeedAtomImpl::image() const
+{
+    return ImagePtr(new ImageAtomImpl(m_doc->logo()));
+}
+
+ImagePtr FeedAtomImpl::icon() const
+{
+    return ImagePtr(new ImageAtomImpl(m_doc->icon()));
+}
+
+QList<PersonPtr> FeedAtomImpl::authors() const
+{
+    return AtomMapping::persons(m_doc->authors() + m_doc->contributors());
+}
+
+QString FeedAtomImpl::language() const
+{
+    return m_doc->xmlLang();
+}
+
+QString FeedAtomImpl::copyright() const
+{
+    return m_doc->rights();
+}
+
+QMultiMap<QString, QDomElement> FeedAtomImpl::additionalProperties() const
+{
+    return AtomMapping::propertiesOf(m_doc->unhandledElements());
+}
+
+} // namespace Orvelle

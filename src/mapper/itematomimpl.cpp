@@ -1,0 +1,144 @@
+// Field precedence:
+//   title:         <title> text construct as HTML > null
+//   link:          href of the first <link> whose rel is "alternate" (or absent) > null
+//   description:   <summary> > null
+//   content:       <content> as HTML or XML markup (binary content gives null) > null
+//   datePublished: <published> > <updated> > 0
+//   dateUpdated:   <updated> > <published> > 0
+//   id:            <id> > "hash:" + MD5 of title, description, link and content
+//   authors:       <author> > <source><author> > the feed's <author>; then <contributor>
+//   language:      xml:lang in scope of <entry> > null
+//   enclosures:    every <link rel="enclosure">
+//   commentsCount: <slash:comments> > -1
+//   commentsFeed:  <wfw:commentRss> as written > null; commentPostUri: <wfw:comment> > null
+//   additionalProperties: every child that no field above reads, keyed namespace + local name
+#include "mapper/itematomimpl.h"
+
+#include "atom/category.h"
+#include "atom/content.h"
+#include "atom/link.h"
+#include "core/constants.h"
+#include "core/tools_p.h"
+#include "mapper/atommapping_p.h"
+#include "mapper/categoryatomimpl.h"
+#include "mapper/enclosureatomimpl.h"
+#include "model/category.h"
+#include "model/enclosure.h"
+#include "model/person.h"
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+ItemAtomImpl::ItemAtomImpl(const Atom::Entry &entry)
+    : m_entry(entry)
+{
+}
+
+SpecificItemPtr ItemAtomImpl::specificItem() const
+{
+    return SpecificItemPtr(new Atom::Entry(m_entry));
+}
+
+QString ItemAtomImpl::title() const
+{
+    return m_entry.title();
+}
+
+QString ItemAtomImpl::link() const
+{
+    return AtomMapping::alternateLink(m_entry.links());
+}
+
+QString ItemAtomImpl::description() const
+{
+    return m_entry.summary();
+}
+
+QString ItemAtomImpl::content() const
+{
+    const Atom::Content content = m_entry.content();
+    return content.isNull() ? QString() : content.asString();
+}
+
+time_t ItemAtomImpl::datePublished() const
+{
+    const uint published = m_entry.published();
+    return published != 0 ? published : m_entry.updated();
+}
+
+time_t ItemAtomImpl::dateUpdated() const
+{
+    const uint updated = m_entry.updated();
+    return updated != 0 ? updated : m_entry.published();
+}
+
+QString ItemAtomImpl::id() const
+{
+    const QString id = m_entry.id();
+    if (!id.isEmpty())
+        return id;
+    // Built from the item's own texts, so the same entry gets the same id on every parse.
+    return u"hash:%1"_s.arg(md5HexDigest(title() + description() + link() + content()));
+}
+
+QList<PersonPtr> ItemAtomImpl::authors() const
+{
+    return AtomMapping::persons(m_entry.authors() + m_entry.contributors());
+}
+
+QString ItemAtomImpl::language() const
+{
+    return m_entry.xmlLang();
+}
+
+QList<EnclosurePtr> ItemAtomImpl::enclosures() const
+{
+    QList<EnclosurePtr> enclosures;
+    for (const Atom::Link &link : m_entry.links()) {
+        if (link.rel() == u"enclosure")
+            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(link)));
+    }
+    return enclosures;
+}
+
+QList<CategoryPtr> ItemAtomImpl::categories() const
+{
+    const QList<Atom::Category> categories = m_entry.categories();
+    QList<CategoryPtr> result;
+    result.reserve(categories.size());
+    for (const Atom::Category &category : categories)
+        result.append(CategoryPtr(new CategoryAtomImpl(category)));
+    return result;
+}
+
+int ItemAtomImpl::commentsCount() const
+{
+    bool ok = false;
+    const int count = m_entry.extractElementTextNS(slashNamespace(), u"comments"_s).toInt(&ok, 10);
+    return ok ? count : -1;
+}
+
+QString ItemAtomImpl::commentsLink() const
+{
+    return QString();
+}
+
+QString ItemAtomImpl::commentsFeed() const
+{
+    return m_entry.extractElementTextNS(commentApiNamespace(), u"commentRss"_s);
+}
+
+QString ItemAtomImpl::commentPostUri() const
+{
+    return m_entry.extractElementTextNS(commentApiNamespace(), u"comment"_s);
+}
+
+QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const
+{
+    return AtomMapping::propertiesOf(m_entry.unhandledElements());
+}
+
+} // namespace Orvelle

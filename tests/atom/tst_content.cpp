@@ -1,0 +1,212 @@
+#include "atom/content.h"
+
+#include "atom/entry.h"
+#include "atomtest.h"
+
+#include <QDomElement>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Orvelle::Atom::Content;
+
+namespace {
+
+Content contentOf(const QString &contentXml, const QString &entryAttributes = QString())
+{
+    const auto doc = AtomTest::feed(u"<entry %1>%2</entry>"_s.arg(entryAttributes, contentXml),
+        u"xml:base='http://example.org/feed/'"_s);
+    return doc->entries().value(0).content();
+}
+
+} // namespace
+
+class tst_Content : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mapTypeToFormat_data();
+    void mapTypeToFormat();
+    void asString_data();
+    void asString();
+    void binaryDecodesLeniently_data();
+    void binaryDecodesLeniently();
+    void src_data();
+    void src();
+    void defaultConstructed();
+    void formatIsCachedAndShared();
+    void dumps_data();
+    void dumps();
+};
+
+void tst_Content::mapTypeToFormat_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<int>("format");
+
+    const QString noSrc;
+    const QString src = u"http://example.org/x"_s;
+    QTest::newRow("no-type-no-src") << QString() << noSrc << int(Content::PlainText);
+    QTest::newRow("no-type-with-src") << QString() << src << int(Content::Binary);
+    QTest::newRow("html") << u"html"_s << noSrc << int(Content::EscapedHTML);
+    QTest::newRow("text-html") << u"text/html"_s << noSrc << int(Content::EscapedHTML);
+    QTest::newRow("text-html-upper-case") << u"TEXT/HTML"_s << noSrc << int(Content::PlainText);
+    QTest::newRow("text") << u"text"_s << noSrc << int(Content::PlainText);
+    QTest::newRow("text-plain") << u"text/plain"_s << src << int(Content::PlainText);
+    QTest::newRow("text-xml") << u"text/xml"_s << noSrc << int(Content::XML);
+    QTest::newRow("text-xml-upper-case") << u"TEXT/XML"_s << noSrc << int(Content::XML);
+    QTest::newRow("text-x-dtd-is-text") << u"text/x-dtd"_s << noSrc << int(Content::PlainText);
+    QTest::newRow("application-xml") << u"application/xml"_s << noSrc << int(Content::XML);
+    QTest::newRow("atom-plus-xml") << u"application/atom+xml"_s << noSrc << int(Content::XML);
+    QTest::newRow("xhtml") << u"xhtml"_s << noSrc << int(Content::XML);
+    QTest::newRow("xhtml-upper-case") << u"XHTML"_s << noSrc << int(Content::Binary);
+    QTest::newRow("image-png") << u"image/png"_s << noSrc << int(Content::Binary);
+    QTest::newRow("empty-type-attribute") << u""_s << noSrc << int(Content::Binary);
+}
+
+void tst_Content::mapTypeToFormat()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, src);
+    QFETCH(int, format);
+    QCOMPARE(int(Content::mapTypeToFormat(type, src)), format);
+}
+
+void tst_Content::asString_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain-text-to-html")
+        << u"<content>a &lt; b &amp; c\nd</content>"_s << u"a &lt; b &amp; c<br/>d"_s;
+    QTest::newRow("escaped-html") << u"<content type='html'> &lt;p&gt;x&lt;/p&gt; </content>"_s
+                                  << u"<p>x</p>"_s;
+    QTest::newRow("escaped-html-cdata")
+        << u"<content type='text/html'><![CDATA[<p>x &amp; y</p>]]></content>"_s
+        << u"<p>x &amp; y</p>"_s;
+    QTest::newRow("xhtml-keeps-base")
+        << u"<content type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
+           "<a href='p'>x</a></div></content>"_s
+        << u"<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/feed/\" "
+           "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">\n"
+           "  <a xmlns=\"http://www.w3.org/1999/xhtml\" href=\"p\">x</a>\n </div>"_s;
+    QTest::newRow("binary-is-null")
+        << u"<content type='image/png'>aGVsbG8=</content>"_s << QString();
+    QTest::newRow("reference-is-null") << u"<content src='a.html'/>"_s << QString();
+}
+
+void tst_Content::asString()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, expected);
+    const Content c = contentOf(content);
+    QVERIFY(!c.isNull());
+    QCOMPARE(c.asString(), expected);
+    QCOMPARE(c.asString().isNull(), expected.isNull());
+    if (!c.isBinary())
+        QVERIFY(c.asByteArray().isEmpty());
+}
+
+void tst_Content::binaryDecodesLeniently_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("surrounding-space") << u"\n  aGVsbG8=  \n"_s << QByteArray("hello");
+    QTest::newRow("line-breaks-inside") << u"aGVs\nbG8="_s << QByteArray("hello");
+    QTest::newRow("junk-characters") << u"aG*Vs!bG8="_s << QByteArray("hello");
+    QTest::newRow("non-latin1-characters") << u"aGV\u20acsbG\u4e008="_s << QByteArray("hello");
+    QTest::newRow("only-junk") << u"!!!%%%"_s << QByteArray();
+    QTest::newRow("missing-padding") << u"aGVsbG8"_s << QByteArray("hello");
+}
+
+void tst_Content::binaryDecodesLeniently()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    const QString xml = u"<content type='application/octet-stream'>%1</content>"_s.arg(text);
+    const Content c = contentOf(xml);
+    QVERIFY(c.isBinary());
+    QCOMPARE(c.asByteArray(), expected);
+}
+
+void tst_Content::src_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("entryAttributes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("relative-under-nested-base")
+        << u"<content src='c/1.html' type='text/html'/>"_s << u"xml:base='2024/'"_s
+        << u"http://example.org/feed/2024/c/1.html"_s;
+    QTest::newRow("absolute") << u"<content src='https://cdn.example/x.png'/>"_s << QString()
+                              << u"https://cdn.example/x.png"_s;
+    QTest::newRow("empty-is-null") << u"<content src=''>x</content>"_s << QString() << QString();
+    QTest::newRow("missing-is-null") << u"<content>x</content>"_s << QString() << QString();
+}
+
+void tst_Content::src()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, entryAttributes);
+    QFETCH(QString, expected);
+    const Content c = contentOf(content, entryAttributes);
+    QCOMPARE(c.src(), expected);
+    QCOMPARE(c.src().isNull(), expected.isNull());
+    QCOMPARE(c.isContained(), expected.isEmpty());
+}
+
+void tst_Content::defaultConstructed()
+{
+    const Content c;
+    QVERIFY(c.isNull());
+    QCOMPARE(c.format(), Content::PlainText);
+    QVERIFY(c.isContained());
+    QVERIFY(c.asByteArray().isEmpty());
+    QCOMPARE(c.debugInfo(),
+        u"### Content: ###################\ntype: ##\ncontent: ##\n"
+        "### Content end ################\n"_s);
+}
+
+void tst_Content::formatIsCachedAndShared()
+{
+    const Content c = contentOf(u"<content type='html'>x</content>"_s);
+    const Content before = c;
+    QVERIFY(c.isEscapedHTML());
+    QDomElement element = c.element();
+    element.setAttribute(u"type"_s, u"image/png"_s);
+    QCOMPARE(c.format(), Content::EscapedHTML);
+    QCOMPARE(before.format(), Content::EscapedHTML);
+    Content after;
+    after = c;
+    QCOMPARE(after.format(), Content::EscapedHTML);
+    // A new wrapper on the same element computes its own format.
+    QCOMPARE(Content(element).format(), Content::Binary);
+}
+
+void tst_Content::dumps_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("binary-length")
+        << u"<content type='image/png'> aGVsbG8= </content>"_s
+        << u"### Content: ###################\ntype: #image/png#\nbinary length: #5#\n"
+           "### Content end ################\n"_s;
+    QTest::newRow("html-with-src")
+        << u"<content type='html' src='full.html'>&lt;b&gt;x&lt;/b&gt;</content>"_s
+        << u"### Content: ###################\ntype: #html#\n"
+           "src: #http://example.org/feed/full.html#\ncontent: #<b>x</b>#\n"
+           "### Content end ################\n"_s;
+    QTest::newRow("no-type") << u"<content>x</content>"_s
+                             << u"### Content: ###################\ntype: ##\ncontent: #x#\n"
+                                "### Content end ################\n"_s;
+}
+
+void tst_Content::dumps()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, expected);
+    QCOMPARE(contentOf(content).debugInfo(), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_Content)
+#include "tst_content.moc"
