@@ -632,8 +632,8 @@ void tst_Tool::standardInputErrors_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QStringList { u"-"_s } << QByteArray() << 4 << u"empty"_s;
-    QTest::newRow("junk") << QStringList { u"-"_s } << QByteArray("\x00\x01\x02 not xml", 13) << 4
-                          << u"NotWellFormedXml"_s;
+    QTest::newRow("junk") << QStringList { u"-"_s } << (QByteArray("\x00\x01\x02", 3) + " not xml")
+                          << 4 << u"NotWellFormedXml"_s;
     QTest::newRow("over-max-size") << QStringList { u"--max-size"_s, u"1000"_s, u"-"_s }
                                    << QByteArray(200000, 'x') << 3 << u"1000 bytes"_s;
 }
