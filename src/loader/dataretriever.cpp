@@ -1,0 +1,9 @@
+#include "loader/dataretriever.h"
+
+namespace Orvelle {
+
+DataRetriever::DataRetriever() = default;
+
+DataRetriever::~DataRetriever() = default;
+
+} // namespace Orvelle

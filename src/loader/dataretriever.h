@@ -1,0 +1,33 @@
+#ifndef ORVELLE_LOADER_DATARETRIEVER_H
+#define ORVELLE_LOADER_DATARETRIEVER_H
+#include "core/orvelleglobal.h"
+
+#include <QObject>
+
+class QByteArray;
+class QUrl;
+
+namespace Orvelle {
+/// Fetches the bytes of one address for a Loader, by whatever means the host has.
+/// After retrieveData() it emits dataRetrieved() exactly once; errorCode() is read right after
+/// that signal. The loader deletes the retriever from inside the slot connected to the signal,
+/// so an implementation must not touch itself after emitting.
+class ORVELLE_EXPORT DataRetriever : public QObject
+{
+    Q_OBJECT
+public:
+    DataRetriever();
+    ~DataRetriever() override;
+
+    virtual void retrieveData(const QUrl &url) = 0;
+    virtual int errorCode() const = 0; ///< the retriever's own code; 0 means none
+    virtual void abort() = 0;
+
+Q_SIGNALS:
+    void dataRetrieved(const QByteArray &data, bool success);
+
+private:
+    Q_DISABLE_COPY(DataRetriever)
+};
+} // namespace Orvelle
+#endif

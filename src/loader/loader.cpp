@@ -1,0 +1,137 @@
+#include "loader/loader.h"
+
+#include "core/documentsource.h"
+#include "core/logging_p.h"
+#include "core/parsercollection.h"
+#include "loader/dataretriever.h"
+#include "loader/feeddetector_p.h"
+#include "model/feed.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QUrl>
+
+namespace Orvelle {
+
+class Loader::LoaderPrivate
+{
+public:
+    ~LoaderPrivate() { delete retriever; }
+
+    DataRetriever *retriever = nullptr; // owned while set
+    ErrorCode lastError = Success;
+    int retrieverError = 0;
+    QUrl discoveredFeedUrl;
+    QUrl url;
+    bool reported = false; // a slot that calls abort() must not make us report twice
+};
+
+Loader::Loader()
+    : d(new LoaderPrivate)
+{
+    // Queued connections look the signal's argument types up by these names.
+    static const bool registered = [] {
+        qRegisterMetaType<Orvelle::Loader *>("Orvelle::Loader*");
+        qRegisterMetaType<Orvelle::FeedPtr>("Orvelle::FeedPtr");
+        qRegisterMetaType<Orvelle::ErrorCode>("Orvelle::ErrorCode");
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+Loader::~Loader() = default;
+
+Loader *Loader::create()
+{
+    return new Loader;
+}
+
+Loader *Loader::create(QObject *object, const char *slot)
+{
+    Loader *loader = create();
+    connect(loader, "2loadingComplete(Orvelle::Loader *, Orvelle::FeedPtr, Orvelle::ErrorCode)",
+        object, slot);
+    return loader;
+}
+
+void Loader::loadFrom(const QUrl &url, DataRetriever *retriever)
+{
+    if (d->retriever || !retriever || d->reported)
+        return;
+    d->url = url;
+    d->retriever = retriever;
+    connect(retriever, &DataRetriever::dataRetrieved, this, &Loader::slotRetrieverDone);
+    // A retriever may report from inside retrieveData(); we may be gone when it returns.
+    retriever->retrieveData(url);
+}
+
+ErrorCode Loader::errorCode() const
+{
+    return d->lastError;
+}
+
+int Loader::retrieverError() const
+{
+    return d->retrieverError;
+}
+
+QUrl Loader::discoveredFeedURL() const
+{
+    return d->discoveredFeedUrl;
+}
+
+void Loader::abort()
+{
+    if (d->reported)
+        return;
+    if (DataRetriever *retriever = d->retriever) {
+        d->retriever = nullptr;
+        // A retriever that reports from inside its own abort() must not reach us any more.
+        disconnect(retriever, nullptr, this, nullptr);
+        retriever->abort();
+        delete retriever;
+    }
+    report(FeedPtr(), Aborted);
+}
+
+void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
+{
+    DataRetriever *retriever = d->retriever;
+    if (!retriever || d->reported)
+        return;
+    // The argument may refer to the retriever's own buffer, which goes with the retriever.
+    const QByteArray data = bytes;
+    d->retrieverError = retriever->errorCode();
+    d->retriever = nullptr;
+    delete retriever;
+
+    FeedPtr feed;
+    ErrorCode outcome = Success;
+    if (success) {
+        // The collection is gone once the application object has been destroyed.
+        if (ParserCollection<Feed> *collection = parserCollection()) {
+            feed = collection->parse(DocumentSource(data, d->url.url()), QString());
+            outcome = collection->lastError();
+        } else {
+            outcome = NoParserAccepted;
+        }
+        if (outcome != Success) {
+            feed.clear();
+            d->discoveredFeedUrl = findFeedUrl(data, d->url);
+        }
+    } else {
+        qCDebug(ORVELLE_LOG).nospace() << "Retriever error: " << d->retrieverError;
+        outcome = RetrieverFailed;
+    }
+    report(feed, outcome);
+}
+
+void Loader::report(const FeedPtr &feed, ErrorCode outcome)
+{
+    d->lastError = outcome;
+    d->reported = true;
+    Q_EMIT loadingComplete(this, feed, outcome);
+    delete this;
+}
+
+} // namespace Orvelle

@@ -1,0 +1,31 @@
+#ifndef ORVELLE_NETWORK_FILERETRIEVER_H
+#define ORVELLE_NETWORK_FILERETRIEVER_H
+#include "loader/dataretriever.h"
+#include "network/orvellenetworkglobal.h"
+
+#include <memory>
+
+namespace Orvelle {
+/// Reads a local file, given as a file: URL (QUrl::fromLocalFile()). Reports from the event
+/// loop, never from inside retrieveData(); errorCode() is a RetrieverError.
+class ORVELLE_NETWORK_EXPORT FileRetriever : public DataRetriever
+{
+    Q_OBJECT
+public:
+    FileRetriever();
+    ~FileRetriever() override;
+
+    void retrieveData(const QUrl &url) override;
+    int errorCode() const override;
+    void abort() override;
+
+    /// Larger files are refused with SizeLimitExceeded; 50 MiB unless set.
+    void setMaximumSize(qint64 bytes);
+    qint64 maximumSize() const;
+
+private:
+    class FileRetrieverPrivate;
+    std::unique_ptr<FileRetrieverPrivate> d;
+};
+} // namespace Orvelle
+#endif

@@ -1,0 +1,19 @@
+#ifndef ORVELLE_NETWORK_ORVELLENETWORKGLOBAL_H
+#define ORVELLE_NETWORK_ORVELLENETWORKGLOBAL_H
+
+#include <QtGlobal>
+
+#if defined(ORVELLE_NETWORK_LIBRARY)
+#define ORVELLE_NETWORK_EXPORT Q_DECL_EXPORT
+#else
+#define ORVELLE_NETWORK_EXPORT Q_DECL_IMPORT
+#endif
+
+// Internal functions that the test suites reach directly.
+#if defined(ORVELLE_BUILD_TESTS)
+#define ORVELLE_NETWORK_TESTS_EXPORT ORVELLE_NETWORK_EXPORT
+#else
+#define ORVELLE_NETWORK_TESTS_EXPORT
+#endif
+
+#endif

@@ -1,0 +1,19 @@
+#ifndef ORVELLE_NETWORK_RETRIEVERERROR_H
+#define ORVELLE_NETWORK_RETRIEVERERROR_H
+
+namespace Orvelle {
+/// errorCode() of the shipped retrievers when the failure is not an HTTP status (>= 400).
+enum RetrieverError {
+    NoError = 0,
+    NetworkError = -1,
+    Timeout = -2,
+    SizeLimitExceeded = -3,
+    RedirectRefused = -4, ///< a redirect from https to http, or to a scheme other than http(s)
+    TooManyRedirects = -5,
+    UnsupportedScheme = -6,
+    FileNotFound = -7,
+    FileNotReadable = -8,
+    NotAFile = -9,
+};
+} // namespace Orvelle
+#endif

@@ -1,0 +1,453 @@
+#include "core/abstractparser.h"
+#include "core/documentsource.h"
+#include "core/documentvisitor.h"
+#include "core/mapper.h"
+#include "core/parsercollection.h"
+#include "core/specificdocument.h"
+#include "loader/dataretriever.h"
+#include "loader/loader.h"
+#include "model/feed.h"
+
+#include <QDomDocument>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using Orvelle::ErrorCode;
+using Orvelle::FeedPtr;
+using Orvelle::Loader;
+
+namespace {
+
+// A format of the test's own: <loadertest title="..."/> is a feed, valid="false" makes it invalid.
+class TestDocument : public Orvelle::SpecificDocument
+{
+public:
+    TestDocument(const QString &title, bool valid)
+        : title(title)
+        , valid(valid)
+    {
+    }
+    bool accept(Orvelle::DocumentVisitor *) override { return false; }
+    bool isValid() const override { return valid; }
+    QString debugInfo() const override { return title; }
+
+    QString title;
+    bool valid;
+};
+
+class NullImage : public Orvelle::Image
+{
+public:
+    bool isNull() const override { return true; }
+    QString url() const override { return QString(); }
+    QString title() const override { return QString(); }
+    QString link() const override { return QString(); }
+    QString description() const override { return QString(); }
+    unsigned int width() const override { return 0; }
+    unsigned int height() const override { return 0; }
+};
+
+class TestFeed : public Orvelle::Feed
+{
+public:
+    explicit TestFeed(const Orvelle::SpecificDocumentPtr &document)
+        : document(document)
+    {
+    }
+    Orvelle::SpecificDocumentPtr specificDocument() const override { return document; }
+    QList<Orvelle::ItemPtr> items() const override { return {}; }
+    QList<Orvelle::CategoryPtr> categories() const override { return {}; }
+    QString title() const override { return document->debugInfo(); }
+    QString link() const override { return QString(); }
+    QString description() const override { return QString(); }
+    Orvelle::ImagePtr image() const override { return Orvelle::ImagePtr(new NullImage); }
+    Orvelle::ImagePtr icon() const override { return Orvelle::ImagePtr(new NullImage); }
+    QList<Orvelle::PersonPtr> authors() const override { return {}; }
+    QString language() const override { return QString(); }
+    QString copyright() const override { return QString(); }
+    QMultiMap<QString, QDomElement> additionalProperties() const override { return {}; }
+
+    Orvelle::SpecificDocumentPtr document;
+};
+
+class TestParser : public Orvelle::AbstractParser
+{
+public:
+    bool accept(const Orvelle::DocumentSource &source) const override
+    {
+        return source.asDomDocument().documentElement().tagName() == "loadertest"_L1;
+    }
+    Orvelle::SpecificDocumentPtr parse(const Orvelle::DocumentSource &source) const override
+    {
+        const QDomElement root = source.asDomDocument().documentElement();
+        return Orvelle::SpecificDocumentPtr(
+            new TestDocument(root.attribute(u"title"_s), root.attribute(u"valid"_s) != "false"_L1));
+    }
+    QString format() const override { return u"loadertest"_s; }
+};
+
+class TestMapper : public Orvelle::Mapper<Orvelle::Feed>
+{
+public:
+    FeedPtr map(Orvelle::SpecificDocumentPtr document) const override
+    {
+        return FeedPtr(new TestFeed(document));
+    }
+};
+
+// Reports only when the test says so, or from inside retrieveData()/abort() when asked to.
+class FakeRetriever : public Orvelle::DataRetriever
+{
+    Q_OBJECT
+public:
+    enum Mode { OnRequest, InsideRetrieve, InsideAbort };
+    explicit FakeRetriever(Mode mode = OnRequest, const QByteArray &data = QByteArray(),
+        bool success = true, int code = 0)
+        : mode(mode)
+        , data(data)
+        , success(success)
+        , code(code)
+    {
+    }
+
+    void retrieveData(const QUrl &url) override
+    {
+        requested.append(url);
+        if (mode == InsideRetrieve)
+            report(data, success, code);
+    }
+    int errorCode() const override { return code; }
+    void abort() override
+    {
+        if (aborts)
+            ++*aborts;
+        if (mode == InsideAbort)
+            report(data, success, code);
+    }
+    void report(const QByteArray &bytes, bool ok, int errorCode)
+    {
+        code = errorCode;
+        Q_EMIT dataRetrieved(bytes, ok);
+    }
+
+    Mode mode;
+    QByteArray data;
+    bool success;
+    int code;
+    QList<QUrl> requested;
+    int *aborts = nullptr; // outlives the retriever, which the loader deletes
+};
+
+// Reads the loader's accessors while the signal is delivered, as hosts are told to.
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    int calls = 0;
+    FeedPtr feed;
+    ErrorCode error = Orvelle::Success;
+    ErrorCode errorCodeInSlot = Orvelle::Success;
+    int retrieverErrorInSlot = 0;
+    QUrl discoveredInSlot;
+    bool abortInSlot = false;
+
+public Q_SLOTS:
+    void onComplete(Orvelle::Loader *loader, Orvelle::FeedPtr f, Orvelle::ErrorCode e)
+    {
+        ++calls;
+        feed = f;
+        error = e;
+        errorCodeInSlot = loader->errorCode();
+        retrieverErrorInSlot = loader->retrieverError();
+        discoveredInSlot = loader->discoveredFeedURL();
+        if (abortInSlot)
+            loader->abort();
+    }
+};
+
+Loader *createLoader(Receiver *receiver)
+{
+    return Loader::create(
+        receiver, SLOT(onComplete(Orvelle::Loader *, Orvelle::FeedPtr, Orvelle::ErrorCode)));
+}
+
+const QUrl pageUrl(u"http://example.com/blog/index.html"_s);
+
+} // namespace
+
+class tst_Loader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void outcomes_data();
+    void outcomes();
+    void logsRetrieverFailure();
+    void secondLoadFromIgnored();
+    void nullRetrieverIgnored();
+    void abortDuringLoad();
+    void abortFreshLoader();
+    void retrieverReportsFromAbort();
+    void retrieverReportsFromRetrieveData();
+    void retrieverReportsOwnBuffer();
+    void abortInsideSlot();
+    void queuedConnection();
+};
+
+void tst_Loader::initTestCase()
+{
+    QVERIFY(Orvelle::parserCollection()->registerParser(new TestParser, new TestMapper));
+}
+
+void tst_Loader::outcomes_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("title"); // null: no feed expected
+    QTest::addColumn<QUrl>("discovered");
+
+    const QByteArray link(
+        "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"feed.rss\"/>");
+    const QUrl feedUrl(u"http://example.com/blog/feed.rss"_s);
+
+    QTest::newRow("retriever-failure")
+        << QByteArray() << false << 404 << int(Orvelle::RetrieverFailed) << QString() << QUrl();
+    // The bytes of a failed fetch are an error page, never searched for a feed.
+    QTest::newRow("retriever-failure-with-page")
+        << QByteArray("<html>" + link) << false << -1 << int(Orvelle::RetrieverFailed) << QString()
+        << QUrl();
+    QTest::newRow("feed") << QByteArray("<loadertest title=\"News\"/>") << true << 0
+                          << int(Orvelle::Success) << u"News"_s << QUrl();
+    QTest::newRow("rss2-feed") << QByteArray("<rss version=\"2.0\"><channel><title>Real</title>"
+                                             "<link>http://example.com/</link></channel></rss>")
+                               << true << 0 << int(Orvelle::Success) << u"Real"_s << QUrl();
+    QTest::newRow("feed-with-retriever-code")
+        << QByteArray("<loadertest title=\"News\"/>") << true << 203 << int(Orvelle::Success)
+        << u"News"_s << QUrl();
+    QTest::newRow("html-page-with-link")
+        << QByteArray("<html><head>" + link + "<title>Blog</head><body><p>Hi</body></html>") << true
+        << 0 << int(Orvelle::NotWellFormedXml) << QString() << feedUrl;
+    QTest::newRow("not-xml-no-link") << QByteArray("plain text") << true << 0
+                                     << int(Orvelle::NotWellFormedXml) << QString() << QUrl();
+    QTest::newRow("empty-bytes") << QByteArray() << true << 0 << int(Orvelle::NotWellFormedXml)
+                                 << QString() << QUrl();
+    QTest::newRow("xhtml-page-with-link") << QByteArray(
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + link + "</head><body/></html>")
+                                          << true << 0 << int(Orvelle::NoParserAccepted)
+                                          << QString() << feedUrl;
+    // Discovery runs for every parse failure, an invalid document included.
+    QTest::newRow("invalid-document-with-link")
+        << QByteArray("<loadertest valid=\"false\">" + link + "</loadertest>") << true << 0
+        << int(Orvelle::InvalidDocument) << QString() << feedUrl;
+}
+
+void tst_Loader::outcomes()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, success);
+    QFETCH(int, code);
+    QFETCH(int, error);
+    QFETCH(QString, title);
+    QFETCH(QUrl, discovered);
+
+    Receiver receiver;
+    QPointer<Loader> loader = createLoader(&receiver);
+    QPointer<FakeRetriever> retriever = new FakeRetriever;
+    loader->loadFrom(pageUrl, retriever);
+    QCOMPARE(retriever->requested, QList<QUrl> { pageUrl });
+    QCOMPARE(receiver.calls, 0);
+
+    retriever->report(data, success, code);
+
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(int(receiver.error), error);
+    QCOMPARE(int(receiver.errorCodeInSlot), error);
+    QCOMPARE(receiver.retrieverErrorInSlot, code);
+    QCOMPARE(receiver.discoveredInSlot, discovered);
+    if (title.isNull()) {
+        QVERIFY(receiver.feed.isNull());
+    } else {
+        QVERIFY(!receiver.feed.isNull());
+        QCOMPARE(receiver.feed->title(), title);
+    }
+    QVERIFY(retriever.isNull());
+    QVERIFY(loader.isNull());
+}
+
+void tst_Loader::logsRetrieverFailure()
+{
+    QLoggingCategory::setFilterRules(u"pell.orvelle.debug=true"_s);
+    QTest::ignoreMessage(QtDebugMsg, "Retriever error: 404");
+    Receiver receiver;
+    auto *retriever = new FakeRetriever;
+    createLoader(&receiver)->loadFrom(pageUrl, retriever);
+    retriever->report(QByteArray(), false, 404);
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(receiver.calls, 1);
+}
+
+void tst_Loader::secondLoadFromIgnored()
+{
+    Receiver receiver;
+    QPointer<Loader> loader = createLoader(&receiver);
+    QPointer<FakeRetriever> first = new FakeRetriever;
+    FakeRetriever second;
+    loader->loadFrom(pageUrl, first);
+    loader->loadFrom(QUrl(u"http://other.example/"_s), &second);
+    QVERIFY(second.requested.isEmpty());
+
+    first->report(QByteArray("<loadertest title=\"First\"/>"), true, 0);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.feed->title(), u"First"_s);
+    QVERIFY(first.isNull());
+    QVERIFY(loader.isNull());
+    // The second retriever was never taken: it is still the caller's, alive and unused.
+    second.report(QByteArray("<loadertest title=\"Second\"/>"), true, 0);
+    QCOMPARE(receiver.calls, 1);
+}
+
+void tst_Loader::nullRetrieverIgnored()
+{
+    Receiver receiver;
+    QPointer<Loader> loader = createLoader(&receiver);
+    loader->loadFrom(pageUrl, nullptr);
+    QCOMPARE(receiver.calls, 0);
+    QVERIFY(!loader.isNull());
+    auto *retriever = new FakeRetriever;
+    loader->loadFrom(pageUrl, retriever);
+    QCOMPARE(retriever->requested.size(), 1);
+    retriever->report(QByteArray("<loadertest title=\"T\"/>"), true, 0);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.error, Orvelle::Success);
+}
+
+void tst_Loader::abortDuringLoad()
+{
+    Receiver receiver;
+    QPointer<Loader> loader = createLoader(&receiver);
+    QPointer<FakeRetriever> retriever = new FakeRetriever;
+    int aborts = 0;
+    retriever->aborts = &aborts;
+    loader->loadFrom(pageUrl, retriever);
+    loader->abort();
+
+    QCOMPARE(aborts, 1);
+    QVERIFY(retriever.isNull());
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.error, Orvelle::Aborted);
+    QCOMPARE(receiver.errorCodeInSlot, Orvelle::Aborted);
+    QVERIFY(receiver.feed.isNull());
+    QVERIFY(receiver.discoveredInSlot.isEmpty());
+    QVERIFY(loader.isNull());
+}
+
+void tst_Loader::abortFreshLoader()
+{
+    Receiver receiver;
+    QPointer<Loader> loader = createLoader(&receiver);
+    loader->abort();
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.error, Orvelle::Aborted);
+    QVERIFY(receiver.feed.isNull());
+    QVERIFY(loader.isNull());
+}
+
+void tst_Loader::retrieverReportsFromAbort()
+{
+    Receiver receiver;
+    QPointer<Loader> loader = createLoader(&receiver);
+    QPointer<FakeRetriever> retriever = new FakeRetriever(
+        FakeRetriever::InsideAbort, QByteArray("<loadertest title=\"Late\"/>"), true, 0);
+    int aborts = 0;
+    retriever->aborts = &aborts;
+    loader->loadFrom(pageUrl, retriever);
+    loader->abort();
+    QCOMPARE(aborts, 1);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.error, Orvelle::Aborted);
+    QVERIFY(receiver.feed.isNull());
+    QVERIFY(retriever.isNull());
+    QVERIFY(loader.isNull());
+}
+
+void tst_Loader::retrieverReportsFromRetrieveData()
+{
+    Receiver receiver;
+    QPointer<Loader> loader = createLoader(&receiver);
+    QPointer<FakeRetriever> retriever = new FakeRetriever(
+        FakeRetriever::InsideRetrieve, QByteArray("<loadertest title=\"Now\"/>"), true, 0);
+    loader->loadFrom(pageUrl, retriever);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.feed->title(), u"Now"_s);
+    QVERIFY(retriever.isNull());
+    QVERIFY(loader.isNull());
+}
+
+void tst_Loader::retrieverReportsOwnBuffer()
+{
+    // The signal argument is a reference into the retriever, which the loader deletes first.
+    Receiver receiver;
+    auto *retriever
+        = new FakeRetriever(FakeRetriever::OnRequest, QByteArray("<loadertest title=\"Own\"/>"));
+    createLoader(&receiver)->loadFrom(pageUrl, retriever);
+    retriever->report(retriever->data, true, 0);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.error, Orvelle::Success);
+    QCOMPARE(receiver.feed->title(), u"Own"_s);
+}
+
+void tst_Loader::abortInsideSlot()
+{
+    Receiver receiver;
+    receiver.abortInSlot = true;
+    QPointer<Loader> loader = createLoader(&receiver);
+    auto *retriever = new FakeRetriever;
+    loader->loadFrom(pageUrl, retriever);
+    retriever->report(QByteArray("<loadertest title=\"T\"/>"), true, 0);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.error, Orvelle::Success);
+    QVERIFY(loader.isNull());
+
+    Receiver other;
+    other.abortInSlot = true;
+    createLoader(&other)->abort();
+    QCOMPARE(other.calls, 1);
+}
+
+void tst_Loader::queuedConnection()
+{
+    Loader *loader = Loader::create();
+    QVERIFY(QMetaType::fromName("Orvelle::Loader*").isValid());
+    QCOMPARE(QMetaType::fromName("Orvelle::FeedPtr"), QMetaType::fromType<FeedPtr>());
+    QCOMPARE(QMetaType::fromName("Orvelle::ErrorCode"), QMetaType::fromType<ErrorCode>());
+
+    QSignalSpy spy(loader, &Loader::loadingComplete);
+    int calls = 0;
+    ErrorCode error = Orvelle::Success;
+    QString title;
+    QVERIFY(connect(
+        loader, &Loader::loadingComplete, this,
+        [&](Loader *, const FeedPtr &feed, ErrorCode e) {
+            ++calls;
+            error = e;
+            title = feed ? feed->title() : QString();
+        },
+        Qt::QueuedConnection));
+    auto *retriever = new FakeRetriever;
+    loader->loadFrom(pageUrl, retriever);
+    retriever->report(QByteArray("<loadertest title=\"Queued\"/>"), true, 0);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(calls, 0);
+    QTRY_COMPARE(calls, 1);
+    QCOMPARE(error, Orvelle::Success);
+    QCOMPARE(title, u"Queued"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_Loader)
+#include "tst_loader.moc"

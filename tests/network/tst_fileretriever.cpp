@@ -1,0 +1,124 @@
+#include "network/fileretriever.h"
+#include "network/retrievererror.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using Orvelle::FileRetriever;
+
+class tst_FileRetriever : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void retrieve_data();
+    void retrieve();
+    void unreadableFile();
+    void abortDropsReport();
+
+private:
+    QUrl write(const QString &name, const QByteArray &data);
+
+    QTemporaryDir dir;
+};
+
+void tst_FileRetriever::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+QUrl tst_FileRetriever::write(const QString &name, const QByteArray &data)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return QUrl();
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+void tst_FileRetriever::retrieve_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<qint64>("maximumSize");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("data");
+
+    const QByteArray feed("<rss version=\"2.0\"><channel><title>T</title></channel></rss>");
+    const QUrl feedUrl = write(u"feed.xml"_s, feed);
+    const qint64 cap = 50 * 1024 * 1024;
+
+    QTest::newRow("file") << feedUrl << cap << int(Orvelle::NoError) << feed;
+    QTest::newRow("at-cap") << feedUrl << qint64(feed.size()) << int(Orvelle::NoError) << feed;
+    QTest::newRow("over-cap") << feedUrl << qint64(feed.size() - 1)
+                              << int(Orvelle::SizeLimitExceeded) << QByteArray();
+    QTest::newRow("empty-file") << write(u"empty.xml"_s, QByteArray()) << cap
+                                << int(Orvelle::NoError) << QByteArray();
+    QTest::newRow("missing") << QUrl::fromLocalFile(dir.filePath(u"none.xml"_s)) << cap
+                             << int(Orvelle::FileNotFound) << QByteArray();
+    QTest::newRow("directory") << QUrl::fromLocalFile(dir.path()) << cap << int(Orvelle::NotAFile)
+                               << QByteArray();
+    // A device never ends: it must be refused, not read.
+    QTest::newRow("device") << QUrl::fromLocalFile(u"/dev/zero"_s) << cap << int(Orvelle::NotAFile)
+                            << QByteArray();
+    QTest::newRow("http-url") << QUrl(u"http://127.0.0.1/feed.xml"_s) << cap
+                              << int(Orvelle::UnsupportedScheme) << QByteArray();
+    QTest::newRow("bare-path") << QUrl(feedUrl.toLocalFile()) << cap
+                               << int(Orvelle::UnsupportedScheme) << QByteArray();
+}
+
+void tst_FileRetriever::retrieve()
+{
+    QFETCH(QUrl, url);
+    QFETCH(qint64, maximumSize);
+    QFETCH(int, code);
+    QFETCH(QByteArray, data);
+    QVERIFY(!url.isEmpty());
+
+    FileRetriever retriever;
+    QCOMPARE(retriever.maximumSize(), qint64(50 * 1024 * 1024));
+    retriever.setMaximumSize(maximumSize);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(url);
+    QCOMPARE(spy.size(), 0); // never from inside retrieveData()
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(1).toBool(), code == Orvelle::NoError);
+    QCOMPARE(retriever.errorCode(), code);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), data);
+}
+
+void tst_FileRetriever::unreadableFile()
+{
+    const QUrl url = write(u"secret.xml"_s, "<rss/>");
+    QVERIFY(QFile::setPermissions(url.toLocalFile(), QFileDevice::WriteOwner));
+    if (::geteuid() == 0)
+        QSKIP("root reads files whatever their permissions");
+    FileRetriever retriever;
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(url);
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(1).toBool(), false);
+    QCOMPARE(retriever.errorCode(), int(Orvelle::FileNotReadable));
+}
+
+void tst_FileRetriever::abortDropsReport()
+{
+    const QUrl url = write(u"abort.xml"_s, "<rss/>");
+    FileRetriever retriever;
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(url);
+    retriever.abort();
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 0);
+
+    retriever.retrieveData(url);
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("<rss/>"));
+}
+
+QTEST_GUILESS_MAIN(tst_FileRetriever)
+#include "tst_fileretriever.moc"
