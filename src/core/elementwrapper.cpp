@@ -74,7 +74,12 @@ QString ElementWrapper::xmlBase() const
 
 QString ElementWrapper::completeURI(const QString &uri) const
 {
-    const QUrl resolved = QUrl(xmlBase()).resolved(QUrl(uri));
+    const QUrl reference(uri);
+    // A reference with a scheme resolves to itself whatever the base, so the walk up the tree
+    // for xml:base and the parse of the base are skipped: most enclosure and image links are
+    // absolute.
+    const QUrl base = reference.scheme().isEmpty() ? QUrl(xmlBase()) : QUrl(QString());
+    const QUrl resolved = base.resolved(reference);
     return resolved.isValid() ? resolved.url() : uri;
 }
 

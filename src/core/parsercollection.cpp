@@ -7,21 +7,12 @@
 #include "core/specificitemvisitor.h"
 #include "model/feed.h"
 
-#if __has_include("rss2/parser.h")
-#include "mapper/rss2mapper.h"
-#include "rss2/parser.h"
-#define ORVELLE_HAVE_RSS2
-#endif
-#if __has_include("atom/parser.h")
 #include "atom/parser.h"
 #include "mapper/atommapper.h"
-#define ORVELLE_HAVE_ATOM
-#endif
-#if __has_include("rdf/parser.h")
 #include "mapper/rdfmapper.h"
+#include "mapper/rss2mapper.h"
 #include "rdf/parser.h"
-#define ORVELLE_HAVE_RDF
-#endif
+#include "rss2/parser.h"
 
 #include <QCoreApplication>
 
@@ -47,15 +38,9 @@ ParserCollection<Feed> *parserCollection()
         s_collection = new ParserCollectionImpl<Feed>;
         qAddPostRoutine(deleteCollection);
         // Detection order: the first parser that accepts a document parses it.
-#ifdef ORVELLE_HAVE_RSS2
         s_collection->registerParser(new RSS2::Parser, new RSS2Mapper);
-#endif
-#ifdef ORVELLE_HAVE_ATOM
         s_collection->registerParser(new Atom::Parser, new AtomMapper);
-#endif
-#ifdef ORVELLE_HAVE_RDF
         s_collection->registerParser(new RDF::Parser, new RDFMapper);
-#endif
     }
     return s_collection;
 }

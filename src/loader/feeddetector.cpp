@@ -50,15 +50,45 @@ bool hasFeedSuffix(const QString &target)
     return target.endsWith(".rdf"_L1) || target.endsWith(".rss"_L1) || target.endsWith(".xml"_L1);
 }
 
+// The patterns backtrack over the rest of the text from every place they could start, which is
+// quadratic on a hostile page (a megabyte of "REL=ALTERNATE " takes minutes). Each pattern opens
+// with a literal, so try it only where that literal stands, on a window of bounded length: a
+// real link element or anchor is a few hundred characters long.
+constexpr qsizetype MaximumMatchLength = 512;
+// Feeds are announced in the head of a page; searching the rest buys nothing but time.
+constexpr qsizetype MaximumSearchedLength = 512 * 1024;
+
+struct Found
+{
+    QString target;
+    qsizetype end = -1; // just past the match; -1 when nothing matched
+};
+
+Found findFrom(const QString &text, qsizetype from, const QRegularExpression &pattern,
+               QLatin1String lead, Qt::CaseSensitivity cs)
+{
+    for (qsizetype p = text.indexOf(lead, from, cs); p >= 0; p = text.indexOf(lead, p + 1, cs)) {
+        const QStringView window = QStringView(text).mid(p, MaximumMatchLength);
+        const QRegularExpressionMatch match = pattern.match(
+            window, 0, QRegularExpression::NormalMatch,
+            QRegularExpression::AnchorAtOffsetMatchOption);
+        // A match that runs into the window's edge may have been cut short.
+        const bool cut = match.capturedEnd(0) == window.size() && p + window.size() < text.size();
+        if (match.hasMatch() && !cut)
+            return { match.captured(1), p + match.capturedEnd(0) };
+    }
+    return {};
+}
+
 QString anchorCandidate(const QString &text, const QUrl &pageUrl)
 {
     const QString pageHost = pageUrl.host(QUrl::FullyDecoded);
     QList<QString> feedCandidates;
-    QRegularExpressionMatchIterator it = anchorPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QString target = it.next().captured(1);
-        if (hasFeedSuffix(target))
-            feedCandidates.append(target);
+    for (Found found = findFrom(text, 0, anchorPattern(), "<A "_L1, Qt::CaseSensitive);
+         found.end >= 0;
+         found = findFrom(text, found.end, anchorPattern(), "<A "_L1, Qt::CaseSensitive)) {
+        if (hasFeedSuffix(found.target))
+            feedCandidates.append(found.target);
     }
     // Prefer a feed on the page's own host; a relative target lies there by definition.
     for (const QString &candidate : std::as_const(feedCandidates)) {
@@ -73,16 +103,19 @@ QString anchorCandidate(const QString &text, const QUrl &pageUrl)
 
 QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl)
 {
-    const qsizetype end = data.indexOf('\0');
-    const QString text = QString::fromLatin1(end < 0 ? data : data.left(end)).simplified();
+    qsizetype end = data.indexOf('\0');
+    if (end < 0)
+        end = data.size();
+    const QString text =
+        QString::fromLatin1(data.constData(), qMin(end, MaximumSearchedLength)).simplified();
 
     QString candidate;
     bool linked = false;
     for (const QRegularExpression *pattern :
         { &linkPatternA(), &linkPatternB(), &linkPatternC() }) {
-        const QRegularExpressionMatch match = pattern->match(text);
-        if (match.hasMatch()) {
-            candidate = match.captured(1);
+        const Found found = findFrom(text, 0, *pattern, "rel"_L1, Qt::CaseInsensitive);
+        if (found.end >= 0) {
+            candidate = found.target;
             linked = true;
             break;
         }

@@ -121,6 +121,9 @@ void tst_ElementWrapper::completeURI_data()
     QTest::newRow("relative") << withBase << u"post/1"_s << u"http://example.org/blog/post/1"_s;
     QTest::newRow("absolute-ignores-base") << withBase << u"https://other.example/x"_s
                                            << u"https://other.example/x"_s;
+    // The base is not consulted for an absolute reference, but its dot segments still go.
+    QTest::newRow("absolute-dot-segments") << withBase << u"https://other.example/a/../b"_s
+                                           << u"https://other.example/b"_s;
     QTest::newRow("host-relative") << withBase << u"/x"_s << u"http://example.org/x"_s;
     QTest::newRow("empty-gives-base") << withBase << u""_s << u"http://example.org/blog/"_s;
     QTest::newRow("no-base-relative") << QByteArray("<r/>") << u"a/b"_s << u"a/b"_s;

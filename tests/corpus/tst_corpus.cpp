@@ -31,13 +31,6 @@ const QHash<QString, int> &expectedFailures()
     return failures;
 }
 
-// The formats whose parsers are built in.
-const QStringList &formats()
-{
-    static const QStringList names = { u"rss"_s, u"atom10"_s, u"atom03"_s };
-    return names;
-}
-
 // Touches every value, as a reader showing the feed would.
 qsizetype readAll(const Orvelle::FeedPtr &feed)
 {
@@ -103,9 +96,6 @@ void tst_Corpus::parse_data()
         if (fields.size() < 4)
             continue;
         const QString path = QString::fromUtf8(fields.at(0));
-        const QString format = QString::fromUtf8(fields.at(3));
-        if (!formats().contains(format))
-            continue;
         QTest::newRow(qPrintable(path)) << path << QString::fromUtf8(fields.at(3));
     }
 }

@@ -100,6 +100,18 @@ void tst_FeedDetector::findFeedUrl_data()
         << blog << QUrl(u"http://example.com/linked.rss"_s);
 
     QTest::newRow("empty-page") << QByteArray() << blog << QUrl();
+
+    // Hostile pages: the search stays bounded and still finds a link after the junk.
+    const QByteArray link("<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/f.rss\">");
+    QTest::newRow("link-after-rel-spam")
+        << QByteArray("REL=ALTERNATE ").repeated(20000) + link << blog
+        << QUrl(u"http://example.com/f.rss"_s);
+    QTest::newRow("anchor-after-anchor-spam")
+        << QByteArray("<A x").repeated(50000) + "<A HREF=\"/f.rss\">" << blog
+        << QUrl(u"http://example.com/f.rss"_s);
+    // Feeds are announced in the head: the tail of a huge page is not searched.
+    QTest::newRow("link-past-searched-length")
+        << QByteArray(600 * 1024, 'x') + link << blog << QUrl();
 }
 
 void tst_FeedDetector::findFeedUrl()

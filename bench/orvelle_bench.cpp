@@ -1,0 +1,467 @@
+// Parse cost of generated feeds, side by side with the bare DOM build they rest on.
+//
+//   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--reps N] [--no-peak]
+//                 [benchmark flags]
+//   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
+//
+// Modes per feed: dom (QDomDocument::setContent with namespace processing), source
+// (DocumentSource::asDomDocument, which adds the depth pre-scan), parse (parse() to a Feed) and
+// read (parse() plus every abstract field of the feed and of each item).
+
+#include "core/documentsource.h"
+#include "core/global.h"
+#include "core/parsercollection.h"
+#include "model/category.h"
+#include "model/enclosure.h"
+#include "model/feed.h"
+#include "model/image.h"
+#include "model/item.h"
+#include "model/person.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QFile>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const Modes[] = {"dom", "source", "parse", "read"};
+
+QByteArray readFile(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    return file.readAll();
+}
+
+// Sums sizes and values so that nothing read can be optimised away.
+struct Sink
+{
+    quint64 sum = 0;
+    void add(const QString &s) { sum += quint64(s.size()) + (s.isNull() ? 0 : 1); }
+    void add(qint64 v) { sum += quint64(v); }
+};
+
+void readImage(Sink &sink, const Orvelle::ImagePtr &image)
+{
+    sink.add(image->isNull());
+    sink.add(image->url());
+    sink.add(image->title());
+    sink.add(image->link());
+    sink.add(image->description());
+    sink.add(image->width());
+    sink.add(image->height());
+}
+
+void readPersons(Sink &sink, const QList<Orvelle::PersonPtr> &persons)
+{
+    for (const Orvelle::PersonPtr &p : persons) {
+        sink.add(p->isNull());
+        sink.add(p->name());
+        sink.add(p->uri());
+        sink.add(p->email());
+    }
+}
+
+void readCategories(Sink &sink, const QList<Orvelle::CategoryPtr> &categories)
+{
+    for (const Orvelle::CategoryPtr &c : categories) {
+        sink.add(c->isNull());
+        sink.add(c->term());
+        sink.add(c->scheme());
+        sink.add(c->label());
+    }
+}
+
+void readProperties(Sink &sink, const QMultiMap<QString, QDomElement> &properties)
+{
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        sink.add(it.key());
+        sink.add(it.value().isNull());
+    }
+}
+
+quint64 readAll(const Orvelle::FeedPtr &feed)
+{
+    Sink sink;
+    sink.add(feed->title());
+    sink.add(feed->link());
+    sink.add(feed->description());
+    sink.add(feed->language());
+    sink.add(feed->copyright());
+    readImage(sink, feed->image());
+    readImage(sink, feed->icon());
+    readPersons(sink, feed->authors());
+    readCategories(sink, feed->categories());
+    readProperties(sink, feed->additionalProperties());
+    const QList<Orvelle::ItemPtr> items = feed->items();
+    for (const Orvelle::ItemPtr &item : items) {
+        sink.add(item->title());
+        sink.add(item->link());
+        sink.add(item->description());
+        sink.add(item->content());
+        sink.add(qint64(item->datePublished()));
+        sink.add(qint64(item->dateUpdated()));
+        sink.add(item->id());
+        sink.add(item->language());
+        readPersons(sink, item->authors());
+        readCategories(sink, item->categories());
+        for (const Orvelle::EnclosurePtr &e : item->enclosures()) {
+            sink.add(e->isNull());
+            sink.add(e->url());
+            sink.add(e->title());
+            sink.add(e->type());
+            sink.add(e->length());
+            sink.add(e->duration());
+        }
+        sink.add(item->commentsCount());
+        sink.add(item->commentsLink());
+        sink.add(item->commentsFeed());
+        sink.add(item->commentPostUri());
+        readProperties(sink, item->additionalProperties());
+    }
+    return sink.sum + quint64(items.size());
+}
+
+// Runs one mode once. The result stays alive in `keep` so that a peak measurement sees it.
+struct Kept
+{
+    QDomDocument dom;
+    Orvelle::FeedPtr feed;
+    quint64 sum = 0;
+};
+
+bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
+{
+    if (mode == "dom") {
+        return keep.dom.setContent(bytes, true);
+    } else if (mode == "source") {
+        keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
+        return !keep.dom.isNull();
+    }
+    keep.feed = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
+    if (!keep.feed)
+        return false;
+    if (mode == "read")
+        keep.sum = readAll(keep.feed);
+    return true;
+}
+
+void benchMode(benchmark::State &state, const std::string &path, const std::string &mode)
+{
+    const QByteArray bytes = readFile(path);
+    for (auto _ : state) {
+        Kept keep;
+        if (!runMode(mode, bytes, keep)) {
+            state.SkipWithError("not parsed (format not available?)");
+            break;
+        }
+        benchmark::DoNotOptimize(keep.sum);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
+}
+
+long statusKb(const char *field)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long value = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            value = std::atol(line + n + 1);
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
+}
+
+// User-space instructions retired, a cost that other load on the machine does not change.
+// -1 where the kernel refuses hardware counters.
+int openInstructionCounter()
+{
+    perf_event_attr attr {};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof attr;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    return int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+}
+
+int peakChild(const std::string &path, const std::string &mode)
+{
+    const QByteArray bytes = readFile(path);
+    const long baseline = statusKb("VmHWM");
+    const int counter = openInstructionCounter();
+    if (counter >= 0) {
+        ioctl(counter, PERF_EVENT_IOC_RESET, 0);
+        ioctl(counter, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    long peak = -1;
+    bool ok = false;
+    {
+        Kept keep;
+        ok = runMode(mode, bytes, keep);
+        peak = statusKb("VmHWM");
+    } // teardown counts, as it does in the timed loop
+    long long instructions = -1;
+    if (counter >= 0) {
+        ioctl(counter, PERF_EVENT_IOC_DISABLE, 0);
+        if (read(counter, &instructions, sizeof instructions) != sizeof instructions)
+            instructions = -1;
+        close(counter);
+    }
+    std::printf("%ld %ld %d %lld\n", baseline, peak, ok ? 1 : 0, instructions);
+    return 0;
+}
+
+struct Peak
+{
+    long baselineKb = -1;
+    long peakKb = -1;
+    bool ok = false;
+    long long instructions = -1;
+};
+
+// A fresh process per case: VmHWM only ever grows, so cases must not share one.
+Peak measurePeak(const std::string &self, const std::string &path, const std::string &mode)
+{
+    Peak result;
+    const std::string command = "'" + self + "' --peak '" + path + "' " + mode;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    int ok = 0;
+    if (std::fscanf(pipe, "%ld %ld %d %lld", &result.baselineKb, &result.peakKb, &ok,
+                    &result.instructions)
+        != 4)
+        result.peakKb = -1;
+    result.ok = ok == 1;
+    pclose(pipe);
+    return result;
+}
+
+class CollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) { }
+
+    std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in ms
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            std::string name = run.run_name.function_name;
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "min")
+                continue;
+            // A single repetition reports no aggregate: take the iteration run then.
+            if (!aggregate && bestMs.count(name))
+                continue;
+            bestMs[name] = run.GetAdjustedCPUTime();
+        }
+    }
+};
+
+std::vector<std::string> splitList(const std::string &text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos
+                                                                              : comma - start);
+        if (!part.empty())
+            out.push_back(part);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+// On a shared machine other work only ever adds time: the fastest repetition is the best estimate.
+double minimum(const std::vector<double> &v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+std::string caseName(const std::string &format, int size, const std::string &mode)
+{
+    return format + "/" + std::to_string(size) + "/" + mode;
+}
+
+// Missing values are NaN and print as "-".
+std::string cell(double v, const char *fmt)
+{
+    if (std::isnan(v))
+        return "-";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
+        return peakChild(argv[2], argv[3]);
+
+    std::string feeds;
+    std::vector<int> sizes = {1000, 10000, 50000};
+    std::vector<std::string> formats = {"rss2", "atom", "rdf"};
+    bool peaks = true;
+    int repetitions = 3;
+    std::vector<char *> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--feeds" && i + 1 < argc) {
+            feeds = argv[++i];
+        } else if (arg == "--sizes" && i + 1 < argc) {
+            sizes.clear();
+            for (const std::string &s : splitList(argv[++i]))
+                sizes.push_back(std::stoi(s));
+        } else if (arg == "--formats" && i + 1 < argc) {
+            formats = splitList(argv[++i]);
+        } else if (arg == "--reps" && i + 1 < argc) {
+            repetitions = std::max(1, std::stoi(argv[++i]));
+        } else if (arg == "--no-peak") {
+            peaks = false;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (feeds.empty()) {
+        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--reps N] [--no-peak]\n",
+                     argv[0]);
+        return 2;
+    }
+
+    char selfPath[4096];
+    const ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+    const std::string self = n > 0 ? std::string(selfPath, size_t(n)) : std::string(argv[0]);
+
+    std::map<std::string, double> megabytes;
+    for (const std::string &format : formats) {
+        for (const int size : sizes) {
+            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            megabytes[format + std::to_string(size)] = double(readFile(path).size()) / 1e6;
+            for (const char *mode : Modes) {
+                benchmark::RegisterBenchmark(caseName(format, size, mode).c_str(), benchMode, path,
+                                             std::string(mode))
+                        ->Unit(benchmark::kMillisecond)
+                        ->ComputeStatistics("min", minimum)
+                        ->MinTime(size >= 50000 ? 0.01 : 0.5)
+                        ->Repetitions(repetitions)
+                        ->ReportAggregatesOnly(true);
+            }
+        }
+    }
+
+    int restArgc = int(rest.size());
+    benchmark::Initialize(&restArgc, rest.data());
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto time = [&](const std::string &format, int size, const std::string &mode) {
+        const auto it = reporter.bestMs.find(caseName(format, size, mode));
+        return it == reporter.bestMs.end() ? NAN : it->second;
+    };
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : NAN; };
+
+    std::printf("\nTimes: CPU ms, fastest repetition; a = setContent, b = parse(), c = parse() + every field.\n");
+    std::printf("%-5s %6s %7s %9s %9s %9s %9s %6s %6s %9s %9s\n", "fmt", "items", "MB", "a ms",
+                "b ms", "c ms", "scan ms", "b/a", "c/a", "c us/item", "scan %a");
+    for (const std::string &format : formats) {
+        for (const int size : sizes) {
+            const double a = time(format, size, "dom");
+            const double s = time(format, size, "source");
+            const double b = time(format, size, "parse");
+            const double c = time(format, size, "read");
+            const double scan = s - a; // noise can make it negative on a busy machine
+            std::printf("%-5s %6d %7.1f %9s %9s %9s %9s %6s %6s %9s %9s\n", format.c_str(), size,
+                        megabytes[format + std::to_string(size)], cell(a, "%.1f").c_str(),
+                        cell(b, "%.1f").c_str(), cell(c, "%.1f").c_str(),
+                        cell(scan, "%.1f").c_str(),
+                        cell(ratio(b, a), "%.2f").c_str(), cell(ratio(c, a), "%.2f").c_str(),
+                        cell(c * 1000.0 / size, "%.1f").c_str(),
+                        cell(100.0 * ratio(scan, a), "%.1f").c_str());
+        }
+    }
+
+    std::printf("\nPer-item cost of c, largest size against smallest:\n");
+    for (const std::string &format : formats) {
+        const int lo = sizes.front();
+        const int hi = sizes.back();
+        const double cLo = time(format, lo, "read");
+        const double cHi = time(format, hi, "read");
+        const double r = ratio(cHi / hi, cLo / lo);
+        std::printf("  %-5s %d vs %d: %s\n", format.c_str(), hi, lo, cell(r, "%.2f").c_str());
+    }
+
+    if (!peaks)
+        return 0;
+    std::printf("\nPeak RSS (VmHWM) in MB, one child process per case; net = minus the process\n"
+                "before parsing (libraries and the file bytes); ins = user-space instructions of\n"
+                "one run including teardown, which load on the machine does not change.\n");
+    std::printf("%-5s %6s %9s %9s %9s %8s %9s %9s %9s %8s %8s %8s\n", "fmt", "items", "base",
+                "a peak", "b peak", "c peak", "c/a", "a net", "c net", "c/a net", "b/a ins",
+                "c/a ins");
+    for (const std::string &format : formats) {
+        for (const int size : sizes) {
+            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            const Peak pa = measurePeak(self, path, "dom");
+            const Peak pb = measurePeak(self, path, "parse");
+            const Peak pc = measurePeak(self, path, "read");
+            const auto mb = [](const Peak &p, bool net) {
+                if (!p.ok || p.peakKb < 0)
+                    return double(NAN);
+                return double(net ? p.peakKb - p.baselineKb : p.peakKb) / 1024.0;
+            };
+            const auto ins = [](const Peak &p) {
+                return p.ok && p.instructions > 0 ? double(p.instructions) : double(NAN);
+            };
+            std::printf("%-5s %6d %9s %9s %9s %8s %9s %9s %9s %8s %8s %8s\n", format.c_str(), size,
+                        cell(pa.baselineKb / 1024.0, "%.1f").c_str(),
+                        cell(mb(pa, false), "%.1f").c_str(), cell(mb(pb, false), "%.1f").c_str(),
+                        cell(mb(pc, false), "%.1f").c_str(),
+                        cell(ratio(mb(pc, false), mb(pa, false)), "%.2f").c_str(),
+                        cell(mb(pa, true), "%.1f").c_str(), cell(mb(pc, true), "%.1f").c_str(),
+                        cell(ratio(mb(pc, true), mb(pa, true)), "%.2f").c_str(),
+                        cell(ratio(ins(pb), ins(pa)), "%.2f").c_str(),
+                        cell(ratio(ins(pc), ins(pa)), "%.2f").c_str());
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+// Field sources (RSS 1.0 has no categories, icon or unmapped-element list):
+//   title, description: the channel's rss:title / rss:description, normalised
+//   link:               rss:link, unchanged
+//   image:              the resource rss:image points to; a null image without one
+//   icon:               always a null image
+//   authors:            every dc:creator, then every dc:contributor, through personFromString
+//   language:           dc:language;  copyright: dc:rights
+#include "mapper/feedrdfimpl.h"
+
+#include "mapper/imagerdfimpl.h"
+#include "mapper/itemrdfimpl.h"
+#include "rdf/document.h"
+#include "rdf/dublincore.h"
+#include "rdf/image.h"
+#include "rdf/item.h"
+
+namespace Orvelle {
+
+FeedRDFImpl::FeedRDFImpl(RDF::DocumentPtr document)
+    : m_doc(document)
+{
+}
+
+FeedRDFImpl::~FeedRDFImpl() = default;
+
+SpecificDocumentPtr FeedRDFImpl::specificDocument() const
+{
+    return m_doc;
+}
+
+QList<ItemPtr> FeedRDFImpl::items() const
+{
+    const QList<RDF::Item> entries = m_doc->items();
+    QList<ItemPtr> items;
+    items.reserve(entries.size());
+    for (const RDF::Item &entry : entries)
+        items.append(ItemPtr(new ItemRDFImpl(entry)));
+    return items;
+}
+
+QList<CategoryPtr> FeedRDFImpl::categories() const
+{
+    return {};
+}
+
+QString FeedRDFImpl::title() const
+{
+    return m_doc->title();
+}
+
+QString FeedRDFImpl::link() const
+{
+    return m_doc->link();
+}
+
+QString FeedRDFImpl::description() const
+{
+    return m_doc->description();
+}
+
+ImagePtr FeedRDFImpl::image() const
+{
+    return ImagePtr(new ImageRDFImpl(m_doc->image()));
+}
+
+ImagePtr FeedRDFImpl::icon() const
+{
+    return ImagePtr(new ImageRDFImpl(RDF::Image()));
+}
+
+QList<PersonPtr> FeedRDFImpl::authors() const
+{
+    return authorsFromDublinCore(m_doc->dublinCore());
+}
+
+QString FeedRDFImpl::language() const
+{
+    return m_doc->dublinCore().language();
+}
+
+QString FeedRDFImpl::copyright() const
+{
+    return m_doc->dublinCore().rights();
+}
+
+QMultiMap<QString, QDomElement> FeedRDFImpl::additionalProperties() const
+{
+    return {};
+}
+
+} // namespace Orvelle

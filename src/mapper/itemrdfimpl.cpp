@@ -1,0 +1,144 @@
+// Field sources (RSS 1.0 has no enclosures, categories or comments link):
+//   title, description: rss:title / rss:description, normalised with the document's markup guess
+//   link:     rss:link;  content: content:encoded, unchanged
+//   dates:    dc:date for both published and updated (ISO 8601 first, RFC 822 second)
+//   id:       rdf:about > "hash:" + MD5 of title, description, link and content (blank nodes)
+//   authors:  every dc:creator, then every dc:contributor;  language: dc:language
+//   comments: slash:comments (count, -1 when absent or not a number), wfw:commentRss,
+//             wfw:comment
+#include "mapper/itemrdfimpl.h"
+
+#include "core/constants.h"
+#include "core/tools.h"
+#include "core/tools_p.h"
+#include "model/person.h"
+#include "rdf/dublincore.h"
+#include "rdf/property.h"
+#include "rdf/resource.h"
+#include "rdf/statement.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+namespace {
+
+QString propertyText(const RDF::Item &item, const QString &uri)
+{
+    // A free-standing property matches the model's node of the same URI.
+    const RDF::PropertyPtr property(new RDF::Property(uri));
+    return item.resource()->property(property)->asString();
+}
+
+} // namespace
+
+QList<PersonPtr> authorsFromDublinCore(const RDF::DublinCore &dc)
+{
+    QList<PersonPtr> authors;
+    const QStringList texts = dc.creators() + dc.contributors();
+    for (const QString &text : texts) {
+        const PersonPtr person = personFromString(text);
+        if (!person->isNull())
+            authors.append(person);
+    }
+    return authors;
+}
+
+ItemRDFImpl::ItemRDFImpl(const RDF::Item &item)
+    : m_item(item)
+{
+}
+
+ItemRDFImpl::~ItemRDFImpl() = default;
+
+SpecificItemPtr ItemRDFImpl::specificItem() const
+{
+    return SpecificItemPtr(new RDF::Item(m_item));
+}
+
+QString ItemRDFImpl::title() const
+{
+    return m_item.title();
+}
+
+QString ItemRDFImpl::link() const
+{
+    return m_item.link();
+}
+
+QString ItemRDFImpl::description() const
+{
+    return m_item.description();
+}
+
+QString ItemRDFImpl::content() const
+{
+    return m_item.encodedContent();
+}
+
+time_t ItemRDFImpl::datePublished() const
+{
+    return m_item.dublinCore().date();
+}
+
+time_t ItemRDFImpl::dateUpdated() const
+{
+    return m_item.dublinCore().date();
+}
+
+QString ItemRDFImpl::id() const
+{
+    const RDF::ResourcePtr resource = m_item.resource();
+    if (!resource->isAnon())
+        return resource->uri();
+    return u"hash:"_s + md5HexDigest(title() + description() + link() + content());
+}
+
+QList<PersonPtr> ItemRDFImpl::authors() const
+{
+    return authorsFromDublinCore(m_item.dublinCore());
+}
+
+QString ItemRDFImpl::language() const
+{
+    return m_item.dublinCore().language();
+}
+
+QList<EnclosurePtr> ItemRDFImpl::enclosures() const
+{
+    return {};
+}
+
+QList<CategoryPtr> ItemRDFImpl::categories() const
+{
+    return {};
+}
+
+int ItemRDFImpl::commentsCount() const
+{
+    bool ok = false;
+    const int count = propertyText(m_item, slashNamespace() + u"comments"_s).toInt(&ok, 10);
+    return ok ? count : -1;
+}
+
+QString ItemRDFImpl::commentsLink() const
+{
+    return QString();
+}
+
+QString ItemRDFImpl::commentsFeed() const
+{
+    return propertyText(m_item, commentApiNamespace() + u"commentRss"_s);
+}
+
+QString ItemRDFImpl::commentPostUri() const
+{
+    return propertyText(m_item, commentApiNamespace() + u"comment"_s);
+}
+
+QMultiMap<QString, QDomElement> ItemRDFImpl::additionalProperties() const
+{
+    return {};
+}
+
+} // namespace Orvelle

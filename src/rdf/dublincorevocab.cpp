@@ -1,0 +1,149 @@
+#include "rdf/dublincorevocab.h"
+
+#include "rdf/property.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+class DublinCoreVocab::DublinCoreVocabPrivate
+{
+public:
+    QString namespaceURI;
+    PropertyPtr contributor;
+    PropertyPtr coverage;
+    PropertyPtr creator;
+    PropertyPtr date;
+    PropertyPtr description;
+    PropertyPtr format;
+    PropertyPtr identifier;
+    PropertyPtr language;
+    PropertyPtr publisher;
+    PropertyPtr relation;
+    PropertyPtr rights;
+    PropertyPtr source;
+    PropertyPtr subject;
+    PropertyPtr title;
+    PropertyPtr type;
+};
+
+namespace {
+DublinCoreVocab *s_instance = nullptr;
+
+void deleteDublinCoreVocab()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+} // namespace
+
+DublinCoreVocab *DublinCoreVocab::self()
+{
+    if (!s_instance) {
+        s_instance = new DublinCoreVocab;
+        qAddPostRoutine(deleteDublinCoreVocab);
+    }
+    return s_instance;
+}
+
+DublinCoreVocab::DublinCoreVocab()
+    : d(new DublinCoreVocabPrivate)
+{
+    d->namespaceURI = u"http://purl.org/dc/elements/1.1/"_s;
+    d->contributor = PropertyPtr(new Property(d->namespaceURI + u"contributor"_s));
+    d->coverage = PropertyPtr(new Property(d->namespaceURI + u"coverage"_s));
+    d->creator = PropertyPtr(new Property(d->namespaceURI + u"creator"_s));
+    d->date = PropertyPtr(new Property(d->namespaceURI + u"date"_s));
+    d->description = PropertyPtr(new Property(d->namespaceURI + u"description"_s));
+    d->format = PropertyPtr(new Property(d->namespaceURI + u"format"_s));
+    d->identifier = PropertyPtr(new Property(d->namespaceURI + u"identifier"_s));
+    d->language = PropertyPtr(new Property(d->namespaceURI + u"language"_s));
+    d->publisher = PropertyPtr(new Property(d->namespaceURI + u"publisher"_s));
+    d->relation = PropertyPtr(new Property(d->namespaceURI + u"relation"_s));
+    d->rights = PropertyPtr(new Property(d->namespaceURI + u"rights"_s));
+    d->source = PropertyPtr(new Property(d->namespaceURI + u"source"_s));
+    d->subject = PropertyPtr(new Property(d->namespaceURI + u"subject"_s));
+    d->title = PropertyPtr(new Property(d->namespaceURI + u"title"_s));
+    d->type = PropertyPtr(new Property(d->namespaceURI + u"type"_s));
+}
+
+DublinCoreVocab::~DublinCoreVocab() = default;
+
+PropertyPtr DublinCoreVocab::contributor() const
+{
+    return d->contributor;
+}
+
+PropertyPtr DublinCoreVocab::coverage() const
+{
+    return d->coverage;
+}
+
+PropertyPtr DublinCoreVocab::creator() const
+{
+    return d->creator;
+}
+
+PropertyPtr DublinCoreVocab::date() const
+{
+    return d->date;
+}
+
+PropertyPtr DublinCoreVocab::description() const
+{
+    return d->description;
+}
+
+PropertyPtr DublinCoreVocab::format() const
+{
+    return d->format;
+}
+
+PropertyPtr DublinCoreVocab::identifier() const
+{
+    return d->identifier;
+}
+
+PropertyPtr DublinCoreVocab::language() const
+{
+    return d->language;
+}
+
+PropertyPtr DublinCoreVocab::publisher() const
+{
+    return d->publisher;
+}
+
+PropertyPtr DublinCoreVocab::relation() const
+{
+    return d->relation;
+}
+
+PropertyPtr DublinCoreVocab::rights() const
+{
+    return d->rights;
+}
+
+PropertyPtr DublinCoreVocab::source() const
+{
+    return d->source;
+}
+
+PropertyPtr DublinCoreVocab::subject() const
+{
+    return d->subject;
+}
+
+PropertyPtr DublinCoreVocab::title() const
+{
+    return d->title;
+}
+
+PropertyPtr DublinCoreVocab::type() const
+{
+    return d->type;
+}
+
+} // namespace Orvelle::RDF

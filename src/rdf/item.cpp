@@ -1,0 +1,110 @@
+#include "rdf/item.h"
+
+#include "core/specificitemvisitor.h"
+#include "core/tools.h"
+#include "rdf/contentvocab.h"
+#include "rdf/document.h"
+#include "rdf/dublincore.h"
+#include "rdf/rssvocab.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+class Item::ItemPrivate
+{
+public:
+    DocumentPtr document;
+};
+
+Item::Item()
+    : d(new ItemPrivate)
+{
+}
+
+Item::Item(ResourcePtr resource, DocumentPtr document)
+    : ResourceWrapper(resource)
+    , d(new ItemPrivate)
+{
+    d->document = document;
+}
+
+Item::Item(const Item &other)
+    : ResourceWrapper(other)
+    , SpecificItem()
+    , d(new ItemPrivate(*other.d))
+{
+}
+
+Item &Item::operator=(const Item &other)
+{
+    ResourceWrapper::operator=(other);
+    *d = *other.d;
+    return *this;
+}
+
+Item::~Item() = default;
+
+bool Item::accept(SpecificItemVisitor *visitor)
+{
+    return visitor->visitRDFItem(this);
+}
+
+QString Item::title() const
+{
+    const QString text = originalTitle();
+    if (!d->document || text.isNull())
+        return text;
+    bool containsMarkup = false;
+    d->document->guessItemTitleMarkup(&containsMarkup);
+    return normalize(text, false, containsMarkup);
+}
+
+QString Item::originalTitle() const
+{
+    return stringValue(RSSVocab::self()->title());
+}
+
+QString Item::description() const
+{
+    const QString text = originalDescription();
+    if (!d->document || text.isNull())
+        return text;
+    bool containsMarkup = false;
+    d->document->guessItemDescriptionMarkup(&containsMarkup);
+    return normalize(text, false, containsMarkup);
+}
+
+QString Item::originalDescription() const
+{
+    return stringValue(RSSVocab::self()->description());
+}
+
+QString Item::link() const
+{
+    return stringValue(RSSVocab::self()->link());
+}
+
+QString Item::encodedContent() const
+{
+    return stringValue(ContentVocab::self()->encoded());
+}
+
+DublinCore Item::dublinCore() const
+{
+    return DublinCore(resource());
+}
+
+QString Item::debugInfo() const
+{
+    QString info = u"### Item: ###################\n"_s;
+    info += u"title: #"_s + title() + u"#\n"_s;
+    info += u"link: #"_s + link() + u"#\n"_s;
+    info += u"description: #"_s + description() + u"#\n"_s;
+    info += u"content:encoded: #"_s + encodedContent() + u"#\n"_s;
+    info += dublinCore().debugInfo();
+    info += u"### Item end ################\n"_s;
+    return info;
+}
+
+} // namespace Orvelle::RDF

@@ -1,0 +1,98 @@
+#include "rdf/literal.h"
+
+#include "rdf/nodevisitor.h"
+
+namespace Orvelle::RDF {
+
+class Literal::LiteralPrivate
+{
+public:
+    QString text;
+    unsigned int id = 0;
+};
+
+Literal::Literal() = default;
+
+Literal::Literal(const QString &text)
+    : d(new LiteralPrivate)
+{
+    d->text = text;
+    d->id = nextId();
+}
+
+Literal::Literal(const Literal &other) = default;
+Literal::~Literal() = default;
+
+Literal &Literal::operator=(const Literal &other)
+{
+    d = other.d;
+    return *this;
+}
+
+void Literal::accept(NodeVisitor *visitor, NodePtr self)
+{
+    if (!visitor->visitLiteral(self.staticCast<Literal>()))
+        Node::accept(visitor, self);
+}
+
+Literal *Literal::clone() const
+{
+    return new Literal(*this);
+}
+
+bool Literal::isNull() const
+{
+    return !d;
+}
+
+bool Literal::isResource() const
+{
+    return false;
+}
+
+bool Literal::isProperty() const
+{
+    return false;
+}
+
+bool Literal::isLiteral() const
+{
+    return true;
+}
+
+bool Literal::isSequence() const
+{
+    return false;
+}
+
+bool Literal::isAnon() const
+{
+    return false;
+}
+
+unsigned int Literal::id() const
+{
+    return d ? d->id : 0;
+}
+
+QString Literal::text() const
+{
+    return d ? d->text : QString();
+}
+
+void Literal::setModel(const Model &)
+{
+}
+
+void Literal::setId(unsigned int id)
+{
+    if (d)
+        d->id = id;
+}
+
+Literal::operator QString() const
+{
+    return text();
+}
+
+} // namespace Orvelle::RDF

@@ -1,0 +1,343 @@
+#include "rdf/model.h"
+
+#include "rdf/literal.h"
+#include "rdf/model_p.h"
+#include "rdf/node.h"
+#include "rdf/property.h"
+#include "rdf/rdfvocab.h"
+#include "rdf/resource.h"
+#include "rdf/sequence.h"
+#include "rdf/statement.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+Model::ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *p)
+    : p(p)
+{
+}
+
+bool Model::ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
+{
+    p->nodes.insert(node->id(), node);
+    return true;
+}
+
+bool Model::ModelPrivate::AddToHashesVisitor::visitResource(ResourcePtr resource)
+{
+    visitNode(resource);
+    p->resources.insert(resource->uri(), resource);
+    return true;
+}
+
+bool Model::ModelPrivate::AddToHashesVisitor::visitProperty(PropertyPtr property)
+{
+    visitResource(property);
+    p->properties.insert(property->uri(), property);
+    return true;
+}
+
+bool Model::ModelPrivate::AddToHashesVisitor::visitSequence(SequencePtr sequence)
+{
+    visitResource(sequence);
+    p->sequences.insert(sequence->uri(), sequence);
+    return true;
+}
+
+Model::ModelPrivate::ModelPrivate()
+    : nullLiteral(new Literal)
+    , nullProperty(new Property)
+    , nullResource(new Resource)
+    , nullStatement(new Statement)
+    , visitor(new AddToHashesVisitor(this))
+{
+}
+
+Model::ModelPrivate::~ModelPrivate() = default;
+
+void Model::ModelPrivate::addToHashes(NodePtr node)
+{
+    visitor->visit(node);
+}
+
+QString Model::ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId,
+                                          unsigned int objectId)
+{
+    return u"%1-%2-%3"_s.arg(subjectId).arg(predicateId).arg(objectId);
+}
+
+Model::Model()
+    : d(new ModelPrivate)
+{
+}
+
+Model::Model(const QSharedPointer<ModelPrivate> &d)
+    : d(d)
+{
+}
+
+Model::Model(const Model &other) = default;
+Model &Model::operator=(const Model &other) = default;
+Model::~Model() = default;
+
+ResourcePtr Model::createResource(const QString &uri)
+{
+    // A null URI always means a new blank node: looking it up would merge every blank node
+    // into a resource written with rdf:about="".
+    if (!uri.isNull()) {
+        const auto it = d->resources.constFind(uri);
+        if (it != d->resources.constEnd())
+            return it.value();
+    }
+    const ResourcePtr resource(new Resource(uri));
+    resource->setModel(*this);
+    d->addToHashes(resource);
+    return resource;
+}
+
+PropertyPtr Model::createProperty(const QString &uri)
+{
+    if (!uri.isNull()) {
+        const auto it = d->properties.constFind(uri);
+        if (it != d->properties.constEnd())
+            return it.value();
+    }
+    const PropertyPtr property(new Property(uri));
+    property->setModel(*this);
+    if (!uri.isNull()) {
+        const auto it = d->resources.constFind(uri);
+        if (it != d->resources.constEnd())
+            property->setId(it.value()->id());
+    }
+    d->addToHashes(property);
+    return property;
+}
+
+SequencePtr Model::createSequence(const QString &uri)
+{
+    if (!uri.isNull()) {
+        const auto it = d->sequences.constFind(uri);
+        if (it != d->sequences.constEnd())
+            return it.value();
+    }
+    const SequencePtr sequence(new Sequence(uri));
+    sequence->setModel(*this);
+    if (!uri.isNull()) {
+        const auto it = d->resources.constFind(uri);
+        if (it != d->resources.constEnd())
+            sequence->setId(it.value()->id());
+    }
+    d->addToHashes(sequence);
+    return sequence;
+}
+
+LiteralPtr Model::createLiteral(const QString &text)
+{
+    const LiteralPtr literal(new Literal(text));
+    d->addToHashes(literal);
+    return literal;
+}
+
+StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
+{
+    if (!subject || !predicate || !object || subject->isNull() || predicate->isNull()
+        || object->isNull())
+        return d->nullStatement;
+
+    if (!d->nodes.contains(subject->id())) {
+        subject = ResourcePtr(subject->clone());
+        subject->setModel(*this);
+        d->addToHashes(subject);
+    }
+    if (!d->nodes.contains(predicate->id())) {
+        predicate = PropertyPtr(predicate->clone());
+        predicate->setModel(*this);
+        d->addToHashes(predicate);
+    }
+    if (!d->nodes.contains(object->id())) {
+        object = NodePtr(object->clone());
+        object->setModel(*this);
+        d->addToHashes(object);
+    }
+
+    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const auto it = d->statements.constFind(key);
+    if (it != d->statements.constEnd())
+        return it.value();
+
+    const StatementPtr statement(new Statement(subject, predicate, object));
+    d->statements.insert(key, statement);
+    d->statementsBySubject[statement->subject()->uri()].append(statement);
+    return statement;
+}
+
+void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
+{
+    if (!subject || !predicate || !object)
+        return;
+    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const auto it = d->statements.find(key);
+    if (it == d->statements.end())
+        return;
+    const StatementPtr statement = it.value();
+    const auto list = d->statementsBySubject.find(statement->subject()->uri());
+    if (list != d->statementsBySubject.end())
+        list->removeAll(statement);
+    d->statements.erase(it);
+}
+
+void Model::removeStatement(StatementPtr statement)
+{
+    if (statement)
+        removeStatement(statement->subject(), statement->predicate(), statement->object());
+}
+
+bool Model::isEmpty() const
+{
+    return d->statements.isEmpty();
+}
+
+QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
+{
+    if (!type)
+        return {};
+    const PropertyPtr typeProperty = RDFVocab::self()->type();
+    // The hash has no stable order (Qt seeds it per process); order by node ids, which follow
+    // the order in which the reader met the nodes, so "the first channel" is the same every run.
+    std::vector<std::pair<unsigned int, ResourcePtr>> found;
+    for (const StatementPtr &statement : std::as_const(d->statements)) {
+        if (!(*statement->predicate() == *typeProperty))
+            continue;
+        const ResourcePtr object = statement->asResource();
+        if (object->isNull() || !(*object == *type))
+            continue;
+        ResourcePtr subject = statement->subject();
+        found.emplace_back(subject->id(), std::move(subject));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ResourcePtr> result;
+    result.reserve(qsizetype(found.size()));
+    for (auto &entry : found)
+        result.append(std::move(entry.second));
+    return result;
+}
+
+QList<StatementPtr> Model::statements() const
+{
+    // Same reason as above: give callers reading order, not the hash's order of the day.
+    using Entry = std::tuple<unsigned int, unsigned int, unsigned int, StatementPtr>;
+    std::vector<Entry> entries;
+    entries.reserve(size_t(d->statements.size()));
+    for (const StatementPtr &statement : std::as_const(d->statements))
+        entries.emplace_back(statement->subject()->id(), statement->predicate()->id(),
+                             statement->object()->id(), statement);
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a))
+            < std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+    });
+    QList<StatementPtr> result;
+    result.reserve(qsizetype(entries.size()));
+    for (Entry &entry : entries)
+        result.append(std::move(std::get<3>(entry)));
+    return result;
+}
+
+NodePtr Model::nodeByID(unsigned int id) const
+{
+    const auto it = d->nodes.constFind(id);
+    return it != d->nodes.constEnd() ? it.value() : NodePtr(d->nullLiteral);
+}
+
+ResourcePtr Model::resourceByID(unsigned int id) const
+{
+    const auto it = d->nodes.constFind(id);
+    if (it != d->nodes.constEnd() && it.value()->isResource())
+        return it.value().staticCast<Resource>();
+    return d->nullResource;
+}
+
+PropertyPtr Model::propertyByID(unsigned int id) const
+{
+    const auto it = d->nodes.constFind(id);
+    if (it != d->nodes.constEnd() && it.value()->isProperty())
+        return it.value().staticCast<Property>();
+    return d->nullProperty;
+}
+
+LiteralPtr Model::literalByID(unsigned int id) const
+{
+    const auto it = d->nodes.constFind(id);
+    if (it != d->nodes.constEnd() && it.value()->isLiteral())
+        return it.value().staticCast<Literal>();
+    return d->nullLiteral;
+}
+
+bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) const
+{
+    if (!resource || !property)
+        return false;
+    const QString uri = resource->uri();
+    if (!d->resources.contains(uri))
+        return false;
+    const auto it = d->statementsBySubject.constFind(uri);
+    if (it == d->statementsBySubject.constEnd())
+        return false;
+    for (const StatementPtr &statement : it.value()) {
+        if (*statement->predicate() == *property)
+            return true;
+    }
+    return false;
+}
+
+StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr property) const
+{
+    if (!resource || !property)
+        return d->nullStatement;
+    const auto it = d->statementsBySubject.constFind(resource->uri());
+    if (it == d->statementsBySubject.constEnd())
+        return d->nullStatement;
+    for (const StatementPtr &statement : it.value()) {
+        if (*statement->predicate() == *property)
+            return statement;
+    }
+    return d->nullStatement;
+}
+
+QList<StatementPtr> Model::resourceProperties(const Resource *resource,
+                                              PropertyPtr property) const
+{
+    QList<StatementPtr> result;
+    if (!resource || !property)
+        return result;
+    const auto it = d->statementsBySubject.constFind(resource->uri());
+    if (it == d->statementsBySubject.constEnd())
+        return result;
+    for (const StatementPtr &statement : it.value()) {
+        if (*statement->predicate() == *property)
+            result.append(statement);
+    }
+    return result;
+}
+
+QString Model::debugInfo() const
+{
+    QString info;
+    const QList<StatementPtr> all = statements();
+    for (const StatementPtr &statement : all) {
+        info += u"<%1> <%2> "_s.arg(statement->subject()->uri(), statement->predicate()->uri());
+        if (statement->object()->isLiteral())
+            info += u"\"%1\"\n"_s.arg(statement->asString());
+        else
+            info += u"<%1>\n"_s.arg(statement->asResource()->uri());
+    }
+    return info;
+}
+
+} // namespace Orvelle::RDF

@@ -1,0 +1,81 @@
+#ifndef ORVELLE_RDF_MODEL_H
+#define ORVELLE_RDF_MODEL_H
+
+#include "core/orvelleglobal.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+namespace Orvelle::RDF {
+
+class Literal;
+class Node;
+class Property;
+class Resource;
+class Sequence;
+class Statement;
+
+using LiteralPtr = QSharedPointer<Literal>;
+using NodePtr = QSharedPointer<Node>;
+using PropertyPtr = QSharedPointer<Property>;
+using ResourcePtr = QSharedPointer<Resource>;
+using SequencePtr = QSharedPointer<Sequence>;
+using StatementPtr = QSharedPointer<Statement>;
+
+/// The in-memory graph of one document. Copies share the store, which lives as long as the
+/// last Model handle; nodes and statements refer to it weakly. Failed lookups return null
+/// objects, never null pointers.
+class ORVELLE_TESTS_EXPORT Model
+{
+public:
+    /// A new, empty store.
+    Model();
+    Model(const Model &other);
+    Model &operator=(const Model &other);
+    virtual ~Model();
+
+    /// The resource with this URI, created when missing; a null uri always gives a new
+    /// anonymous resource.
+    virtual ResourcePtr createResource(const QString &uri = QString());
+    /// As createResource; a new property adopts the id of a resource with the same URI.
+    virtual PropertyPtr createProperty(const QString &uri);
+    /// As createProperty, for sequences.
+    virtual SequencePtr createSequence(const QString &uri = QString());
+    /// Always a new literal, even for a text already in the model.
+    virtual LiteralPtr createLiteral(const QString &text);
+
+    /// Adds the statement once per (subject, predicate, object); returns the stored one.
+    virtual StatementPtr addStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object);
+    virtual void removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object);
+    virtual void removeStatement(StatementPtr statement);
+
+    virtual bool isEmpty() const;
+    /// Subjects of the rdf:type statements naming this type, in the order the model met them.
+    virtual QList<ResourcePtr> resourcesWithType(ResourcePtr type) const;
+    /// Every statement, ordered by subject, predicate and object id (that is, reading order).
+    virtual QList<StatementPtr> statements() const;
+    virtual NodePtr nodeByID(unsigned int id) const;
+    virtual ResourcePtr resourceByID(unsigned int id) const;
+    virtual PropertyPtr propertyByID(unsigned int id) const;
+    virtual LiteralPtr literalByID(unsigned int id) const;
+    virtual bool resourceHasProperty(const Resource *resource, PropertyPtr property) const;
+    virtual StatementPtr resourceProperty(const Resource *resource, PropertyPtr property) const;
+    virtual QList<StatementPtr> resourceProperties(const Resource *resource,
+                                                   PropertyPtr property) const;
+    /// One line per statement: subject and predicate URIs, then "text" or <object URI>.
+    virtual QString debugInfo() const;
+
+    class ModelPrivate;
+
+private:
+    friend class Resource;
+    friend class Statement;
+    explicit Model(const QSharedPointer<ModelPrivate> &d);
+
+    QSharedPointer<ModelPrivate> d;
+};
+
+} // namespace Orvelle::RDF
+
+#endif

@@ -1,0 +1,60 @@
+#include "rdf/orvelleinfo.h"
+
+#include "core/tools.h"
+#include "rdf/orvellevocab.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+OrvelleInfo::OrvelleInfo(ResourcePtr resource)
+    : ResourceWrapper(resource)
+{
+}
+
+OrvelleInfo::~OrvelleInfo() = default;
+
+OrvelleInfo::Period OrvelleInfo::updatePeriod() const
+{
+    const QString text = stringValue(OrvelleVocab::self()->updatePeriod());
+    if (text == u"hourly"_s)
+        return Hourly;
+    if (text == u"weekly"_s)
+        return Weekly;
+    if (text == u"monthly"_s)
+        return Monthly;
+    if (text == u"yearly"_s)
+        return Yearly;
+    return Daily;
+}
+
+int OrvelleInfo::updateFrequency() const
+{
+    const QString text = stringValue(OrvelleVocab::self()->updateFrequency());
+    if (text.isEmpty())
+        return 1;
+    bool ok = false;
+    const int frequency = text.toInt(&ok, 10);
+    return ok ? frequency : 1;
+}
+
+unsigned int OrvelleInfo::updateBase() const
+{
+    return parseDate(stringValue(OrvelleVocab::self()->updateBase()), ISODate);
+}
+
+QString OrvelleInfo::debugInfo() const
+{
+    static const char *const periodNames[] = {"hourly", "daily", "weekly", "monthly", "yearly"};
+    QString info;
+    const Period period = updatePeriod();
+    if (period != Daily)
+        info += u"syn:updatePeriod: #%1#\n"_s.arg(QLatin1String(periodNames[period]));
+    info += u"syn:updateFrequency: #%1#\n"_s.arg(QString::number(updateFrequency()));
+    const QString base = dateTimeToString(updateBase());
+    if (!base.isNull())
+        info += u"syn:updateBase: #%1#\n"_s.arg(base);
+    return info;
+}
+
+} // namespace Orvelle::RDF

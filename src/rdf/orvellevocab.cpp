@@ -1,0 +1,65 @@
+#include "rdf/orvellevocab.h"
+
+#include "rdf/property.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+class OrvelleVocab::OrvelleVocabPrivate
+{
+public:
+    QString namespaceURI;
+    PropertyPtr updatePeriod;
+    PropertyPtr updateFrequency;
+    PropertyPtr updateBase;
+};
+
+namespace {
+OrvelleVocab *s_instance = nullptr;
+
+void deleteOrvelleVocab()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+} // namespace
+
+OrvelleVocab *OrvelleVocab::self()
+{
+    if (!s_instance) {
+        s_instance = new OrvelleVocab;
+        qAddPostRoutine(deleteOrvelleVocab);
+    }
+    return s_instance;
+}
+
+OrvelleVocab::OrvelleVocab()
+    : d(new OrvelleVocabPrivate)
+{
+    d->namespaceURI = u"http://purl.org/rss/1.0/modules/syndication/"_s;
+    d->updatePeriod = PropertyPtr(new Property(d->namespaceURI + u"updatePeriod"_s));
+    d->updateFrequency = PropertyPtr(new Property(d->namespaceURI + u"updateFrequency"_s));
+    d->updateBase = PropertyPtr(new Property(d->namespaceURI + u"updateBase"_s));
+}
+
+OrvelleVocab::~OrvelleVocab() = default;
+
+PropertyPtr OrvelleVocab::updatePeriod() const
+{
+    return d->updatePeriod;
+}
+
+PropertyPtr OrvelleVocab::updateFrequency() const
+{
+    return d->updateFrequency;
+}
+
+PropertyPtr OrvelleVocab::updateBase() const
+{
+    return d->updateBase;
+}
+
+} // namespace Orvelle::RDF

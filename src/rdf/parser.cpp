@@ -1,0 +1,171 @@
+#include "rdf/parser.h"
+
+#include "core/documentsource.h"
+#include "rdf/document.h"
+#include "rdf/model.h"
+#include "rdf/property.h"
+#include "rdf/rdfvocab.h"
+#include "rdf/rdfxmlreader.h"
+#include "rdf/resource.h"
+#include "rdf/rss09vocab.h"
+#include "rdf/rssvocab.h"
+#include "rdf/sequence.h"
+#include "rdf/statement.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+class Parser::ParserPrivate
+{
+public:
+    // Names the element that keeps the document order of RSS 0.90 items through the graph.
+    QString internalNamespace = u"http://orvelle.invalid/rdf/internal#"_s;
+    QString itemIndexName = u"itemIndex"_s;
+};
+
+Parser::Parser()
+    : d(new ParserPrivate)
+{
+}
+
+Parser::~Parser() = default;
+
+bool Parser::accept(const DocumentSource &source) const
+{
+    const QDomDocument document = source.asDomDocument();
+    if (document.isNull())
+        return false;
+    const QDomElement root = document.documentElement();
+    return !root.isNull() && root.namespaceURI() == RDFVocab::self()->namespaceURI();
+}
+
+SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
+{
+    QDomDocument document = source.asDomDocument();
+    if (document.isNull())
+        return SpecificDocumentPtr(new Document);
+
+    addItemIndexes(document);
+    Model model = RdfXmlReader().readModel(document);
+
+    if (!model.resourcesWithType(RSS09Vocab::self()->channel()).isEmpty()) {
+        mapRss09ToRss10(model);
+        addRss09ItemSequence(model);
+    }
+
+    // With several channels the one read first is taken (resourcesWithType keeps reading
+    // order), so the choice is the same on every run.
+    const QList<ResourcePtr> channels = model.resourcesWithType(RSSVocab::self()->channel());
+    if (channels.isEmpty())
+        return SpecificDocumentPtr(new Document);
+    return SpecificDocumentPtr(new Document(channels.first()));
+}
+
+QString Parser::format() const
+{
+    return u"rdf"_s;
+}
+
+void Parser::addItemIndexes(QDomDocument &document) const
+{
+    // Collect first: the node list is live, and appending to the tree while walking it would
+    // rebuild the list on every step.
+    const QDomNodeList found
+        = document.elementsByTagNameNS(RSS09Vocab::self()->namespaceURI(), u"item"_s);
+    QList<QDomElement> items;
+    items.reserve(found.size());
+    for (int i = 0; i < found.size(); ++i)
+        items.append(found.item(i).toElement());
+
+    const QString qualifiedName = d->itemIndexName;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QDomElement index = document.createElementNS(d->internalNamespace, qualifiedName);
+        index.appendChild(document.createTextNode(QString::number(i)));
+        items[i].appendChild(index);
+    }
+}
+
+void Parser::mapRss09ToRss10(Model &model) const
+{
+    const RSS09Vocab *rss09 = RSS09Vocab::self();
+    const RSSVocab *rss = RSSVocab::self();
+    const QHash<QString, PropertyPtr> table{
+        {rss09->title()->uri(), rss->title()},
+        {rss09->description()->uri(), rss->description()},
+        {rss09->link()->uri(), rss->link()},
+        {rss09->name()->uri(), rss->name()},
+        {rss09->url()->uri(), rss->url()},
+        {rss09->image()->uri(), rss->image()},
+        {rss09->textinput()->uri(), rss->textinput()},
+    };
+
+    const QList<StatementPtr> statements = model.statements();
+    for (const StatementPtr &statement : statements) {
+        const auto it = table.constFind(statement->predicate()->uri());
+        if (it != table.constEnd())
+            model.addStatement(statement->subject(), it.value(), statement->object());
+    }
+
+    const QList<ResourcePtr> channels = model.resourcesWithType(rss09->channel());
+    if (!channels.isEmpty()) {
+        const ResourcePtr channel = channels.first();
+        // Statements are keyed by node ids: name the model's own nodes, not the vocabulary's,
+        // or nothing is removed.
+        model.removeStatement(channel, model.createProperty(RDFVocab::self()->type()->uri()),
+                              model.createResource(rss09->channel()->uri()));
+        model.addStatement(channel, RDFVocab::self()->type(), rss->channel());
+
+        // RSS 0.90 puts image and textinput beside the channel, unlinked; link them as an
+        // RSS 1.0 channel would, or the feed loses its image.
+        const QList<QPair<QString, PropertyPtr>> siblings{
+            {rss09->image()->uri(), rss->image()},
+            {rss09->textinput()->uri(), rss->textinput()},
+        };
+        for (const auto &sibling : siblings) {
+            if (channel->hasProperty(sibling.second))
+                continue;
+            const QList<ResourcePtr> found
+                = model.resourcesWithType(ResourcePtr(new Resource(sibling.first)));
+            if (!found.isEmpty())
+                model.addStatement(channel, sibling.second, found.first());
+        }
+    }
+}
+
+void Parser::addRss09ItemSequence(Model &model) const
+{
+    const QList<ResourcePtr> items = model.resourcesWithType(RSS09Vocab::self()->item());
+    if (items.isEmpty())
+        return;
+    const QList<ResourcePtr> channels = model.resourcesWithType(RSSVocab::self()->channel());
+    if (channels.isEmpty())
+        return;
+
+    const PropertyPtr indexProperty = model.createProperty(d->internalNamespace + d->itemIndexName);
+    QMap<int, ResourcePtr> byIndex;
+    for (const ResourcePtr &item : items) {
+        bool ok = false;
+        const int index = item->property(indexProperty)->asString().toInt(&ok, 10);
+        if (ok)
+            byIndex.insert(index, item);
+    }
+
+    const SequencePtr sequence = model.createSequence(QString());
+    model.addStatement(channels.first(), RSSVocab::self()->items(), sequence);
+    for (auto it = byIndex.cbegin(); it != byIndex.cend(); ++it) {
+        sequence->append(it.value());
+        model.addStatement(it.value(), RDFVocab::self()->type(), RSSVocab::self()->item());
+        model.addStatement(sequence, RDFVocab::self()->li(), it.value());
+    }
+}
+
+} // namespace Orvelle::RDF

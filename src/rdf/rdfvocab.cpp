@@ -1,0 +1,71 @@
+#include "rdf/rdfvocab.h"
+
+#include "rdf/property.h"
+#include "rdf/resource.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+class RDFVocab::RDFVocabPrivate
+{
+public:
+    QString namespaceURI;
+    ResourcePtr seq;
+    PropertyPtr type;
+    PropertyPtr li;
+};
+
+namespace {
+RDFVocab *s_instance = nullptr;
+
+void deleteRDFVocab()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+} // namespace
+
+RDFVocab *RDFVocab::self()
+{
+    if (!s_instance) {
+        s_instance = new RDFVocab;
+        qAddPostRoutine(deleteRDFVocab);
+    }
+    return s_instance;
+}
+
+RDFVocab::RDFVocab()
+    : d(new RDFVocabPrivate)
+{
+    d->namespaceURI = u"http://www.w3.org/1999/02/22-rdf-syntax-ns#"_s;
+    d->seq = ResourcePtr(new Resource(d->namespaceURI + u"Seq"_s));
+    d->type = PropertyPtr(new Property(d->namespaceURI + u"type"_s));
+    d->li = PropertyPtr(new Property(d->namespaceURI + u"li"_s));
+}
+
+RDFVocab::~RDFVocab() = default;
+
+QString RDFVocab::namespaceURI() const
+{
+    return d->namespaceURI;
+}
+
+ResourcePtr RDFVocab::seq() const
+{
+    return d->seq;
+}
+
+PropertyPtr RDFVocab::type() const
+{
+    return d->type;
+}
+
+PropertyPtr RDFVocab::li() const
+{
+    return d->li;
+}
+
+} // namespace Orvelle::RDF

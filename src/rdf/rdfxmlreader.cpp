@@ -1,0 +1,113 @@
+#include "rdf/rdfxmlreader.h"
+
+#include "rdf/literal.h"
+#include "rdf/model.h"
+#include "rdf/property.h"
+#include "rdf/rdfvocab.h"
+#include "rdf/resource.h"
+#include "rdf/sequence.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+namespace {
+
+QString elementUri(const QDomElement &element)
+{
+    // A null element (an empty property element has no node element inside) names nothing.
+    if (element.isNull())
+        return QString();
+    return element.namespaceURI() + element.localName();
+}
+
+// One node element whose property elements are being read.
+struct Frame
+{
+    ResourcePtr node;
+    bool isSequence = false;
+    QDomElement child;     // the property element being read
+    PropertyPtr predicate; // its predicate, while its nested node element is read
+};
+
+} // namespace
+
+Model RdfXmlReader::readModel(const QDomDocument &document) const
+{
+    Model model;
+    for (QDomNode child = document.documentElement().firstChild(); !child.isNull();
+         child = child.nextSibling()) {
+        if (child.isElement())
+            readResource(model, child.toElement());
+    }
+    return model;
+}
+
+ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element) const
+{
+    const RDFVocab *rdf = RDFVocab::self();
+    std::vector<Frame> stack;
+
+    const auto open = [&](const QDomElement &e) {
+        const ResourcePtr type = model.createResource(elementUri(e));
+        const QString about = e.attribute(u"about"_s, QString());
+        ResourcePtr node;
+        if (*type == *rdf->seq())
+            node = model.createSequence(about);
+        else
+            node = model.createResource(about);
+        model.addStatement(node, rdf->type(), type);
+        Frame frame;
+        frame.node = node;
+        frame.isSequence = node->isSequence();
+        frame.child = e.firstChildElement();
+        stack.push_back(std::move(frame));
+    };
+
+    const auto attach = [&](Frame &frame, const PropertyPtr &predicate, const NodePtr &object) {
+        if (frame.isSequence && *predicate == *rdf->li())
+            frame.node.staticCast<Sequence>()->append(object);
+        else
+            model.addStatement(frame.node, predicate, object);
+        frame.child = frame.child.nextSiblingElement();
+    };
+
+    open(element);
+    for (;;) {
+        Frame &top = stack.back();
+        if (top.child.isNull()) {
+            const ResourcePtr done = top.node;
+            stack.pop_back();
+            if (stack.empty())
+                return done;
+            Frame &parent = stack.back();
+            attach(parent, parent.predicate, done);
+            continue;
+        }
+
+        const QDomElement property = top.child;
+        const PropertyPtr predicate = model.createProperty(elementUri(property));
+        if (property.hasAttribute(u"resource"_s)) {
+            attach(top, predicate, model.createResource(property.attribute(u"resource"_s)));
+            continue;
+        }
+        // Text is read only when there is no child element: a property element holding a
+        // nested node element never needs it, which keeps deep documents linear.
+        if (property.firstChildElement().isNull()) {
+            const QString text = property.text();
+            if (!text.isEmpty()) {
+                attach(top, predicate, model.createLiteral(text));
+                continue;
+            }
+        }
+        top.predicate = predicate;
+        open(property.lastChildElement()); // invalidates top
+    }
+}
+
+} // namespace Orvelle::RDF

@@ -1,0 +1,54 @@
+#ifndef ORVELLE_RDF_RSS09VOCAB_H
+#define ORVELLE_RDF_RSS09VOCAB_H
+
+#include "core/orvelleglobal.h"
+
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Orvelle::RDF {
+
+class Property;
+class Resource;
+using PropertyPtr = QSharedPointer<Property>;
+using ResourcePtr = QSharedPointer<Resource>;
+
+/// Terms of the RSS 0.90 namespace, for recognising and converting RSS 0.90 graphs.
+/// The nodes belong to no model and match model nodes by URI.
+class ORVELLE_EXPORT RSS09Vocab
+{
+public:
+    RSS09Vocab();
+    ~RSS09Vocab();
+    Q_DISABLE_COPY(RSS09Vocab)
+
+    /// The instance, created on first use and deleted with the application object.
+    static RSS09Vocab *self();
+
+    const QString &namespaceURI() const;
+    PropertyPtr title() const;
+    PropertyPtr description() const;
+    PropertyPtr link() const;
+    PropertyPtr name() const;
+    PropertyPtr url() const;
+    PropertyPtr image() const;
+    PropertyPtr textinput() const;
+    ResourcePtr item() const;
+    ResourcePtr channel() const;
+
+    /// URIs of the two classes: item, then channel.
+    QStringList classes() const;
+    /// URIs of the seven properties: title, link, description, name, url, image, textinput.
+    QStringList properties() const;
+
+private:
+    class RSS09VocabPrivate;
+    std::unique_ptr<RSS09VocabPrivate> d;
+};
+
+} // namespace Orvelle::RDF
+
+#endif

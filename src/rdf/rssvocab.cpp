@@ -1,0 +1,115 @@
+#include "rdf/rssvocab.h"
+
+#include "rdf/property.h"
+#include "rdf/resource.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::RDF {
+
+class RSSVocab::RSSVocabPrivate
+{
+public:
+    QString namespaceURI;
+    PropertyPtr title;
+    PropertyPtr link;
+    PropertyPtr description;
+    PropertyPtr name;
+    PropertyPtr url;
+    PropertyPtr image;
+    PropertyPtr textinput;
+    PropertyPtr items;
+    ResourcePtr channel;
+    ResourcePtr item;
+};
+
+namespace {
+RSSVocab *s_instance = nullptr;
+
+void deleteRSSVocab()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+} // namespace
+
+RSSVocab *RSSVocab::self()
+{
+    if (!s_instance) {
+        s_instance = new RSSVocab;
+        qAddPostRoutine(deleteRSSVocab);
+    }
+    return s_instance;
+}
+
+RSSVocab::RSSVocab()
+    : d(new RSSVocabPrivate)
+{
+    d->namespaceURI = u"http://purl.org/rss/1.0/"_s;
+    d->title = PropertyPtr(new Property(d->namespaceURI + u"title"_s));
+    d->link = PropertyPtr(new Property(d->namespaceURI + u"link"_s));
+    d->description = PropertyPtr(new Property(d->namespaceURI + u"description"_s));
+    d->name = PropertyPtr(new Property(d->namespaceURI + u"name"_s));
+    d->url = PropertyPtr(new Property(d->namespaceURI + u"url"_s));
+    d->image = PropertyPtr(new Property(d->namespaceURI + u"image"_s));
+    d->textinput = PropertyPtr(new Property(d->namespaceURI + u"textinput"_s));
+    d->items = PropertyPtr(new Property(d->namespaceURI + u"items"_s));
+    d->channel = ResourcePtr(new Resource(d->namespaceURI + u"channel"_s));
+    d->item = ResourcePtr(new Resource(d->namespaceURI + u"item"_s));
+}
+
+RSSVocab::~RSSVocab() = default;
+
+PropertyPtr RSSVocab::title() const
+{
+    return d->title;
+}
+
+PropertyPtr RSSVocab::link() const
+{
+    return d->link;
+}
+
+PropertyPtr RSSVocab::description() const
+{
+    return d->description;
+}
+
+PropertyPtr RSSVocab::name() const
+{
+    return d->name;
+}
+
+PropertyPtr RSSVocab::url() const
+{
+    return d->url;
+}
+
+PropertyPtr RSSVocab::image() const
+{
+    return d->image;
+}
+
+PropertyPtr RSSVocab::textinput() const
+{
+    return d->textinput;
+}
+
+PropertyPtr RSSVocab::items() const
+{
+    return d->items;
+}
+
+ResourcePtr RSSVocab::channel() const
+{
+    return d->channel;
+}
+
+ResourcePtr RSSVocab::item() const
+{
+    return d->item;
+}
+
+} // namespace Orvelle::RDF

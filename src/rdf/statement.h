@@ -1,0 +1,51 @@
+#ifndef ORVELLE_RDF_STATEMENT_H
+#define ORVELLE_RDF_STATEMENT_H
+
+#include "core/orvelleglobal.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Orvelle::RDF {
+
+class Node;
+class Property;
+class Resource;
+class Statement;
+
+using NodePtr = QSharedPointer<Node>;
+using PropertyPtr = QSharedPointer<Property>;
+using ResourcePtr = QSharedPointer<Resource>;
+using StatementPtr = QSharedPointer<Statement>;
+
+/// One triple. It names its nodes by id and finds them again through its model, which it
+/// references weakly: once the model is gone, every accessor yields a null object.
+class ORVELLE_TESTS_EXPORT Statement
+{
+public:
+    /// A null statement.
+    Statement();
+    Statement(ResourcePtr subject, PropertyPtr predicate, NodePtr object);
+    Statement(const Statement &other);
+    Statement &operator=(const Statement &other);
+    virtual ~Statement();
+
+    /// Compares the three node ids, not the model.
+    virtual bool operator==(const Statement &other) const;
+    virtual bool isNull() const;
+    virtual ResourcePtr subject() const;
+    virtual PropertyPtr predicate() const;
+    virtual NodePtr object() const;
+    /// The object when it is a resource, else a null resource.
+    virtual ResourcePtr asResource() const;
+    /// The object's text when it is a literal, else a null string.
+    virtual QString asString() const;
+
+private:
+    class StatementPrivate;
+    QSharedPointer<StatementPrivate> d;
+};
+
+} // namespace Orvelle::RDF
+
+#endif
