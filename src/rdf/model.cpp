@@ -18,6 +18,34 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::RDF {
 
+namespace {
+
+// The node of type T known under `uri`, else a new one. A null URI always means a new blank
+// node: looking it up would merge every blank node into a resource written with rdf:about="".
+// A new property or sequence takes the id of a resource already known under its URI.
+template <typename T>
+QSharedPointer<T> createNamedNode(const Model &model, Model::ModelPrivate &d,
+                                  const QHash<QString, QSharedPointer<T>> &known,
+                                  const QString &uri)
+{
+    if (!uri.isNull()) {
+        const auto it = known.constFind(uri);
+        if (it != known.constEnd())
+            return it.value();
+    }
+    const QSharedPointer<T> node(new T(uri));
+    node->setModel(model);
+    if (!uri.isNull()) {
+        const auto it = d.resources.constFind(uri);
+        if (it != d.resources.constEnd())
+            node->setId(it.value()->id());
+    }
+    d.addToHashes(node);
+    return node;
+}
+
+} // namespace
+
 Model::ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *p)
     : p(p)
 {
@@ -88,53 +116,17 @@ Model::~Model() = default;
 
 ResourcePtr Model::createResource(const QString &uri)
 {
-    // A null URI always means a new blank node: looking it up would merge every blank node
-    // into a resource written with rdf:about="".
-    if (!uri.isNull()) {
-        const auto it = d->resources.constFind(uri);
-        if (it != d->resources.constEnd())
-            return it.value();
-    }
-    const ResourcePtr resource(new Resource(uri));
-    resource->setModel(*this);
-    d->addToHashes(resource);
-    return resource;
+    return createNamedNode(*this, *d, d->resources, uri);
 }
 
 PropertyPtr Model::createProperty(const QString &uri)
 {
-    if (!uri.isNull()) {
-        const auto it = d->properties.constFind(uri);
-        if (it != d->properties.constEnd())
-            return it.value();
-    }
-    const PropertyPtr property(new Property(uri));
-    property->setModel(*this);
-    if (!uri.isNull()) {
-        const auto it = d->resources.constFind(uri);
-        if (it != d->resources.constEnd())
-            property->setId(it.value()->id());
-    }
-    d->addToHashes(property);
-    return property;
+    return createNamedNode(*this, *d, d->properties, uri);
 }
 
 SequencePtr Model::createSequence(const QString &uri)
 {
-    if (!uri.isNull()) {
-        const auto it = d->sequences.constFind(uri);
-        if (it != d->sequences.constEnd())
-            return it.value();
-    }
-    const SequencePtr sequence(new Sequence(uri));
-    sequence->setModel(*this);
-    if (!uri.isNull()) {
-        const auto it = d->resources.constFind(uri);
-        if (it != d->resources.constEnd())
-            sequence->setId(it.value()->id());
-    }
-    d->addToHashes(sequence);
-    return sequence;
+    return createNamedNode(*this, *d, d->sequences, uri);
 }
 
 LiteralPtr Model::createLiteral(const QString &text)
