@@ -37,23 +37,6 @@ inline Outcome parseBytes(const QByteArray &bytes, const QString &format = QStri
     return outcome;
 }
 
-/// A minimal document of \a format parses: false until that format's parser is built in.
-inline bool formatBuiltIn(const QString &format)
-{
-    static const QByteArray samples[][2] = {
-        {"rss2", "<rss version=\"2.0\"><channel><title>t</title></channel></rss>"},
-        {"atom", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>t</title></feed>"},
-        {"rdf", "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
-                "xmlns=\"http://purl.org/rss/1.0/\"><channel rdf:about=\"c\"><title>t</title>"
-                "</channel></rdf:RDF>"},
-    };
-    for (const auto &sample : samples) {
-        if (format == QLatin1String(sample[0]))
-            return !parseBytes(sample[1], format).feed.isNull();
-    }
-    return false;
-}
-
 /// An RSS 2.0 document whose channel holds \a content after a title "t".
 inline QByteArray rss(const QByteArray &content, const QByteArray &prolog = QByteArray())
 {

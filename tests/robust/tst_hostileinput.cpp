@@ -265,8 +265,6 @@ void tst_HostileInput::recursionAtBound()
     QFETCH(QString, format);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, marker);
-    if (!formatBuiltIn(format))
-        QSKIP("this format's parser is not built in");
     const Outcome outcome = parseBytes(bytes, format);
     QCOMPARE(int(outcome.error), int(Orvelle::Success));
     QVERIFY(outcome.feed);

@@ -122,8 +122,6 @@ void tst_Lifetimes::partsOutliveFeed()
 {
     QFETCH(QString, format);
     QFETCH(QByteArray, bytes);
-    if (!formatBuiltIn(format))
-        QSKIP("this format's parser is not built in");
 
     QList<Orvelle::ItemPtr> items;
     QList<Orvelle::SpecificItemPtr> specificItems;
@@ -190,8 +188,6 @@ void tst_Lifetimes::sourceParsedTwice()
 {
     QFETCH(QString, format);
     QFETCH(QByteArray, bytes);
-    if (!formatBuiltIn(format))
-        QSKIP("this format's parser is not built in");
 
     // Both parses share the source's one DOM; the first feed goes before the second is read.
     Orvelle::FeedPtr second;

@@ -66,8 +66,6 @@ void tst_Truncation::cutEverywhere()
     QFETCH(QString, format);
     if (m_corpus.isEmpty())
         QSKIP("no shared feed corpus; set ORVELLE_CORPUS_DIR");
-    if (!formatBuiltIn(format))
-        QSKIP("this format's parser is not built in");
 
     // The largest file of the format up to 40 KB that parses whole.
     QFile manifest(m_corpus + u"/manifest.tsv"_s);
