@@ -71,11 +71,29 @@ void readEntityDeclaration(const char *data, qsizetype size, qsizetype from, Sca
     const qsizetype valueStart = ++i;
     bool refers = false;
     for (; i < size && data[i] != quote; ++i) {
-        // Character references stand for one character; others expand further.
-        if (data[i] == '%' || (data[i] == '&' && (i + 1 >= size || data[i + 1] != '#')))
+        if (data[i] == '%' || (data[i] == '&' && (i + 1 >= size || data[i + 1] != '#'))) {
             refers = true;
+        } else if (data[i] == '&') {
+            // A character reference stands for one character, unless that is '&' or '%' and
+            // so starts another reference when the entity is used.
+            const bool hex = i + 2 < size && data[i + 2] == 'x';
+            uint value = 0;
+            for (qsizetype j = i + (hex ? 3 : 2); j < size && value < 0x110000; ++j) {
+                const int digit = QChar::fromLatin1(data[j]).digitValue();
+                const char c = char(data[j] | 0x20);
+                if (digit >= 0)
+                    value = value * (hex ? 16 : 10) + uint(digit);
+                else if (hex && c >= 'a' && c <= 'f')
+                    value = value * 16 + uint(c - 'a' + 10);
+                else
+                    break;
+            }
+            refers = refers || value == '&' || value == '%';
+        }
     }
-    result.entities.insert(name, refers ? EntityLimit : qMin(EntityLimit, i - valueStart));
+    // The first declaration of a name is the binding one.
+    if (!result.entities.contains(name))
+        result.entities.insert(name, refers ? EntityLimit : qMin(EntityLimit, i - valueStart));
 }
 
 // What the references after the document type declaration expand into, at most.

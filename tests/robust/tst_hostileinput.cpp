@@ -130,6 +130,14 @@ void tst_HostileInput::refused_data()
                    "<!DOCTYPE rss [<!ENTITY b \"" + QByteArray(40, 'x') + "\"><!ENTITY a \""
                            + QByteArray("&b;").repeated(100) + "\">]>")
             << notXml;
+    QTest::newRow("quadratic-blowup-behind-redeclaration")
+            << rss("<item><title>" + QByteArray("&a;").repeated(100000) + "</title></item>",
+                   "<!DOCTYPE rss [<!ENTITY a \"" + chunk + "\"><!ENTITY a \"\">]>")
+            << notXml;
+    QTest::newRow("quadratic-blowup-through-escaped-reference")
+            << rss("<item><title>" + QByteArray("&a;").repeated(100000) + "</title></item>",
+                   "<!DOCTYPE rss [<!ENTITY b \"" + chunk + "\"><!ENTITY a \"&#38;b;\">]>")
+            << notXml;
     QTest::newRow("quadratic-blowup-through-parameter-entity")
             << rss("<item><title>" + QByteArray("&a;").repeated(100000) + "</title></item>",
                    "<!DOCTYPE rss [<!ENTITY % p \"<!ENTITY a '" + chunk + "'>\"> %p; ]>")
