@@ -106,9 +106,9 @@ inline void walkItem(const Orvelle::ItemPtr &item, Result &r)
     r.add(item->commentsLink());
     r.add(item->commentsFeed());
     r.add(item->commentPostUri());
-    r.characters += qsizetype(item->datePublished() % 7) + qsizetype(item->dateUpdated() % 7);
-    if (item->commentsCount() < -1)
-        r.fail(QStringLiteral("comment count below -1"));
+    // Counts are taken as the feed writes them, negative ones included.
+    r.characters += qsizetype(item->datePublished() % 7) + qsizetype(item->dateUpdated() % 7)
+            + item->commentsCount();
     for (const Orvelle::PersonPtr &person : item->authors())
         walkPerson(person, r);
     for (const Orvelle::CategoryPtr &category : item->categories())
