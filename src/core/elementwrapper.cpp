@@ -127,6 +127,43 @@ QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,
     return QDomElement();
 }
 
+namespace {
+
+// QDomNode::save() indents every element by its depth, so deep content with many elements grows
+// as depth times count: 1 MB of such XHTML became 260 million characters. Past a generous
+// allowance the children are written without indentation; ordinary content keeps it.
+int indentationFor(const QDomElement &parent)
+{
+    constexpr qsizetype fixedAllowance = qsizetype(1) << 20;
+    constexpr qsizetype perElement = 32;
+    qsizetype indentation = 0;
+    qsizetype elements = 0;
+    int depth = 1;
+    QDomNode node = parent.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement()) {
+            ++elements;
+            indentation += depth;
+            if (indentation > fixedAllowance + perElement * elements)
+                return -1;
+            if (node.hasChildNodes()) {
+                node = node.firstChild();
+                ++depth;
+                continue;
+            }
+        }
+        while (node.nextSibling().isNull()) {
+            node = node.parentNode();
+            if (--depth == 0)
+                return 1;
+        }
+        node = node.nextSibling();
+    }
+    return 1;
+}
+
+} // namespace
+
 QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
 {
     if (parent.isNull())
@@ -134,6 +171,7 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
 
     const QString base = ElementWrapper(parent).xmlBase();
     const QString xmlNs = xmlNamespace();
+    const int indent = indentationFor(parent);
     QString text;
     QTextStream stream(&text);
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -143,7 +181,7 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
             if (!element.hasAttributeNS(xmlNs, u"base"_s))
                 element.setAttributeNS(xmlNs, u"xml:base"_s, base);
         }
-        stream << node;
+        node.save(stream, indent);
     }
     stream.flush();
     return text.trimmed();

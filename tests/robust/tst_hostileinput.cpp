@@ -23,6 +23,7 @@ private slots:
     void accepted();
     void recursionAtBound_data();
     void recursionAtBound();
+    void deepWideContentStaysLinear();
 };
 
 namespace {
@@ -279,6 +280,23 @@ void tst_HostileInput::recursionAtBound()
     const FeedWalk::Result walk = FeedWalk::walkFeed(outcome.feed);
     QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
     QVERIFY(outcome.feed->debugInfo().contains(marker));
+}
+
+void tst_HostileInput::deepWideContentStaysLinear()
+{
+    // Serialised XHTML was indented by depth for every element: this megabyte once became
+    // half a gigabyte of text.
+    const QByteArray bytes = "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>t</title><entry>"
+                             "<id>e</id><title>e</title><content type=\"xhtml\">"
+                             "<div xmlns=\"http://www.w3.org/1999/xhtml\">"
+            + nest("<b>", "</b>", bound - 10, QByteArray("<i/>").repeated(scaled(250000)))
+            + "</div></content></entry></feed>";
+    const Outcome outcome = parseBytes(bytes);
+    QVERIFY(outcome.feed);
+    const QString content = outcome.feed->items().first()->content();
+    QVERIFY(content.endsWith(u"</div>"_s));
+    QCOMPARE(content.count(u"<i "_s), scaled(250000));
+    QVERIFY2(content.size() < 16 * bytes.size(), qPrintable(QString::number(content.size())));
 }
 
 QTEST_GUILESS_MAIN(tst_HostileInput)
