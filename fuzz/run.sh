@@ -76,8 +76,8 @@ run_target()
         text)
             args+=(-max_len=4096)
             seeds=("${shared[@]}")
-            [ -n "$(ls -A "$corpus")" ] || seed text '\000' 'AT&amp;T &#38; &#x26;' '&notin;&not;&#0;&#xD800;' \
-                '<p>Fish &amp; chips</p>' 'x > y'$'\n''z'
+            [ -n "$(ls -A "$corpus")" ] || seed text '\000' 'AT&amp;T &#38; &#x26;' \
+                '&notin;&not;&#0;&#xD800;' '<p>Fish &amp; chips</p>' 'x > y'$'\n''z'
             ;;
         dates)
             args+=(-max_len=128 -dict=fuzz/dates.dict)
@@ -116,7 +116,7 @@ failed=0
 for t in "${targets[@]}"; do
     result=FOUND
     [ "$(cat "$dir/logs/$t.status" 2>/dev/null)" = 0 ] && result=clean || failed=1
-    runs=$(grep -h 'stat::number_of_executed_units' "$dir/logs/$t.log" | awk '{print $2}')
+    runs=$(grep -h 'stat::number_of_executed_units' "$dir/logs/$t.log" | awk '{print $2}' || true)
     echo "fuzz_$t: $result after ${runs:-?} runs (log $dir/logs/$t.log)"
 done
 exit $failed
