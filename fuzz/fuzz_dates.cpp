@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzSupport::fail(u"parseDate(RFCDate) is not RFC then ISO"_s, text);
     if (Orvelle::parseDate(text, Orvelle::ISODate) != (iso ? iso : rfc))
         FuzzSupport::fail(u"parseDate(ISODate) is not ISO then RFC"_s, text);
-    for (const unsigned int stamp : {iso, rfc}) {
+    for (const unsigned int stamp : { iso, rfc }) {
         const QString written = Orvelle::dateTimeToString(stamp);
         if (written.isNull() != (stamp == 0))
             FuzzSupport::fail(u"dateTimeToString null for a date, or not for 0"_s, text);

@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The length picks the preferred format, so every byte stays document and the seed feeds
     // parse as they are.
-    static const QString formats[] = {QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"no-such"_s};
+    static const QString formats[] = { QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"no-such"_s };
     const QString format = formats[size % 5];
     Orvelle::FeedPtr feed;
     {
         const Orvelle::DocumentSource source(
-                QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
-                u"http://example.org/feeds/feed.xml"_s);
+            QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
+            u"http://example.org/feeds/feed.xml"_s);
         feed = Orvelle::parse(source, format);
     }
     const Orvelle::ErrorCode error = Orvelle::parserCollection()->lastError();

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Orvelle::plainTextToHtml(text);
     Orvelle::convertNewlines(text);
     Orvelle::normalize(text);
-    for (const bool cdata : {false, true}) {
-        for (const bool markup : {false, true})
+    for (const bool cdata : { false, true }) {
+        for (const bool markup : { false, true })
             Orvelle::normalize(text, cdata, markup);
     }
     return 0;

@@ -23,7 +23,7 @@ namespace FeedWalk {
 struct Result
 {
     qsizetype characters = 0; // read text, so that nothing is optimised away
-    QString problem;          // the first broken promise; null when all held
+    QString problem; // the first broken promise; null when all held
 
     void fail(const QString &what)
     {
@@ -108,7 +108,7 @@ inline void walkItem(const Orvelle::ItemPtr &item, Result &r)
     r.add(item->commentPostUri());
     // Counts are taken as the feed writes them, negative ones included.
     r.characters += qsizetype(item->datePublished() % 7) + qsizetype(item->dateUpdated() % 7)
-            + item->commentsCount();
+        + item->commentsCount();
     for (const Orvelle::PersonPtr &person : item->authors())
         walkPerson(person, r);
     for (const Orvelle::CategoryPtr &category : item->categories())

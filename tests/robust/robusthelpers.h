@@ -40,13 +40,12 @@ inline Outcome parseBytes(const QByteArray &bytes, const QString &format = QStri
 /// An RSS 2.0 document whose channel holds \a content after a title "t".
 inline QByteArray rss(const QByteArray &content, const QByteArray &prolog = QByteArray())
 {
-    return prolog + "<rss version=\"2.0\"><channel><title>t</title>" + content
-            + "</channel></rss>";
+    return prolog + "<rss version=\"2.0\"><channel><title>t</title>" + content + "</channel></rss>";
 }
 
 /// \a open repeated \a times, \a middle, then \a close as often.
 inline QByteArray nest(const QByteArray &open, const QByteArray &close, qsizetype times,
-                       const QByteArray &middle = QByteArray())
+    const QByteArray &middle = QByteArray())
 {
     return open.repeated(times) + middle + close.repeated(times);
 }

@@ -42,40 +42,40 @@ void documents()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("rss2")
-            << u"rss2"_s
-            << "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>"
-               "<title>t</title><link>http://example.org/</link><x:extra xmlns:x=\"urn:x\">e"
-               "</x:extra><image><url>http://example.org/i.png</url><title>i</title>"
-               "<link>http://example.org/</link></image><category>c</category>"
-               "<item><title>one</title><author>jo@example.org (Jo)</author>"
-               "<category domain=\"d\">c</category><dc:subject>s</dc:subject>"
-               "<enclosure url=\"http://example.org/a.mp3\" length=\"3\" type=\"audio/mpeg\"/>"
-               "<guid>g1</guid></item><item><title>two</title></item></channel></rss>"_ba;
+        << u"rss2"_s
+        << "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>"
+           "<title>t</title><link>http://example.org/</link><x:extra xmlns:x=\"urn:x\">e"
+           "</x:extra><image><url>http://example.org/i.png</url><title>i</title>"
+           "<link>http://example.org/</link></image><category>c</category>"
+           "<item><title>one</title><author>jo@example.org (Jo)</author>"
+           "<category domain=\"d\">c</category><dc:subject>s</dc:subject>"
+           "<enclosure url=\"http://example.org/a.mp3\" length=\"3\" type=\"audio/mpeg\"/>"
+           "<guid>g1</guid></item><item><title>two</title></item></channel></rss>"_ba;
     QTest::newRow("atom")
-            << u"atom"_s
-            << "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:base=\"http://example.org/\">"
-               "<title>t</title><id>f</id><author><name>Jo</name></author><logo>l.png</logo>"
-               "<category term=\"c\"/><x:extra xmlns:x=\"urn:x\">e</x:extra>"
-               "<entry><id>e1</id><title type=\"html\">&lt;b&gt;one&lt;/b&gt;</title>"
-               "<link rel=\"enclosure\" href=\"a.mp3\" length=\"3\"/>"
-               "<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>c</p>"
-               "</div></content></entry><entry><id>e2</id><title>two</title></entry></feed>"_ba;
+        << u"atom"_s
+        << "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:base=\"http://example.org/\">"
+           "<title>t</title><id>f</id><author><name>Jo</name></author><logo>l.png</logo>"
+           "<category term=\"c\"/><x:extra xmlns:x=\"urn:x\">e</x:extra>"
+           "<entry><id>e1</id><title type=\"html\">&lt;b&gt;one&lt;/b&gt;</title>"
+           "<link rel=\"enclosure\" href=\"a.mp3\" length=\"3\"/>"
+           "<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>c</p>"
+           "</div></content></entry><entry><id>e2</id><title>two</title></entry></feed>"_ba;
     QTest::newRow("atom03")
-            << u"atom"_s
-            << "<feed version=\"0.3\" xmlns=\"http://purl.org/atom/ns#\"><title>t</title>"
-               "<author><name>Jo</name><url>http://example.org/</url></author>"
-               "<entry><id>e1</id><title>one</title><issued>2003-12-13T18:30:02Z</issued>"
-               "<content type=\"text/html\" mode=\"escaped\">&lt;p&gt;c&lt;/p&gt;</content>"
-               "</entry></feed>"_ba;
+        << u"atom"_s
+        << "<feed version=\"0.3\" xmlns=\"http://purl.org/atom/ns#\"><title>t</title>"
+           "<author><name>Jo</name><url>http://example.org/</url></author>"
+           "<entry><id>e1</id><title>one</title><issued>2003-12-13T18:30:02Z</issued>"
+           "<content type=\"text/html\" mode=\"escaped\">&lt;p&gt;c&lt;/p&gt;</content>"
+           "</entry></feed>"_ba;
     QTest::newRow("rdf")
-            << u"rdf"_s
-            << "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
-               "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
-               "<channel rdf:about=\"http://example.org/\"><title>t</title>"
-               "<link>http://example.org/</link><items><rdf:Seq>"
-               "<rdf:li rdf:resource=\"http://example.org/1\"/></rdf:Seq></items></channel>"
-               "<item rdf:about=\"http://example.org/1\"><title>one</title>"
-               "<dc:creator>Jo</dc:creator><dc:subject>s</dc:subject></item></rdf:RDF>"_ba;
+        << u"rdf"_s
+        << "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+           "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+           "<channel rdf:about=\"http://example.org/\"><title>t</title>"
+           "<link>http://example.org/</link><items><rdf:Seq>"
+           "<rdf:li rdf:resource=\"http://example.org/1\"/></rdf:Seq></items></channel>"
+           "<item rdf:about=\"http://example.org/1\"><title>one</title>"
+           "<dc:creator>Jo</dc:creator><dc:subject>s</dc:subject></item></rdf:RDF>"_ba;
 }
 
 // Reads what a public specific item offers; the others can only be told apart.
@@ -95,7 +95,8 @@ class QueuedRetriever : public Orvelle::DataRetriever
 {
 public:
     explicit QueuedRetriever(int emissions, QByteArray bytes)
-        : m_emissions(emissions), m_bytes(std::move(bytes))
+        : m_emissions(emissions)
+        , m_bytes(std::move(bytes))
     {
     }
     void retrieveData(const QUrl &) override
@@ -238,12 +239,10 @@ void tst_Lifetimes::loadedFeedOutlivesLoader()
     Orvelle::Loader *loader = Orvelle::Loader::create();
     Orvelle::FeedPtr feed;
     connect(loader, &Orvelle::Loader::loadingComplete, this,
-            [&feed](Orvelle::Loader *, Orvelle::FeedPtr loaded, Orvelle::ErrorCode) {
-                feed = loaded;
-            });
+        [&feed](Orvelle::Loader *, Orvelle::FeedPtr loaded, Orvelle::ErrorCode) { feed = loaded; });
     QPointer<Orvelle::Loader> guard = loader;
     loader->loadFrom(QUrl(u"http://example.org/feed"_s),
-                     new QueuedRetriever(1, rss("<item><title>one</title></item>")));
+        new QueuedRetriever(1, rss("<item><title>one</title></item>")));
     QTRY_VERIFY(feed);
     QVERIFY(guard.isNull()); // the loader and its retriever are gone, the bytes with them
     QCOMPARE(feed->items().first()->title(), u"one"_s);

@@ -41,8 +41,8 @@ void dropWarnings(QtMsgType type, const QMessageLogContext &context, const QStri
 void tst_Truncation::initTestCase()
 {
     // A worktree sits deeper than the checkout the compiled path assumes.
-    for (const QString &dir : {qEnvironmentVariable("ORVELLE_CORPUS_DIR"),
-                               QStringLiteral(ORVELLE_CORPUS_DIR)}) {
+    for (const QString &dir :
+        { qEnvironmentVariable("ORVELLE_CORPUS_DIR"), QStringLiteral(ORVELLE_CORPUS_DIR) }) {
         if (!dir.isEmpty() && QFile::exists(dir + u"/manifest.tsv"_s)) {
             m_corpus = dir;
             break;
@@ -75,7 +75,7 @@ void tst_Truncation::cutEverywhere()
         const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
         if (fields.size() >= 5 && fields[3] == manifestFormat.toLatin1()
             && fields[4].toInt() <= 40000)
-            bySize.append({-fields[4].toInt(), m_corpus + u'/' + QString::fromUtf8(fields[0])});
+            bySize.append({ -fields[4].toInt(), m_corpus + u'/' + QString::fromUtf8(fields[0]) });
     }
     std::sort(bySize.begin(), bySize.end());
     QByteArray bytes;
