@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 
+#include <QDomAttr>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QTextStream>
@@ -10,6 +11,41 @@
 using namespace Qt::StringLiterals;
 
 namespace Orvelle {
+
+namespace {
+
+// Every wrapper resolves its own chain of xml:base values, and the wrappers of one feed (its
+// links, contents and entries) nearly all see the same chain: remember the last resolution and
+// the last parsed base. Both are pure functions of their texts, so a hit gives the same result.
+QString resolveBase(const QString &base, const QString &reference)
+{
+    thread_local QString lastBase;
+    thread_local QString lastReference;
+    thread_local QString lastResult;
+    thread_local bool filled = false;
+    if (filled && reference == lastReference && base == lastBase)
+        return lastResult;
+    lastResult = QUrl(base).resolved(QUrl(reference)).url();
+    lastBase = base;
+    lastReference = reference;
+    filled = true;
+    return lastResult;
+}
+
+QUrl parsedBase(const QString &base)
+{
+    thread_local QString lastText;
+    thread_local QUrl lastUrl;
+    thread_local bool filled = false;
+    if (!filled || base != lastText) {
+        lastUrl = QUrl(base);
+        lastText = base;
+        filled = true;
+    }
+    return lastUrl;
+}
+
+} // namespace
 
 class ElementWrapper::ElementWrapperPrivate
 {
@@ -59,13 +95,14 @@ QString ElementWrapper::xmlBase() const
     QStringList bases; // innermost first
     const QString xmlNs = xmlNamespace();
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
-        const QDomElement element = node.toElement();
-        if (element.hasAttributeNS(xmlNs, u"base"_s))
-            bases.append(element.attributeNS(xmlNs, u"base"_s));
+        // One attribute lookup instead of a test and a read.
+        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"base"_s);
+        if (!attribute.isNull())
+            bases.append(attribute.value());
     }
     QString base = d->base;
     for (auto it = bases.crbegin(); it != bases.crend(); ++it)
-        base = QUrl(base).resolved(QUrl(*it)).url();
+        base = resolveBase(base, *it);
 
     d->base = base;
     d->baseDone = true;
@@ -78,7 +115,7 @@ QString ElementWrapper::completeURI(const QString &uri) const
     // A reference with a scheme resolves to itself whatever the base, so the walk up the tree
     // for xml:base and the parse of the base are skipped: most enclosure and image links are
     // absolute.
-    const QUrl base = reference.scheme().isEmpty() ? QUrl(xmlBase()) : QUrl(QString());
+    const QUrl base = reference.scheme().isEmpty() ? parsedBase(xmlBase()) : QUrl(QString());
     const QUrl resolved = base.resolved(reference);
     return resolved.isValid() ? resolved.url() : uri;
 }
@@ -90,9 +127,9 @@ QString ElementWrapper::xmlLang() const
 
     const QString xmlNs = xmlNamespace();
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
-        const QDomElement element = node.toElement();
-        if (element.hasAttributeNS(xmlNs, u"lang"_s)) {
-            d->language = element.attributeNS(xmlNs, u"lang"_s);
+        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"lang"_s);
+        if (!attribute.isNull()) {
+            d->language = attribute.value();
             break;
         }
     }
