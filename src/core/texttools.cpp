@@ -37,12 +37,43 @@ QString resolveEntities(const QString &text)
 
 QString escapeSpecialCharacters(const QString &text)
 {
-    QString result = text;
-    result.replace(u'&', QLatin1String("&amp;"));
-    result.replace(u'"', QLatin1String("&quot;"));
-    result.replace(u'<', QLatin1String("&lt;"));
-    result.replace(u'>', QLatin1String("&gt;"));
-    result.replace(u'\'', QLatin1String("&apos;"));
+    // One pass, with the result of replacing &, ", <, > and ' in turn: no replacement text holds
+    // a character that a later replacement would touch. It runs on every plain title.
+    const auto entity = [](QChar c) -> QLatin1String {
+        switch (c.unicode()) {
+        case u'&':
+            return QLatin1String("&amp;");
+        case u'"':
+            return QLatin1String("&quot;");
+        case u'<':
+            return QLatin1String("&lt;");
+        case u'>':
+            return QLatin1String("&gt;");
+        case u'\'':
+            return QLatin1String("&apos;");
+        default:
+            return QLatin1String();
+        }
+    };
+    qsizetype extra = 0;
+    for (const QChar c : text)
+        extra += entity(c).size();
+    if (extra == 0)
+        return text.trimmed();
+
+    QString result;
+    result.reserve(text.size() + extra);
+    const QStringView view(text);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QLatin1String replacement = entity(view[i]);
+        if (replacement.isEmpty())
+            continue;
+        result.append(view.sliced(runStart, i - runStart));
+        result.append(replacement);
+        runStart = i + 1;
+    }
+    result.append(view.sliced(runStart));
     return result.trimmed();
 }
 
