@@ -33,8 +33,9 @@ void tst_TextTools::conversions_data()
                                      << u"a&lt;b &amp; &apos;c&apos; &quot;d&quot;&gt;"_s;
     QTest::newRow("escape-existing-entity-escaped-again") << u"escape"_s << u"&amp;"_s
                                                           << u"&amp;amp;"_s;
-    QTest::newRow("escape-runs-and-ends") << u"escape"_s << u"&&<>''\"\"x\u00e9>"_s
-                                          << u"&amp;&amp;&lt;&gt;&apos;&apos;&quot;&quot;x\u00e9&gt;"_s;
+    QTest::newRow("escape-runs-and-ends")
+            << u"escape"_s << u"&&<>''\"\"x\u00e9>"_s
+            << u"&amp;&amp;&lt;&gt;&apos;&apos;&quot;&quot;x\u00e9&gt;"_s;
     QTest::newRow("escape-nothing-to-escape") << u"escape"_s << u" plain text\n"_s
                                               << u"plain text"_s;
     QTest::newRow("plain-keeps-gt-and-apos") << u"plain"_s << u"x > y\nz 'q'"_s
