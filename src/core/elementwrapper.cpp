@@ -162,9 +162,12 @@ public:
     bool languageDone = true;
 };
 
-ElementWrapper::ElementWrapper() : d(new ElementWrapperPrivate) { }
+// create() puts the record and its reference count in one allocation; a feed makes several
+// wrappers per item.
+ElementWrapper::ElementWrapper() : d(QSharedPointer<ElementWrapperPrivate>::create()) { }
 
-ElementWrapper::ElementWrapper(const QDomElement &element) : d(new ElementWrapperPrivate)
+ElementWrapper::ElementWrapper(const QDomElement &element)
+    : d(QSharedPointer<ElementWrapperPrivate>::create())
 {
     d->element = element;
     d->document = element.ownerDocument();
