@@ -202,7 +202,10 @@ QString ElementWrapper::xmlBase() const
     QStringList bases; // innermost first
     const QString xmlNs = xmlNamespace();
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
-        // One attribute lookup instead of a test and a read.
+        // Most ancestors (items, entries) carry no attribute at all; the others get one lookup
+        // instead of a test and a read.
+        if (!node.hasAttributes())
+            continue;
         const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"base"_s);
         if (!attribute.isNull())
             bases.append(attribute.value());
@@ -237,6 +240,8 @@ QString ElementWrapper::xmlLang() const
 
     const QString xmlNs = xmlNamespace();
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
+        if (!node.hasAttributes())
+            continue;
         const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"lang"_s);
         if (!attribute.isNull()) {
             d->language = attribute.value();
