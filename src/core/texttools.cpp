@@ -131,6 +131,39 @@ QString normalize(const QString &text, bool isCDATA, bool containsMarkup)
     return escapeSpecialCharacters(text).trimmed();
 }
 
+namespace {
+
+enum class EmailMatch { None, Found, Unsure };
+
+// Where the e-mail pattern in personFromString matches, found by hand for the usual texts
+// ("jo@example.org (Jo Doe)", "Jo Doe"): no '@' at all, or one '@' and no angle brackets. Then the
+// leftmost match is the run of non-spaces around the '@'. Anything else is left to the pattern.
+EmailMatch findPlainEmail(QStringView s, qsizetype *start, qsizetype *end)
+{
+    // The pattern's \s: ASCII white space only.
+    const auto isSpace = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    };
+    const qsizetype at = s.indexOf(u'@');
+    if (at < 0)
+        return EmailMatch::None;
+    if (s.indexOf(u'@', at + 1) >= 0 || s.contains(u'<') || s.contains(u'>'))
+        return EmailMatch::Unsure;
+    qsizetype first = at;
+    while (first > 0 && !isSpace(s[first - 1]))
+        --first;
+    qsizetype last = at + 1;
+    while (last < s.size() && !isSpace(s[last]))
+        ++last;
+    if (first == at || last == at + 1)
+        return EmailMatch::Unsure;
+    *start = first;
+    *end = last;
+    return EmailMatch::Found;
+}
+
+} // namespace
+
 PersonPtr personFromString(const QString &text)
 {
     QString s = text.trimmed();
@@ -139,25 +172,36 @@ PersonPtr personFromString(const QString &text)
     s = resolveEntities(s);
 
     static const QRegularExpression emailPattern(u"<?([^@\\s<]+@[^>\\s]+)>?"_s);
-    static const QRegularExpression parentheses(u"[()]"_s);
-    static const QRegularExpression parenthesisedName(
-            QRegularExpression::anchoredPattern(u"\\(([^)]*)\\)"_s));
 
     QString name;
     QString uri;
     QString email;
-    const QRegularExpressionMatch match = emailPattern.match(s);
-    if (match.hasMatch()) {
-        email = match.captured(1);
-        s.remove(match.captured(0));
+    qsizetype start = 0;
+    qsizetype end = 0;
+    switch (findPlainEmail(s, &start, &end)) {
+    case EmailMatch::None:
+        break;
+    case EmailMatch::Found:
+        email = s.sliced(start, end - start);
+        s.remove(email);
+        break;
+    case EmailMatch::Unsure: {
+        const QRegularExpressionMatch match = emailPattern.match(s);
+        if (match.hasMatch()) {
+            email = match.captured(1);
+            s.remove(match.captured(0));
+        }
+        break;
+    }
     }
     email.remove(u"mailto:"_s);
-    email.remove(parentheses);
+    email.remove(u'(');
+    email.remove(u')');
 
     name = s.simplified();
-    const QRegularExpressionMatch nameMatch = parenthesisedName.match(name);
-    if (nameMatch.hasMatch())
-        name = nameMatch.captured(1);
+    // "(Jo Doe)": the name inside, when no other ')' comes before the last.
+    if (name.size() >= 2 && name.startsWith(u'(') && name.indexOf(u')') == name.size() - 1)
+        name = name.sliced(1, name.size() - 2);
 
     if (name.isEmpty())
         name = QString();
