@@ -66,12 +66,6 @@ void Model::ModelPrivate::addToHashes(NodePtr node)
     visitor->visit(node);
 }
 
-QString Model::ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId,
-                                          unsigned int objectId)
-{
-    return u"%1-%2-%3"_s.arg(subjectId).arg(predicateId).arg(objectId);
-}
-
 Model::Model()
     : d(new ModelPrivate)
 {
@@ -166,7 +160,7 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
         d->addToHashes(object);
     }
 
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const StatementKey key{subject->id(), predicate->id(), object->id()};
     const auto it = d->statements.constFind(key);
     if (it != d->statements.constEnd())
         return it.value();
@@ -181,7 +175,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
 {
     if (!subject || !predicate || !object)
         return;
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const StatementKey key{subject->id(), predicate->id(), object->id()};
     const auto it = d->statements.find(key);
     if (it == d->statements.end())
         return;

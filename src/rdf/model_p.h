@@ -5,12 +5,32 @@
 #include "rdf/nodevisitor.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
 #include <memory>
 
 namespace Orvelle::RDF {
+
+// A statement is identified by its three node ids.
+struct StatementKey
+{
+    unsigned int subjectId;
+    unsigned int predicateId;
+    unsigned int objectId;
+
+    friend bool operator==(const StatementKey &a, const StatementKey &b)
+    {
+        return a.subjectId == b.subjectId && a.predicateId == b.predicateId
+            && a.objectId == b.objectId;
+    }
+};
+
+inline size_t qHash(const StatementKey &key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.subjectId, key.predicateId, key.objectId);
+}
 
 class Model::ModelPrivate
 {
@@ -32,14 +52,12 @@ public:
     ~ModelPrivate();
 
     void addToHashes(NodePtr node);
-    static QString statementKey(unsigned int subjectId, unsigned int predicateId,
-                                unsigned int objectId);
 
     LiteralPtr nullLiteral;
     PropertyPtr nullProperty;
     ResourcePtr nullResource;
     StatementPtr nullStatement;
-    QHash<QString, StatementPtr> statements;
+    QHash<StatementKey, StatementPtr> statements;
     QHash<QString, QList<StatementPtr>> statementsBySubject;
     QHash<unsigned int, NodePtr> nodes;
     QHash<QString, ResourcePtr> resources;
