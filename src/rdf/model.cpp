@@ -168,6 +168,8 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     const StatementPtr statement(new Statement(subject, predicate, object));
     d->statements.insert(key, statement);
     d->statementsBySubject[statement->subject()->uri()].append(statement);
+    if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
+        d->typeStatements[object.staticCast<Resource>()->uri()].append(statement);
     return statement;
 }
 
@@ -183,6 +185,12 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
     const auto list = d->statementsBySubject.find(statement->subject()->uri());
     if (list != d->statementsBySubject.end())
         list->removeAll(statement);
+    const ResourcePtr typeObject = statement->asResource();
+    if (!typeObject->isNull()) {
+        const auto types = d->typeStatements.find(typeObject->uri());
+        if (types != d->typeStatements.end())
+            types->removeAll(statement);
+    }
     d->statements.erase(it);
 }
 
@@ -205,7 +213,10 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
     // The hash has no stable order (Qt seeds it per process); order by node ids, which follow
     // the order in which the reader met the nodes, so "the first channel" is the same every run.
     std::vector<std::pair<unsigned int, ResourcePtr>> found;
-    for (const StatementPtr &statement : std::as_const(d->statements)) {
+    const auto candidates = d->typeStatements.constFind(type->uri());
+    if (candidates == d->typeStatements.constEnd())
+        return {};
+    for (const StatementPtr &statement : candidates.value()) {
         if (!(*statement->predicate() == *typeProperty))
             continue;
         const ResourcePtr object = statement->asResource();

@@ -59,6 +59,8 @@ public:
     StatementPtr nullStatement;
     QHash<StatementKey, StatementPtr> statements;
     QHash<QString, QList<StatementPtr>> statementsBySubject;
+    // rdf:type statements by the URI of their object, so type queries skip the other statements.
+    QHash<QString, QList<StatementPtr>> typeStatements;
     QHash<unsigned int, NodePtr> nodes;
     QHash<QString, ResourcePtr> resources;
     QHash<QString, PropertyPtr> properties;
