@@ -89,7 +89,7 @@ ResourcePtr Model::createResource(const QString &uri)
         if (it != d->resources.constEnd())
             return it.value();
     }
-    const ResourcePtr resource(new Resource(uri));
+    const ResourcePtr resource = ResourcePtr::create(uri);
     resource->setModel(*this);
     d->addToHashes(resource);
     return resource;
@@ -102,7 +102,7 @@ PropertyPtr Model::createProperty(const QString &uri)
         if (it != d->properties.constEnd())
             return it.value();
     }
-    const PropertyPtr property(new Property(uri));
+    const PropertyPtr property = PropertyPtr::create(uri);
     property->setModel(*this);
     if (!uri.isNull()) {
         const auto it = d->resources.constFind(uri);
@@ -120,7 +120,7 @@ SequencePtr Model::createSequence(const QString &uri)
         if (it != d->sequences.constEnd())
             return it.value();
     }
-    const SequencePtr sequence(new Sequence(uri));
+    const SequencePtr sequence = SequencePtr::create(uri);
     sequence->setModel(*this);
     if (!uri.isNull()) {
         const auto it = d->resources.constFind(uri);
@@ -133,7 +133,7 @@ SequencePtr Model::createSequence(const QString &uri)
 
 LiteralPtr Model::createLiteral(const QString &text)
 {
-    const LiteralPtr literal(new Literal(text));
+    const LiteralPtr literal = LiteralPtr::create(text);
     d->addToHashes(literal);
     return literal;
 }
@@ -165,7 +165,7 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     if (it != d->statements.constEnd())
         return it.value();
 
-    const StatementPtr statement(new Statement(subject, predicate, object));
+    const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statements.insert(key, statement);
     d->statementsBySubject[statement->subject()->uri()].append(statement);
     if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
