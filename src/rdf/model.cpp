@@ -25,7 +25,10 @@ Model::ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *p)
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
-    p->nodes.insert(node->id(), node);
+    NodePtr &slot = p->nodes[node->id()];
+    if (slot)
+        ++p->nodeReplacements;
+    slot = std::move(node);
     return true;
 }
 
@@ -64,6 +67,13 @@ Model::ModelPrivate::~ModelPrivate() = default;
 void Model::ModelPrivate::addToHashes(NodePtr node)
 {
     visitor->visit(node);
+}
+
+bool Model::ModelPrivate::hasPredicate(const SubjectEntry &entry, const Property &property) const
+{
+    if (entry.stamp == nodeReplacements)
+        return *entry.predicate == property;
+    return *entry.statement->predicate() == property;
 }
 
 Model::Model()
@@ -167,7 +177,13 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
 
     const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statements.insert(key, statement);
-    d->statementsBySubject[statement->subject()->uri()].append(statement);
+    ModelPrivate::SubjectEntry entry{statement, PropertyPtr(), ~quint64(0)};
+    // Only a statement that resolves its nodes through this model can use the cached node.
+    if (statement->m_model == d) {
+        entry.predicate = propertyByID(statement->m_predicateId);
+        entry.stamp = d->nodeReplacements;
+    }
+    d->statementsBySubject[statement->subject()->uri()].append(std::move(entry));
     if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
         d->typeStatements[object.staticCast<Resource>()->uri()].append(statement);
     return statement;
@@ -183,8 +199,11 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
         return;
     const StatementPtr statement = it.value();
     const auto list = d->statementsBySubject.find(statement->subject()->uri());
-    if (list != d->statementsBySubject.end())
-        list->removeAll(statement);
+    if (list != d->statementsBySubject.end()) {
+        list->removeIf([&statement](const ModelPrivate::SubjectEntry &entry) {
+            return entry.statement == statement;
+        });
+    }
     const ResourcePtr typeObject = statement->asResource();
     if (!typeObject->isNull()) {
         const auto types = d->typeStatements.find(typeObject->uri());
@@ -294,8 +313,8 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
     const auto it = d->statementsBySubject.constFind(uri);
     if (it == d->statementsBySubject.constEnd())
         return false;
-    for (const StatementPtr &statement : it.value()) {
-        if (*statement->predicate() == *property)
+    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
+        if (d->hasPredicate(entry, *property))
             return true;
     }
     return false;
@@ -308,9 +327,9 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
     const auto it = d->statementsBySubject.constFind(resource->uri());
     if (it == d->statementsBySubject.constEnd())
         return d->nullStatement;
-    for (const StatementPtr &statement : it.value()) {
-        if (*statement->predicate() == *property)
-            return statement;
+    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
+        if (d->hasPredicate(entry, *property))
+            return entry.statement;
     }
     return d->nullStatement;
 }
@@ -324,9 +343,9 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource,
     const auto it = d->statementsBySubject.constFind(resource->uri());
     if (it == d->statementsBySubject.constEnd())
         return result;
-    for (const StatementPtr &statement : it.value()) {
-        if (*statement->predicate() == *property)
-            result.append(statement);
+    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
+        if (d->hasPredicate(entry, *property))
+            result.append(entry.statement);
     }
     return result;
 }

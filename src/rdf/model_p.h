@@ -35,6 +35,17 @@ inline size_t qHash(const StatementKey &key, size_t seed = 0) noexcept
 class Model::ModelPrivate
 {
 public:
+    // A statement as its subject lists it, with its predicate node resolved when it was added.
+    // The resolved node stands for statement->predicate() as long as no node of the model has
+    // been replaced since (stamp == nodeReplacements), which spares a node lookup for every
+    // statement a property query passes over.
+    struct SubjectEntry
+    {
+        StatementPtr statement;
+        PropertyPtr predicate;
+        quint64 stamp;
+    };
+
     class AddToHashesVisitor : public NodeVisitor
     {
     public:
@@ -58,7 +69,9 @@ public:
     ResourcePtr nullResource;
     StatementPtr nullStatement;
     QHash<StatementKey, StatementPtr> statements;
-    QHash<QString, QList<StatementPtr>> statementsBySubject;
+    bool hasPredicate(const SubjectEntry &entry, const Property &property) const;
+
+    QHash<QString, QList<SubjectEntry>> statementsBySubject;
     // rdf:type statements by the URI of their object, so type queries skip the other statements.
     QHash<QString, QList<StatementPtr>> typeStatements;
     QHash<unsigned int, NodePtr> nodes;
@@ -66,6 +79,8 @@ public:
     QHash<QString, PropertyPtr> properties;
     QHash<QString, SequencePtr> sequences;
     std::unique_ptr<AddToHashesVisitor> visitor;
+    // Counts nodes entries overwritten by a node with the same id; see SubjectEntry.
+    quint64 nodeReplacements = 0;
 };
 
 } // namespace Orvelle::RDF

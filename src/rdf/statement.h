@@ -44,6 +44,8 @@ public:
     virtual QString asString() const;
 
 private:
+    friend class Model;
+
     // Held in the object itself, not in a shared record: a statement never changes once
     // made, and a large feed has hundreds of thousands of them, each one allocation.
     unsigned int m_subjectId = 0;
