@@ -25,30 +25,26 @@ Model::ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *p)
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
-    NodePtr &slot = p->nodes[node->id()];
-    if (slot)
-        ++p->nodeReplacements;
-    slot = std::move(node);
+    p->insertNode(node);
     return true;
 }
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitResource(ResourcePtr resource)
 {
-    visitNode(resource);
-    p->resources.insert(resource->uri(), resource);
+    p->insertResource(resource);
     return true;
 }
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitProperty(PropertyPtr property)
 {
-    visitResource(property);
+    p->insertResource(property);
     p->properties.insert(property->uri(), property);
     return true;
 }
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitSequence(SequencePtr sequence)
 {
-    visitResource(sequence);
+    p->insertResource(sequence);
     p->sequences.insert(sequence->uri(), sequence);
     return true;
 }
@@ -67,6 +63,20 @@ Model::ModelPrivate::~ModelPrivate() = default;
 void Model::ModelPrivate::addToHashes(NodePtr node)
 {
     visitor->visit(node);
+}
+
+void Model::ModelPrivate::insertNode(const NodePtr &node)
+{
+    NodePtr &slot = nodes[node->id()];
+    if (slot)
+        ++nodeReplacements;
+    slot = node;
+}
+
+void Model::ModelPrivate::insertResource(const ResourcePtr &resource)
+{
+    insertNode(resource);
+    resources.insert(resource->uri(), resource);
 }
 
 bool Model::ModelPrivate::hasPredicate(const SubjectEntry &entry, const Property &property) const
@@ -101,7 +111,7 @@ ResourcePtr Model::createResource(const QString &uri)
     }
     const ResourcePtr resource = ResourcePtr::create(uri);
     resource->setModel(*this);
-    d->addToHashes(resource);
+    d->insertResource(resource);
     return resource;
 }
 
@@ -119,7 +129,8 @@ PropertyPtr Model::createProperty(const QString &uri)
         if (it != d->resources.constEnd())
             property->setId(it.value()->id());
     }
-    d->addToHashes(property);
+    d->insertResource(property);
+    d->properties.insert(property->uri(), property);
     return property;
 }
 
@@ -137,14 +148,15 @@ SequencePtr Model::createSequence(const QString &uri)
         if (it != d->resources.constEnd())
             sequence->setId(it.value()->id());
     }
-    d->addToHashes(sequence);
+    d->insertResource(sequence);
+    d->sequences.insert(sequence->uri(), sequence);
     return sequence;
 }
 
 LiteralPtr Model::createLiteral(const QString &text)
 {
     const LiteralPtr literal = LiteralPtr::create(text);
-    d->addToHashes(literal);
+    d->insertNode(literal);
     return literal;
 }
 
@@ -154,21 +166,20 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
         || object->isNull())
         return d->nullStatement;
 
-    if (!d->nodes.contains(subject->id())) {
-        subject = ResourcePtr(subject->clone());
-        subject->setModel(*this);
-        d->addToHashes(subject);
-    }
-    if (!d->nodes.contains(predicate->id())) {
-        predicate = PropertyPtr(predicate->clone());
-        predicate->setModel(*this);
-        d->addToHashes(predicate);
-    }
-    if (!d->nodes.contains(object->id())) {
-        object = NodePtr(object->clone());
-        object->setModel(*this);
-        d->addToHashes(object);
-    }
+    // The nodes the model holds under the three ids, found by the same lookup that decides
+    // whether a node from outside has to be entered.
+    const auto enter = [this](auto &node) -> NodePtr {
+        const auto it = d->nodes.constFind(node->id());
+        if (it != d->nodes.constEnd())
+            return it.value();
+        node.reset(node->clone());
+        node->setModel(*this);
+        d->addToHashes(node);
+        return node;
+    };
+    const NodePtr heldSubject = enter(subject);
+    const NodePtr heldPredicate = enter(predicate);
+    enter(object);
 
     const StatementKey key{subject->id(), predicate->id(), object->id()};
     const auto it = d->statements.constFind(key);
@@ -178,12 +189,20 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statements.insert(key, statement);
     ModelPrivate::SubjectEntry entry{statement, PropertyPtr(), ~quint64(0)};
-    // Only a statement that resolves its nodes through this model can use the cached node.
+    QString subjectUri;
+    // Only a statement that resolves its nodes through this model can use the held nodes.
     if (statement->m_model == d) {
-        entry.predicate = propertyByID(statement->m_predicateId);
+        if (heldPredicate->isProperty())
+            entry.predicate = heldPredicate.staticCast<Property>();
+        else
+            entry.predicate = d->nullProperty;
         entry.stamp = d->nodeReplacements;
+        if (heldSubject->isResource())
+            subjectUri = heldSubject.staticCast<Resource>()->uri();
+    } else {
+        subjectUri = statement->subject()->uri();
     }
-    d->statementsBySubject[statement->subject()->uri()].append(std::move(entry));
+    d->statementsBySubject[subjectUri].append(std::move(entry));
     if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
         d->typeStatements[object.staticCast<Resource>()->uri()].append(statement);
     return statement;

@@ -62,7 +62,10 @@ public:
     ModelPrivate();
     ~ModelPrivate();
 
+    // Enters a node of any kind, through the visitor.
     void addToHashes(NodePtr node);
+    void insertNode(const NodePtr &node);
+    void insertResource(const ResourcePtr &resource);
 
     LiteralPtr nullLiteral;
     PropertyPtr nullProperty;
