@@ -67,7 +67,7 @@ void Model::ModelPrivate::addToHashes(NodePtr node)
 
 void Model::ModelPrivate::insertNode(const NodePtr &node)
 {
-    NodePtr &slot = nodes[node->id()];
+    NodePtr &slot = nodes.slot(node->id());
     if (slot)
         ++nodeReplacements;
     slot = node;
@@ -169,9 +169,8 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     // The nodes the model holds under the three ids, found by the same lookup that decides
     // whether a node from outside has to be entered.
     const auto enter = [this](auto &node) -> NodePtr {
-        const auto it = d->nodes.constFind(node->id());
-        if (it != d->nodes.constEnd())
-            return it.value();
+        if (const NodePtr *held = d->nodes.find(node->id()))
+            return *held;
         node.reset(node->clone());
         node->setModel(*this);
         d->addToHashes(node);
@@ -294,31 +293,31 @@ QList<StatementPtr> Model::statements() const
 
 NodePtr Model::nodeByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    return it != d->nodes.constEnd() ? it.value() : NodePtr(d->nullLiteral);
+    const NodePtr *node = d->nodes.find(id);
+    return node ? *node : NodePtr(d->nullLiteral);
 }
 
 ResourcePtr Model::resourceByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    if (it != d->nodes.constEnd() && it.value()->isResource())
-        return it.value().staticCast<Resource>();
+    const NodePtr *node = d->nodes.find(id);
+    if (node && (*node)->isResource())
+        return node->staticCast<Resource>();
     return d->nullResource;
 }
 
 PropertyPtr Model::propertyByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    if (it != d->nodes.constEnd() && it.value()->isProperty())
-        return it.value().staticCast<Property>();
+    const NodePtr *node = d->nodes.find(id);
+    if (node && (*node)->isProperty())
+        return node->staticCast<Property>();
     return d->nullProperty;
 }
 
 LiteralPtr Model::literalByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    if (it != d->nodes.constEnd() && it.value()->isLiteral())
-        return it.value().staticCast<Literal>();
+    const NodePtr *node = d->nodes.find(id);
+    if (node && (*node)->isLiteral())
+        return node->staticCast<Literal>();
     return d->nullLiteral;
 }
 

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Orvelle::RDF {
 
@@ -31,6 +33,46 @@ inline size_t qHash(const StatementKey &key, size_t seed = 0) noexcept
 {
     return qHashMulti(seed, key.subjectId, key.predicateId, key.objectId);
 }
+
+// Nodes by id. Ids come from one counter, so the nodes of one document are nearly
+// consecutive: they sit in a vector from the first id entered, which spares a hash lookup
+// (and its cache miss) on every access; ids far below or beyond it go to a hash.
+class NodeTable
+{
+public:
+    /// The node under this id, or nullptr.
+    const NodePtr *find(unsigned int id) const
+    {
+        if (id >= base && id - base < dense.size()) {
+            const NodePtr &node = dense[id - base];
+            return node ? &node : nullptr;
+        }
+        const auto it = sparse.constFind(id);
+        return it != sparse.constEnd() ? &it.value() : nullptr;
+    }
+
+    /// The place for this id, empty when no node is there yet.
+    NodePtr &slot(unsigned int id)
+    {
+        if (dense.empty() && sparse.isEmpty())
+            base = id;
+        if (id >= base) {
+            const size_t index = id - base;
+            if (index < dense.size())
+                return dense[index];
+            if (index < dense.size() + std::max<size_t>(dense.size(), 1024)) {
+                dense.resize(index + 1);
+                return dense[index];
+            }
+        }
+        return sparse[id];
+    }
+
+private:
+    unsigned int base = 0;
+    std::vector<NodePtr> dense;
+    QHash<unsigned int, NodePtr> sparse;
+};
 
 class Model::ModelPrivate
 {
@@ -77,7 +119,7 @@ public:
     QHash<QString, QList<SubjectEntry>> statementsBySubject;
     // rdf:type statements by the URI of their object, so type queries skip the other statements.
     QHash<QString, QList<StatementPtr>> typeStatements;
-    QHash<unsigned int, NodePtr> nodes;
+    NodeTable nodes;
     QHash<QString, ResourcePtr> resources;
     QHash<QString, PropertyPtr> properties;
     QHash<QString, SequencePtr> sequences;
