@@ -79,6 +79,17 @@ void Model::ModelPrivate::insertResource(const ResourcePtr &resource)
     resources.insert(resource->uri(), resource);
 }
 
+QList<Model::ModelPrivate::SubjectEntry> &Model::ModelPrivate::subjectList(const QString &uri)
+{
+    if (lastSubjectList && lastSubjectCount == statementsBySubject.size()
+        && lastSubjectUri == uri)
+        return *lastSubjectList;
+    lastSubjectList = &statementsBySubject[uri];
+    lastSubjectCount = statementsBySubject.size();
+    lastSubjectUri = uri;
+    return *lastSubjectList;
+}
+
 bool Model::ModelPrivate::hasPredicate(const SubjectEntry &entry, const Property &property) const
 {
     if (entry.stamp == nodeReplacements)
@@ -201,7 +212,7 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     } else {
         subjectUri = statement->subject()->uri();
     }
-    d->statementsBySubject[subjectUri].append(std::move(entry));
+    d->subjectList(subjectUri).append(std::move(entry));
     if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
         d->typeStatements[object.staticCast<Resource>()->uri()].append(statement);
     return statement;

@@ -116,7 +116,14 @@ public:
     QHash<StatementKey, StatementPtr> statements;
     bool hasPredicate(const SubjectEntry &entry, const Property &property) const;
 
+    QList<SubjectEntry> &subjectList(const QString &uri);
+
     QHash<QString, QList<SubjectEntry>> statementsBySubject;
+    // The list last appended to: a reader adds the statements of one subject in a row. The
+    // pointer stays valid while no key is added (keys are never removed).
+    QString lastSubjectUri;
+    QList<SubjectEntry> *lastSubjectList = nullptr;
+    qsizetype lastSubjectCount = -1;
     // rdf:type statements by the URI of their object, so type queries skip the other statements.
     QHash<QString, QList<StatementPtr>> typeStatements;
     NodeTable nodes;
