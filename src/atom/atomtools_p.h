@@ -1,10 +1,16 @@
 #ifndef ORVELLE_ATOM_ATOMTOOLS_P_H
 #define ORVELLE_ATOM_ATOMTOOLS_P_H
 
+#include "atom/category.h"
+#include "atom/generator.h"
+#include "atom/link.h"
+#include "atom/person.h"
 #include "core/constants.h"
 #include "core/elementwrapper.h"
+#include "core/tools.h"
 
 #include <QDomElement>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 
@@ -44,6 +50,53 @@ QList<QDomElement> unhandledChildren(const QDomElement &parent, const NameSet &h
             result.append(child);
     }
     return result;
+}
+
+// One "label: #value#" line of a dump; an empty value writes nothing.
+inline void appendDebugLine(QString &info, QLatin1String label, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    info += label;
+    info += QLatin1String(": #");
+    info += value;
+    info += QLatin1String("#\n");
+}
+
+// The dump of the links, categories and people of a feed, a source or an entry.
+template <typename Wrapper> void appendRelationsDebugInfo(QString &info, const Wrapper &wrapper)
+{
+    const QList<Link> links = wrapper.links();
+    for (const Link &link : links)
+        info += link.debugInfo();
+    const QList<Category> categories = wrapper.categories();
+    for (const Category &category : categories)
+        info += category.debugInfo();
+    info += QLatin1String("### Authors: ###################\n");
+    const QList<Person> authors = wrapper.authors();
+    for (const Person &author : authors)
+        info += author.debugInfo();
+    info += QLatin1String("### Contributors: ###################\n");
+    const QList<Person> contributors = wrapper.contributors();
+    for (const Person &contributor : contributors)
+        info += contributor.debugInfo();
+}
+
+// The dump lines a feed and an entry's source have in common, title to contributors; both
+// describe a feed, so both must dump alike.
+template <typename Metadata> void appendMetadataDebugInfo(QString &info, const Metadata &metadata)
+{
+    appendDebugLine(info, QLatin1String("title"), metadata.title());
+    appendDebugLine(info, QLatin1String("subtitle"), metadata.subtitle());
+    appendDebugLine(info, QLatin1String("id"), metadata.id());
+    appendDebugLine(info, QLatin1String("rights"), metadata.rights());
+    appendDebugLine(info, QLatin1String("icon"), metadata.icon());
+    appendDebugLine(info, QLatin1String("logo"), metadata.logo());
+    const Generator generator = metadata.generator();
+    if (!generator.isNull())
+        info += generator.debugInfo();
+    appendDebugLine(info, QLatin1String("updated"), dateTimeToString(metadata.updated()));
+    appendRelationsDebugInfo(info, metadata);
 }
 
 } // namespace Orvelle::Atom

@@ -1,5 +1,7 @@
 #include "atom/category.h"
 
+#include "atom/atomtools_p.h"
+
 #include <QDomElement>
 
 using namespace Qt::StringLiterals;
@@ -32,12 +34,8 @@ QString Category::debugInfo() const
 {
     QString info = u"### Category: ###################\n"_s;
     info += u"term: #"_s + term() + u"#\n"_s;
-    const QString scheme = this->scheme();
-    if (!scheme.isEmpty())
-        info += u"scheme: #"_s + scheme + u"#\n"_s;
-    const QString label = this->label();
-    if (!label.isEmpty())
-        info += u"label: #"_s + label + u"#\n"_s;
+    appendDebugLine(info, "scheme"_L1, scheme());
+    appendDebugLine(info, "label"_L1, label());
     info += u"### Category end ################\n"_s;
     return info;
 }

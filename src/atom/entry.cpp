@@ -116,29 +116,16 @@ bool Entry::accept(SpecificItemVisitor *visitor)
 QString Entry::debugInfo() const
 {
     QString info = u"### Entry: ###################\n"_s;
-    const auto line = [&info](const QString &label, const QString &value) {
-        if (!value.isEmpty())
-            info += label + value + u"#\n"_s;
-    };
-    line(u"title: #"_s, title());
-    line(u"summary: #"_s, summary());
-    line(u"id: #"_s, id());
+    appendDebugLine(info, "title"_L1, title());
+    appendDebugLine(info, "summary"_L1, summary());
+    appendDebugLine(info, "id"_L1, id());
     const Content content = this->content();
     if (!content.isNull())
         info += content.debugInfo();
-    line(u"rights: #"_s, rights());
-    line(u"updated: #"_s, dateTimeToString(updated()));
-    line(u"published: #"_s, dateTimeToString(published()));
-    for (const Link &link : links())
-        info += link.debugInfo();
-    for (const Category &category : categories())
-        info += category.debugInfo();
-    info += u"### Authors: ###################\n"_s;
-    for (const Person &author : authors())
-        info += author.debugInfo();
-    info += u"### Contributors: ###################\n"_s;
-    for (const Person &contributor : contributors())
-        info += contributor.debugInfo();
+    appendDebugLine(info, "rights"_L1, rights());
+    appendDebugLine(info, "updated"_L1, dateTimeToString(updated()));
+    appendDebugLine(info, "published"_L1, dateTimeToString(published()));
+    appendRelationsDebugInfo(info, *this);
     const Source source = this->source();
     if (!source.isNull())
         info += source.debugInfo();

@@ -122,31 +122,9 @@ bool FeedDocument::isValid() const
 QString FeedDocument::debugInfo() const
 {
     QString info = u"### FeedDocument: ###################\n"_s;
-    const auto line = [&info](const QString &label, const QString &value) {
-        if (!value.isEmpty())
-            info += label + value + u"#\n"_s;
-    };
-    line(u"title: #"_s, title());
-    line(u"subtitle: #"_s, subtitle());
-    line(u"id: #"_s, id());
-    line(u"rights: #"_s, rights());
-    line(u"icon: #"_s, icon());
-    line(u"logo: #"_s, logo());
-    const Generator generator = this->generator();
-    if (!generator.isNull())
-        info += generator.debugInfo();
-    line(u"updated: #"_s, dateTimeToString(updated()));
-    for (const Link &link : links())
-        info += link.debugInfo();
-    for (const Category &category : categories())
-        info += category.debugInfo();
-    info += u"### Authors: ###################\n"_s;
-    for (const Person &author : authors())
-        info += author.debugInfo();
-    info += u"### Contributors: ###################\n"_s;
-    for (const Person &contributor : contributors())
-        info += contributor.debugInfo();
-    for (const Entry &entry : entries())
+    appendMetadataDebugInfo(info, *this);
+    const QList<Entry> entries = this->entries();
+    for (const Entry &entry : entries)
         info += entry.debugInfo();
     info += u"### FeedDocument end ################\n"_s;
     return info;

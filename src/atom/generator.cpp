@@ -1,5 +1,7 @@
 #include "atom/generator.h"
 
+#include "atom/atomtools_p.h"
+
 #include <QDomElement>
 
 using namespace Qt::StringLiterals;
@@ -33,15 +35,9 @@ QString Generator::version() const
 QString Generator::debugInfo() const
 {
     QString info = u"### Generator: ###################\n"_s;
-    const QString name = this->name();
-    if (!name.isEmpty())
-        info += u"name: #"_s + name + u"#\n"_s;
-    const QString uri = this->uri();
-    if (!uri.isEmpty())
-        info += u"uri: #"_s + uri + u"#\n"_s;
-    const QString version = this->version();
-    if (!version.isEmpty())
-        info += u"version: #"_s + version + u"#\n"_s;
+    appendDebugLine(info, "name"_L1, name());
+    appendDebugLine(info, "uri"_L1, uri());
+    appendDebugLine(info, "version"_L1, version());
     info += u"### Generator end ################\n"_s;
     return info;
 }

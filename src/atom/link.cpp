@@ -1,5 +1,7 @@
 #include "atom/link.h"
 
+#include "atom/atomtools_p.h"
+
 #include <QDomElement>
 
 using namespace Qt::StringLiterals;
@@ -50,23 +52,13 @@ uint Link::length() const
 QString Link::debugInfo() const
 {
     QString info = u"### Link: ###################\n"_s;
-    const QString title = this->title();
-    if (!title.isEmpty())
-        info += u"title: #"_s + title + u"#\n"_s;
-    const QString href = this->href();
-    if (!href.isEmpty())
-        info += u"href: #"_s + href + u"#\n"_s;
-    const QString rel = this->rel();
-    if (!rel.isEmpty())
-        info += u"rel: #"_s + rel + u"#\n"_s;
-    const QString type = this->type();
-    if (!type.isEmpty())
-        info += u"type: #"_s + type + u"#\n"_s;
+    appendDebugLine(info, "title"_L1, title());
+    appendDebugLine(info, "href"_L1, href());
+    appendDebugLine(info, "rel"_L1, rel());
+    appendDebugLine(info, "type"_L1, type());
     if (length() != 0)
         info += u"length: #"_s + QString::number(length()) + u"#\n"_s;
-    const QString hrefLanguage = this->hrefLanguage();
-    if (!hrefLanguage.isEmpty())
-        info += u"hrefLanguage: #"_s + hrefLanguage + u"#\n"_s;
+    appendDebugLine(info, "hrefLanguage"_L1, hrefLanguage());
     info += u"### Link end ################\n"_s;
     return info;
 }

@@ -80,30 +80,7 @@ uint Source::updated() const
 QString Source::debugInfo() const
 {
     QString info = u"### Source: ###################\n"_s;
-    const auto line = [&info](const QString &label, const QString &value) {
-        if (!value.isEmpty())
-            info += label + value + u"#\n"_s;
-    };
-    line(u"title: #"_s, title());
-    line(u"subtitle: #"_s, subtitle());
-    line(u"id: #"_s, id());
-    line(u"rights: #"_s, rights());
-    line(u"icon: #"_s, icon());
-    line(u"logo: #"_s, logo());
-    const Generator generator = this->generator();
-    if (!generator.isNull())
-        info += generator.debugInfo();
-    line(u"updated: #"_s, dateTimeToString(updated()));
-    for (const Link &link : links())
-        info += link.debugInfo();
-    for (const Category &category : categories())
-        info += category.debugInfo();
-    info += u"### Authors: ###################\n"_s;
-    for (const Person &author : authors())
-        info += author.debugInfo();
-    info += u"### Contributors: ###################\n"_s;
-    for (const Person &contributor : contributors())
-        info += contributor.debugInfo();
+    appendMetadataDebugInfo(info, *this);
     info += u"### Source end ################\n"_s;
     return info;
 }

@@ -17,6 +17,7 @@
 #include "mapper/categoryatomimpl.h"
 #include "mapper/imageatomimpl.h"
 #include "mapper/itematomimpl.h"
+#include "mapper/wrap_p.h"
 #include "model/category.h"
 #include "model/image.h"
 #include "model/item.h"
@@ -38,22 +39,12 @@ SpecificDocumentPtr FeedAtomImpl::specificDocument() const
 
 QList<ItemPtr> FeedAtomImpl::items() const
 {
-    const QList<Atom::Entry> entries = m_doc->entries();
-    QList<ItemPtr> items;
-    items.reserve(entries.size());
-    for (const Atom::Entry &entry : entries)
-        items.append(ItemPtr(new ItemAtomImpl(entry)));
-    return items;
+    return wrapAll<Item, ItemAtomImpl>(m_doc->entries());
 }
 
 QList<CategoryPtr> FeedAtomImpl::categories() const
 {
-    const QList<Atom::Category> categories = m_doc->categories();
-    QList<CategoryPtr> result;
-    result.reserve(categories.size());
-    for (const Atom::Category &category : categories)
-        result.append(CategoryPtr(new CategoryAtomImpl(category)));
-    return result;
+    return wrapAll<Category, CategoryAtomImpl>(m_doc->categories());
 }
 
 QString FeedAtomImpl::title() const

@@ -9,6 +9,7 @@
 
 #include "mapper/imagerdfimpl.h"
 #include "mapper/itemrdfimpl.h"
+#include "mapper/wrap_p.h"
 #include "rdf/document.h"
 #include "rdf/dublincore.h"
 #include "rdf/image.h"
@@ -30,12 +31,7 @@ SpecificDocumentPtr FeedRDFImpl::specificDocument() const
 
 QList<ItemPtr> FeedRDFImpl::items() const
 {
-    const QList<RDF::Item> entries = m_doc->items();
-    QList<ItemPtr> items;
-    items.reserve(entries.size());
-    for (const RDF::Item &entry : entries)
-        items.append(ItemPtr(new ItemRDFImpl(entry)));
-    return items;
+    return wrapAll<Item, ItemRDFImpl>(m_doc->items());
 }
 
 QList<CategoryPtr> FeedRDFImpl::categories() const

@@ -10,6 +10,7 @@
 #include "mapper/categoryrss2impl.h"
 #include "mapper/imagerss2impl.h"
 #include "mapper/itemrss2impl.h"
+#include "mapper/wrap_p.h"
 #include "rss2/category.h"
 #include "rss2/document.h"
 #include "rss2/image.h"
@@ -32,22 +33,12 @@ SpecificDocumentPtr FeedRSS2Impl::specificDocument() const
 
 QList<ItemPtr> FeedRSS2Impl::items() const
 {
-    const QList<RSS2::Item> entries = m_document->items();
-    QList<ItemPtr> result;
-    result.reserve(entries.size());
-    for (const RSS2::Item &entry : entries)
-        result.append(ItemPtr(new ItemRSS2Impl(entry)));
-    return result;
+    return wrapAll<Item, ItemRSS2Impl>(m_document->items());
 }
 
 QList<CategoryPtr> FeedRSS2Impl::categories() const
 {
-    const QList<RSS2::Category> entries = m_document->categories();
-    QList<CategoryPtr> result;
-    result.reserve(entries.size());
-    for (const RSS2::Category &entry : entries)
-        result.append(CategoryPtr(new CategoryRSS2Impl(entry)));
-    return result;
+    return wrapAll<Category, CategoryRSS2Impl>(m_document->categories());
 }
 
 QString FeedRSS2Impl::title() const

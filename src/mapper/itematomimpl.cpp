@@ -22,6 +22,7 @@
 #include "mapper/atommapping_p.h"
 #include "mapper/categoryatomimpl.h"
 #include "mapper/enclosureatomimpl.h"
+#include "mapper/wrap_p.h"
 #include "model/category.h"
 #include "model/enclosure.h"
 #include "model/person.h"
@@ -106,12 +107,7 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
 
 QList<CategoryPtr> ItemAtomImpl::categories() const
 {
-    const QList<Atom::Category> categories = m_entry.categories();
-    QList<CategoryPtr> result;
-    result.reserve(categories.size());
-    for (const Atom::Category &category : categories)
-        result.append(CategoryPtr(new CategoryAtomImpl(category)));
-    return result;
+    return wrapAll<Category, CategoryAtomImpl>(m_entry.categories());
 }
 
 int ItemAtomImpl::commentsCount() const

@@ -17,6 +17,7 @@
 #include "core/tools_p.h"
 #include "mapper/categoryrss2impl.h"
 #include "mapper/enclosurerss2impl.h"
+#include "mapper/wrap_p.h"
 #include "model/personimpl.h"
 #include "rss2/category.h"
 #include "rss2/enclosure.h"
@@ -100,22 +101,12 @@ QString ItemRSS2Impl::language() const
 
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
 {
-    const QList<RSS2::Enclosure> entries = m_item.enclosures();
-    QList<EnclosurePtr> result;
-    result.reserve(entries.size());
-    for (const RSS2::Enclosure &entry : entries)
-        result.append(EnclosurePtr(new EnclosureRSS2Impl(m_item, entry)));
-    return result;
+    return wrapAll<Enclosure, EnclosureRSS2Impl>(m_item.enclosures(), m_item);
 }
 
 QList<CategoryPtr> ItemRSS2Impl::categories() const
 {
-    const QList<RSS2::Category> entries = m_item.categories();
-    QList<CategoryPtr> result;
-    result.reserve(entries.size());
-    for (const RSS2::Category &entry : entries)
-        result.append(CategoryPtr(new CategoryRSS2Impl(entry)));
-    return result;
+    return wrapAll<Category, CategoryRSS2Impl>(m_item.categories());
 }
 
 int ItemRSS2Impl::commentsCount() const

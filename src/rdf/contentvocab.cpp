@@ -1,8 +1,7 @@
 #include "rdf/contentvocab.h"
 
 #include "rdf/property.h"
-
-#include <QCoreApplication>
+#include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,23 +14,9 @@ public:
     PropertyPtr encoded;
 };
 
-namespace {
-ContentVocab *s_instance = nullptr;
-
-void deleteContentVocab()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-} // namespace
-
 ContentVocab *ContentVocab::self()
 {
-    if (!s_instance) {
-        s_instance = new ContentVocab;
-        qAddPostRoutine(deleteContentVocab);
-    }
-    return s_instance;
+    return vocabInstance<ContentVocab>();
 }
 
 ContentVocab::ContentVocab()

@@ -1,8 +1,7 @@
 #include "rdf/dublincorevocab.h"
 
 #include "rdf/property.h"
-
-#include <QCoreApplication>
+#include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,23 +28,9 @@ public:
     PropertyPtr type;
 };
 
-namespace {
-DublinCoreVocab *s_instance = nullptr;
-
-void deleteDublinCoreVocab()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-} // namespace
-
 DublinCoreVocab *DublinCoreVocab::self()
 {
-    if (!s_instance) {
-        s_instance = new DublinCoreVocab;
-        qAddPostRoutine(deleteDublinCoreVocab);
-    }
-    return s_instance;
+    return vocabInstance<DublinCoreVocab>();
 }
 
 DublinCoreVocab::DublinCoreVocab()

@@ -11,12 +11,43 @@
 
 #include <algorithm>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::RDF {
+
+namespace {
+
+// The node of type T known under `uri`, else a new one. A null URI always means a new blank
+// node: looking it up would merge every blank node into a resource written with rdf:about="".
+// A new property or sequence takes the id of a resource already known under its URI.
+// The node's kind is known here, so it is entered without the visitor.
+template <typename T>
+QSharedPointer<T> createNamedNode(const Model &model, Model::ModelPrivate &d,
+                                  QHash<QString, QSharedPointer<T>> &known, const QString &uri)
+{
+    if (!uri.isNull()) {
+        const auto it = known.constFind(uri);
+        if (it != known.constEnd())
+            return it.value();
+    }
+    const QSharedPointer<T> node = QSharedPointer<T>::create(uri);
+    node->setModel(model);
+    if (!uri.isNull()) {
+        const auto it = d.resources.constFind(uri);
+        if (it != d.resources.constEnd())
+            node->setId(it.value()->id());
+    }
+    d.insertResource(node);
+    if constexpr (!std::is_same_v<T, Resource>)
+        known.insert(node->uri(), node);
+    return node;
+}
+
+} // namespace
 
 Model::ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *p)
     : p(p)
@@ -113,55 +144,17 @@ Model::~Model() = default;
 
 ResourcePtr Model::createResource(const QString &uri)
 {
-    // A null URI always means a new blank node: looking it up would merge every blank node
-    // into a resource written with rdf:about="".
-    if (!uri.isNull()) {
-        const auto it = d->resources.constFind(uri);
-        if (it != d->resources.constEnd())
-            return it.value();
-    }
-    const ResourcePtr resource = ResourcePtr::create(uri);
-    resource->setModel(*this);
-    d->insertResource(resource);
-    return resource;
+    return createNamedNode(*this, *d, d->resources, uri);
 }
 
 PropertyPtr Model::createProperty(const QString &uri)
 {
-    if (!uri.isNull()) {
-        const auto it = d->properties.constFind(uri);
-        if (it != d->properties.constEnd())
-            return it.value();
-    }
-    const PropertyPtr property = PropertyPtr::create(uri);
-    property->setModel(*this);
-    if (!uri.isNull()) {
-        const auto it = d->resources.constFind(uri);
-        if (it != d->resources.constEnd())
-            property->setId(it.value()->id());
-    }
-    d->insertResource(property);
-    d->properties.insert(property->uri(), property);
-    return property;
+    return createNamedNode(*this, *d, d->properties, uri);
 }
 
 SequencePtr Model::createSequence(const QString &uri)
 {
-    if (!uri.isNull()) {
-        const auto it = d->sequences.constFind(uri);
-        if (it != d->sequences.constEnd())
-            return it.value();
-    }
-    const SequencePtr sequence = SequencePtr::create(uri);
-    sequence->setModel(*this);
-    if (!uri.isNull()) {
-        const auto it = d->resources.constFind(uri);
-        if (it != d->resources.constEnd())
-            sequence->setId(it.value()->id());
-    }
-    d->insertResource(sequence);
-    d->sequences.insert(sequence->uri(), sequence);
-    return sequence;
+    return createNamedNode(*this, *d, d->sequences, uri);
 }
 
 LiteralPtr Model::createLiteral(const QString &text)

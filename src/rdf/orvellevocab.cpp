@@ -1,8 +1,7 @@
 #include "rdf/orvellevocab.h"
 
 #include "rdf/property.h"
-
-#include <QCoreApplication>
+#include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,23 +16,9 @@ public:
     PropertyPtr updateBase;
 };
 
-namespace {
-OrvelleVocab *s_instance = nullptr;
-
-void deleteOrvelleVocab()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-} // namespace
-
 OrvelleVocab *OrvelleVocab::self()
 {
-    if (!s_instance) {
-        s_instance = new OrvelleVocab;
-        qAddPostRoutine(deleteOrvelleVocab);
-    }
-    return s_instance;
+    return vocabInstance<OrvelleVocab>();
 }
 
 OrvelleVocab::OrvelleVocab()

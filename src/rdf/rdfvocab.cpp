@@ -2,8 +2,7 @@
 
 #include "rdf/property.h"
 #include "rdf/resource.h"
-
-#include <QCoreApplication>
+#include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,23 +17,9 @@ public:
     PropertyPtr li;
 };
 
-namespace {
-RDFVocab *s_instance = nullptr;
-
-void deleteRDFVocab()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-} // namespace
-
 RDFVocab *RDFVocab::self()
 {
-    if (!s_instance) {
-        s_instance = new RDFVocab;
-        qAddPostRoutine(deleteRDFVocab);
-    }
-    return s_instance;
+    return vocabInstance<RDFVocab>();
 }
 
 RDFVocab::RDFVocab()

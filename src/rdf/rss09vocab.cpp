@@ -2,8 +2,7 @@
 
 #include "rdf/property.h"
 #include "rdf/resource.h"
-
-#include <QCoreApplication>
+#include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,23 +39,9 @@ public:
     }
 };
 
-namespace {
-RSS09Vocab *s_instance = nullptr;
-
-void deleteRSS09Vocab()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-} // namespace
-
 RSS09Vocab *RSS09Vocab::self()
 {
-    if (!s_instance) {
-        s_instance = new RSS09Vocab;
-        qAddPostRoutine(deleteRSS09Vocab);
-    }
-    return s_instance;
+    return vocabInstance<RSS09Vocab>();
 }
 
 RSS09Vocab::RSS09Vocab()

@@ -2,8 +2,7 @@
 
 #include "rdf/property.h"
 #include "rdf/resource.h"
-
-#include <QCoreApplication>
+#include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,23 +24,9 @@ public:
     ResourcePtr item;
 };
 
-namespace {
-RSSVocab *s_instance = nullptr;
-
-void deleteRSSVocab()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-} // namespace
-
 RSSVocab *RSSVocab::self()
 {
-    if (!s_instance) {
-        s_instance = new RSSVocab;
-        qAddPostRoutine(deleteRSSVocab);
-    }
-    return s_instance;
+    return vocabInstance<RSSVocab>();
 }
 
 RSSVocab::RSSVocab()

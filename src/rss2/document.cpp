@@ -6,6 +6,7 @@
 #include "rss2/category.h"
 #include "rss2/cloud.h"
 #include "rss2/dump_p.h"
+#include "rss2/elements_p.h"
 #include "rss2/image.h"
 #include "rss2/item.h"
 #include "rss2/textinput.h"
@@ -52,20 +53,37 @@ const QList<ElementName> &handledChannelElements()
     return names;
 }
 
+// How the items write one of their texts; found once per document.
+struct ItemTextFormat
+{
+    bool isCDATA = false;
+    bool containsMarkup = false;
+    bool analysed = false;
+};
+
 // The first item decides CDATA, the first ten together decide markup: one plain title says
 // little about a feed that uses markup elsewhere.
 void analyseItems(const QList<Item> &items, const QString &tagName, QString (Item::*raw)() const,
-    bool *isCDATA, bool *containsMarkup)
+    ItemTextFormat *format)
 {
+    format->analysed = true;
     if (items.isEmpty())
         return;
     const QDomElement first = items.first().firstElementByTagNameNS(QString(), tagName);
-    *isCDATA = first.firstChild().isCDATASection();
+    format->isCDATA = first.firstChild().isCDATASection();
     QString texts;
     const qsizetype n = qMin<qsizetype>(items.size(), 10);
     for (qsizetype i = 0; i < n; ++i)
         texts += (items.at(i).*raw)();
-    *containsMarkup = stringContainsMarkup(texts);
+    format->containsMarkup = stringContainsMarkup(texts);
+}
+
+void reportFormat(const ItemTextFormat &format, bool *isCDATA, bool *containsMarkup)
+{
+    if (isCDATA)
+        *isCDATA = format.isCDATA;
+    if (containsMarkup)
+        *containsMarkup = format.containsMarkup;
 }
 
 } // namespace
@@ -73,12 +91,8 @@ void analyseItems(const QList<Item> &items, const QString &tagName, QString (Ite
 class Document::DocumentPrivate
 {
 public:
-    bool descriptionIsCDATA = false;
-    bool descriptionContainsMarkup = false;
-    bool descriptionAnalysed = false; // cache of itemDescriptionFormat()
-    bool titleIsCDATA = false;
-    bool titleContainsMarkup = false;
-    bool titleAnalysed = false; // cache of itemTitleFormat()
+    ItemTextFormat descriptionFormat; // cache of itemDescriptionFormat()
+    ItemTextFormat titleFormat; // cache of itemTitleFormat()
     // Every item with a relative link asks for the channel link; without the cache a channel
     // lacking <link> would be walked once per item.
     QString link;
@@ -150,10 +164,7 @@ QString Document::webMaster() const
 
 uint Document::pubDate() const
 {
-    const QString pubDate = extractElementTextNS(QString(), u"pubDate"_s);
-    if (!pubDate.isNull())
-        return parseDate(pubDate, RFCDate);
-    return parseDate(extractElementTextNS(dublinCoreNamespace(), u"date"_s), ISODate);
+    return pubDateOrDublinCoreDate(*this);
 }
 
 uint Document::lastBuildDate() const
@@ -163,12 +174,7 @@ uint Document::lastBuildDate() const
 
 QList<Category> Document::categories() const
 {
-    const QList<QDomElement> elements = elementsByTagNameNS(QString(), u"category"_s);
-    QList<Category> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(Category(element));
-    return result;
+    return childrenAs<Category>(*this, u"category"_s);
 }
 
 Cloud Document::cloud() const
@@ -208,28 +214,16 @@ QList<QDomElement> Document::unhandledElements() const
 
 void Document::itemTitleFormat(bool *isCDATA, bool *containsMarkup) const
 {
-    if (!d->titleAnalysed) {
-        analyseItems(
-            items(), u"title"_s, &Item::rawTitle, &d->titleIsCDATA, &d->titleContainsMarkup);
-        d->titleAnalysed = true;
-    }
-    if (isCDATA)
-        *isCDATA = d->titleIsCDATA;
-    if (containsMarkup)
-        *containsMarkup = d->titleContainsMarkup;
+    if (!d->titleFormat.analysed)
+        analyseItems(items(), u"title"_s, &Item::rawTitle, &d->titleFormat);
+    reportFormat(d->titleFormat, isCDATA, containsMarkup);
 }
 
 void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
 {
-    if (!d->descriptionAnalysed) {
-        analyseItems(items(), u"description"_s, &Item::rawDescription, &d->descriptionIsCDATA,
-            &d->descriptionContainsMarkup);
-        d->descriptionAnalysed = true;
-    }
-    if (isCDATA)
-        *isCDATA = d->descriptionIsCDATA;
-    if (containsMarkup)
-        *containsMarkup = d->descriptionContainsMarkup;
+    if (!d->descriptionFormat.analysed)
+        analyseItems(items(), u"description"_s, &Item::rawDescription, &d->descriptionFormat);
+    reportFormat(d->descriptionFormat, isCDATA, containsMarkup);
 }
 
 bool Document::accept(DocumentVisitor *visitor)

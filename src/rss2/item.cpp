@@ -6,6 +6,7 @@
 #include "rss2/category.h"
 #include "rss2/document.h"
 #include "rss2/dump_p.h"
+#include "rss2/elements_p.h"
 #include "rss2/enclosure.h"
 #include "rss2/source.h"
 #include "rss2/unhandled_p.h"
@@ -113,12 +114,7 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
-    const QList<QDomElement> elements = elementsByTagNameNS(QString(), u"category"_s);
-    QList<Category> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(Category(element));
-    return result;
+    return childrenAs<Category>(*this, u"category"_s);
 }
 
 QString Item::comments() const
@@ -136,12 +132,7 @@ QString Item::author() const
 
 QList<Enclosure> Item::enclosures() const
 {
-    const QList<QDomElement> elements = elementsByTagNameNS(QString(), u"enclosure"_s);
-    QList<Enclosure> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(Enclosure(element));
-    return result;
+    return childrenAs<Enclosure>(*this, u"enclosure"_s);
 }
 
 QString Item::guid() const
@@ -160,10 +151,7 @@ bool Item::isGuidPermaLink() const
 
 uint Item::pubDate() const
 {
-    const QString pubDate = extractElementTextNS(QString(), u"pubDate"_s);
-    if (!pubDate.isNull())
-        return parseDate(pubDate, RFCDate);
-    return parseDate(extractElementTextNS(dublinCoreNamespace(), u"date"_s), ISODate);
+    return pubDateOrDublinCoreDate(*this);
 }
 
 Source Item::source() const

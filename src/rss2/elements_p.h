@@ -1,0 +1,38 @@
+#ifndef ORVELLE_RSS2_ELEMENTS_P_H
+#define ORVELLE_RSS2_ELEMENTS_P_H
+
+#include "core/constants.h"
+#include "core/elementwrapper.h"
+#include "core/tools.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+namespace Orvelle::RSS2 {
+
+// The children `localName` of `parent` in no namespace, each wrapped as T, in document order.
+template <typename T> QList<T> childrenAs(const ElementWrapper &parent, const QString &localName)
+{
+    const QList<QDomElement> elements = parent.elementsByTagNameNS(QString(), localName);
+    QList<T> result;
+    result.reserve(elements.size());
+    for (const QDomElement &element : elements)
+        result.append(T(element));
+    return result;
+}
+
+// pubDate read as RFC 822, else dc:date read as ISO 8601; 0 when missing or unreadable. A
+// pubDate that is there but unreadable does not fall back.
+inline uint pubDateOrDublinCoreDate(const ElementWrapper &parent)
+{
+    const QString pubDate = parent.extractElementTextNS(QString(), QStringLiteral("pubDate"));
+    if (!pubDate.isNull())
+        return parseDate(pubDate, RFCDate);
+    return parseDate(parent.extractElementTextNS(dublinCoreNamespace(), QStringLiteral("date")),
+                     ISODate);
+}
+
+} // namespace Orvelle::RSS2
+
+#endif
