@@ -1,0 +1,162 @@
+#include "tool/options.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Tool {
+
+QUrl sourceToUrl(const QString &source, QString *error)
+{
+    static const QRegularExpression schemeRe(u"^([A-Za-z][A-Za-z0-9+.-]*):"_s);
+    const QRegularExpressionMatch match = schemeRe.match(source);
+    if (match.hasMatch()) {
+        const QString scheme = match.captured(1).toLower();
+        if (scheme == u"http"_s || scheme == u"https"_s) {
+            const QUrl url(source);
+            if (!url.isValid() || url.host().isEmpty()) {
+                *error = u"'%1' is not a valid URL"_s.arg(source);
+                return QUrl();
+            }
+            return url;
+        }
+        if (scheme == u"file"_s) {
+            const QUrl url(source);
+            if (!url.isValid() || !url.isLocalFile() || url.toLocalFile().isEmpty()) {
+                *error = u"'%1' is not a valid file URL"_s.arg(source);
+                return QUrl();
+            }
+            return url;
+        }
+        // "name:x.xml" is a file name; "scheme://..." is an address we cannot fetch.
+        if (source.mid(match.capturedLength()).startsWith(u"//"_s)) {
+            *error = u"unsupported URL scheme '%1' (use a file path, file:, http: or https:)"_s.arg(
+                match.captured(1));
+            return QUrl();
+        }
+    }
+    return QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+}
+
+static Options usageError(const QString &message)
+{
+    Options options;
+    options.action = Options::UsageError;
+    options.error = message;
+    return options;
+}
+
+Options parseOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Reads a web feed (RSS 0.90-2.0, RSS 1.0, Atom 0.3/1.0) and prints it.\n\n"
+        "Exit status: 0 success, 2 usage error, 3 the source could not be read,\n"
+        "4 the source is not a feed."_s);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption formatOption(u"format"_s,
+        u"Output: dump (the abstract feed, default), specific (the format's own "
+        "document) or json."_s,
+        u"dump|specific|json"_s);
+    const QCommandLineOption preferOption(u"prefer"_s,
+        u"Format to try first when several could read the document."_s, u"rss2|atom|rdf"_s);
+    const QCommandLineOption followOption(u"follow"_s,
+        u"When SOURCE is a web page that links to a feed, load that feed "
+        "(http and https only, once)."_s);
+    const QCommandLineOption timeoutOption(u"timeout"_s,
+        u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
+    const QCommandLineOption maxSizeOption(
+        u"max-size"_s, u"Refuse a document larger than this (default 52428800)."_s, u"BYTES"_s);
+    const QCommandLineOption helpOption(
+        QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
+    const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
+    parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
+        helpOption, versionOption });
+    parser.addPositionalArgument(
+        u"SOURCE"_s, u"A file path, a file:, http: or https: URL, or - for standard input."_s);
+
+    if (!parser.parse(arguments)) {
+        QString error = parser.errorText();
+        if (error.endsWith(u'.'))
+            error.chop(1); // the message goes on after it
+        return usageError(error);
+    }
+    if (parser.isSet(helpOption)) {
+        Options options;
+        options.action = Options::Help;
+        options.helpText = parser.helpText();
+        return options;
+    }
+    if (parser.isSet(versionOption)) {
+        Options options;
+        options.action = Options::Version;
+        return options;
+    }
+
+    Options options;
+    // The last occurrence wins, as with most command-line tools.
+    if (parser.isSet(formatOption)) {
+        const QString format = parser.values(formatOption).constLast();
+        if (format == u"dump"_s)
+            options.format = OutputFormat::Dump;
+        else if (format == u"specific"_s)
+            options.format = OutputFormat::Specific;
+        else if (format == u"json"_s)
+            options.format = OutputFormat::Json;
+        else
+            return usageError(
+                u"unknown output format '%1' (use dump, specific or json)"_s.arg(format));
+    }
+    if (parser.isSet(preferOption)) {
+        const QString prefer = parser.values(preferOption).constLast();
+        if (prefer != u"rss2"_s && prefer != u"atom"_s && prefer != u"rdf"_s)
+            return usageError(u"unknown feed format '%1' (use rss2, atom or rdf)"_s.arg(prefer));
+        options.prefer = prefer;
+    }
+    options.follow = parser.isSet(followOption);
+    if (parser.isSet(timeoutOption)) {
+        const QString text = parser.values(timeoutOption).constLast();
+        bool ok = false;
+        const double seconds = text.toDouble(&ok);
+        // At least one millisecond, and no more than an int of milliseconds holds.
+        if (!ok || !(seconds >= 0.001)
+            || seconds > double(std::numeric_limits<int>::max()) / 1000.0)
+            return usageError(
+                u"--timeout needs a positive number of seconds, not '%1'"_s.arg(text));
+        options.timeoutMsecs = qRound(seconds * 1000.0);
+    }
+    if (parser.isSet(maxSizeOption)) {
+        const QString text = parser.values(maxSizeOption).constLast();
+        bool ok = false;
+        const qint64 bytes = text.toLongLong(&ok);
+        if (!ok || bytes <= 0)
+            return usageError(
+                u"--max-size needs a positive whole number of bytes, not '%1'"_s.arg(text));
+        options.maximumSize = bytes;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(u"no SOURCE given"_s);
+    if (positional.size() > 1)
+        return usageError(u"one SOURCE only, got %1"_s.arg(positional.size()));
+    options.source = positional.constFirst();
+    if (options.source.isEmpty())
+        return usageError(u"SOURCE is empty"_s);
+    if (options.source == u"-"_s) {
+        options.fromStdin = true;
+    } else {
+        QString error;
+        options.url = sourceToUrl(options.source, &error);
+        if (options.url.isEmpty())
+            return usageError(error);
+    }
+    return options;
+}
+
+} // namespace Orvelle::Tool

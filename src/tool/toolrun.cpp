@@ -1,0 +1,230 @@
+#include "tool/toolrun.h"
+
+#include "core/documentsource.h"
+#include "core/parsercollection.h"
+#include "core/specificdocument.h"
+#include "loader/loader.h"
+#include "model/feed.h"
+#include "network/fileretriever.h"
+#include "network/httpretriever.h"
+#include "network/retrievererror.h"
+#include "tool/feedjson.h"
+#include "tool/stdinretriever.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Tool {
+
+namespace {
+
+// The retrievers' own default; standard input gets the same.
+constexpr qint64 defaultMaximumSize = 50 * 1024 * 1024;
+
+bool isHttp(const QUrl &url)
+{
+    return url.scheme() == u"http"_s || url.scheme() == u"https"_s;
+}
+
+QString retrieverProblem(int code, qint64 maximumSize, int timeoutMsecs)
+{
+    if (code >= 100)
+        return u"the server answered with HTTP status %1"_s.arg(code);
+    switch (code) {
+    case NetworkError:
+        return u"network error"_s;
+    case Timeout:
+        if (timeoutMsecs > 0)
+            return u"no answer within %1 seconds"_s.arg(timeoutMsecs / 1000.0);
+        return u"the request timed out"_s;
+    case SizeLimitExceeded:
+        return u"larger than the limit of %1 bytes (see --max-size)"_s.arg(maximumSize);
+    case RedirectRefused:
+        return u"refused a redirect to another scheme or from https to http"_s;
+    case TooManyRedirects:
+        return u"too many redirects"_s;
+    case UnsupportedScheme:
+        return u"unsupported URL scheme"_s;
+    case FileNotFound:
+        return u"no such file"_s;
+    case FileNotReadable:
+        return u"cannot be read"_s;
+    case NotAFile:
+        return u"not a regular file"_s;
+    default:
+        return u"the retriever failed"_s;
+    }
+}
+
+QString errorName(ErrorCode error)
+{
+    switch (error) {
+    case Success:
+        return u"Success"_s;
+    case Aborted:
+        return u"Aborted"_s;
+    case RetrieverFailed:
+        return u"RetrieverFailed"_s;
+    case NotWellFormedXml:
+        return u"NotWellFormedXml"_s;
+    case NoParserAccepted:
+        return u"NoParserAccepted"_s;
+    case InvalidDocument:
+        return u"InvalidDocument"_s;
+    }
+    return QString::number(int(error));
+}
+
+QString parseProblem(ErrorCode error, bool empty)
+{
+    if (empty)
+        return u"the document is empty"_s;
+    switch (error) {
+    case NotWellFormedXml:
+        return u"not well-formed XML"_s;
+    case NoParserAccepted:
+        return u"XML, but in no known feed format"_s;
+    case InvalidDocument:
+        return u"a feed document that lacks its required parts"_s;
+    default:
+        return u"not read"_s;
+    }
+}
+
+} // namespace
+
+ToolRun::ToolRun(const Options &options)
+    : m_options(options)
+{
+}
+
+ToolRun::~ToolRun() = default;
+
+void ToolRun::start()
+{
+    load(m_options.fromStdin ? QUrl() : m_options.url,
+        m_options.fromStdin ? u"standard input"_s : m_options.source);
+}
+
+void ToolRun::load(const QUrl &url, const QString &name)
+{
+    m_url = url;
+    m_name = name;
+    m_capture = CapturingRetriever::Capture();
+    Loader *loader = Loader::create();
+    // Direct connection: the loader's accessors are read inside the slot, before it goes.
+    connect(
+        loader, &Loader::loadingComplete, this, &ToolRun::loadingComplete, Qt::DirectConnection);
+    loader->loadFrom(url, new CapturingRetriever(makeRetriever(url), &m_capture));
+}
+
+DataRetriever *ToolRun::makeRetriever(const QUrl &url) const
+{
+    if (url.isEmpty())
+        return new StdinRetriever(
+            m_options.maximumSize > 0 ? m_options.maximumSize : defaultMaximumSize);
+    if (url.isLocalFile()) {
+        auto *retriever = new FileRetriever;
+        if (m_options.maximumSize > 0)
+            retriever->setMaximumSize(m_options.maximumSize);
+        return retriever;
+    }
+    auto *retriever = new HttpRetriever;
+    if (m_options.maximumSize > 0)
+        retriever->setMaximumSize(m_options.maximumSize);
+    if (m_options.timeoutMsecs > 0)
+        retriever->setTimeout(m_options.timeoutMsecs);
+    return retriever;
+}
+
+void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCode error)
+{
+    FeedPtr feed = loadedFeed;
+    if (error == RetrieverFailed || error == Aborted) {
+        const int code = loader->retrieverError();
+        const qint64 cap = m_options.maximumSize > 0 ? m_options.maximumSize : defaultMaximumSize;
+        const QString problem = error == Aborted
+            ? u"the load was aborted"_s
+            : retrieverProblem(code, cap, isHttp(m_url) ? m_options.timeoutMsecs : 0);
+        fail(ExitRetrieverFailed,
+            u"cannot load %1: %2 (retriever error %3)"_s.arg(
+                m_name, problem, QString::number(code)));
+        return;
+    }
+
+    // The loader parses without preference; a preferred format means parsing the same
+    // bytes again, which gives the same outcome whenever that format does not accept them.
+    if (!m_options.prefer.isNull() && m_capture.retrieved) {
+        feed = parse(DocumentSource(m_capture.data, m_url.url()), m_options.prefer);
+        ParserCollection<Feed> *collection = parserCollection();
+        error = feed ? Success : (collection ? collection->lastError() : NoParserAccepted);
+    }
+
+    if (feed) {
+        print(feed);
+        return;
+    }
+
+    const QUrl discovered = loader->discoveredFeedURL();
+    QString message = u"%1 is not a feed: %2 (error %3, %4)"_s.arg(m_name,
+        parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
+        QString::number(int(error)), errorName(error));
+    if (!discovered.isEmpty()) {
+        const QString target = discovered.toDisplayString();
+        if (m_options.follow && !m_followed && isHttp(discovered)) {
+            m_followed = true;
+            const QString name = u"%1 (the feed %2 links to)"_s.arg(target, m_name);
+            // Start afresh once this loader has finished reporting and deleted itself.
+            QTimer::singleShot(0, this, [this, discovered, name] { load(discovered, name); });
+            return;
+        }
+        if (!m_options.follow)
+            message += u"; it links to the feed %1 (load it with --follow)"_s.arg(target);
+        else if (m_followed)
+            message += u"; it links on to %1, not followed (--follow goes one step)"_s.arg(target);
+        else
+            message
+                += u"; it links to %1, not followed (only http and https feeds are)"_s.arg(target);
+    }
+    fail(ExitNotAFeed, message);
+}
+
+void ToolRun::print(const FeedPtr &feed)
+{
+    QString text;
+    switch (m_options.format) {
+    case OutputFormat::Dump:
+        text = feed->debugInfo();
+        break;
+    case OutputFormat::Specific: {
+        const SpecificDocumentPtr document = feed->specificDocument();
+        text = document ? document->debugInfo() : QString();
+        break;
+    }
+    case OutputFormat::Json:
+        text = QString::fromUtf8(QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
+        break;
+    }
+    const QByteArray bytes = text.toUtf8();
+    const bool written
+        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+        && std::fflush(stdout) == 0;
+    if (!written) {
+        fail(ExitOutputFailed, u"cannot write to standard output"_s);
+        return;
+    }
+    QCoreApplication::exit(ExitSuccess);
+}
+
+void ToolRun::fail(int status, const QString &message)
+{
+    std::fprintf(stderr, "orvelle: %s\n", message.toLocal8Bit().constData());
+    QCoreApplication::exit(status);
+}
+
+} // namespace Orvelle::Tool

@@ -1,0 +1,55 @@
+#ifndef ORVELLE_TOOL_TOOLRUN_H
+#define ORVELLE_TOOL_TOOLRUN_H
+
+#include "core/global.h"
+#include "tool/capturingretriever.h"
+#include "tool/options.h"
+
+#include <QObject>
+#include <QUrl>
+
+namespace Orvelle {
+class DataRetriever;
+class Loader;
+} // namespace Orvelle
+
+namespace Orvelle::Tool {
+
+/// Exit statuses of the tool.
+enum ExitStatus {
+    ExitSuccess = 0,
+    ExitOutputFailed = 1,
+    ExitUsage = 2,
+    ExitRetrieverFailed = 3,
+    ExitNotAFeed = 4,
+};
+
+/// One run of the tool: loads the source (and, with --follow, the feed a page links to),
+/// prints the result and quits the application with the exit status.
+class ToolRun : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ToolRun(const Options &options);
+    ~ToolRun() override;
+
+    void start();
+
+private:
+    void load(const QUrl &url, const QString &name);
+    DataRetriever *makeRetriever(const QUrl &url) const;
+    void loadingComplete(
+        Orvelle::Loader *loader, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error);
+    void fail(int status, const QString &message);
+    void print(const FeedPtr &feed);
+
+    Options m_options;
+    CapturingRetriever::Capture m_capture;
+    QUrl m_url; // the address being loaded; empty for standard input
+    QString m_name; // how messages name it
+    bool m_followed = false;
+};
+
+} // namespace Orvelle::Tool
+
+#endif

@@ -1,0 +1,792 @@
+// End-to-end tests: run the built orvelle tool as a process and check what it prints and
+// how it exits.
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The tool's stderr: exactly one line, prefixed with the program name.
+bool isOneMessage(const QByteArray &err)
+{
+    return err.startsWith("orvelle: ") && err.endsWith('\n') && err.count('\n') == 1;
+}
+
+// A tiny HTTP/1.1 server on 127.0.0.1: answers each request from a table of paths and closes
+// the connection. A route marked hang never answers.
+class HttpServer
+{
+public:
+    struct Route
+    {
+        int status = 200;
+        QByteArray type = "application/xml";
+        QByteArray body;
+        bool hang = false;
+    };
+
+    bool start()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    QString url(const QString &path) const
+    {
+        return u"http://127.0.0.1:%1%2"_s.arg(m_server.serverPort()).arg(path);
+    }
+
+    void route(const QByteArray &path, const Route &route) { m_routes.insert(path, route); }
+
+    QList<QByteArray> requests; // paths in the order they were asked for
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(&m_server);
+            QObject::connect(
+                socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        if (!buffer.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        m_buffers.remove(socket);
+        const QByteArray path = requestLine.value(1);
+        requests.append(path);
+        const auto it = m_routes.constFind(path);
+        Route route;
+        if (it == m_routes.constEnd()) {
+            route.status = 404;
+            route.type = "text/plain";
+            route.body = "not found";
+        } else {
+            route = *it;
+        }
+        if (route.hang)
+            return;
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status)
+            + (route.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + route.type
+            + "\r\nContent-Length: " + QByteArray::number(route.body.size())
+            + "\r\nConnection: close\r\n\r\n" + route.body;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QByteArray, Route> m_routes;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+QStringList keysOf(const QJsonObject &object)
+{
+    QStringList keys = object.keys();
+    keys.sort();
+    return keys;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class tst_Tool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void outputs_data();
+    void outputs();
+    void jsonShape_data();
+    void jsonShape();
+    void jsonValues();
+    void standardInput_data();
+    void standardInput();
+    void preferredFormat_data();
+    void preferredFormat();
+    void helpAndVersion();
+    void outputNotWritable();
+
+    void usageErrors_data();
+    void usageErrors();
+    void loadErrors_data();
+    void loadErrors();
+    void standardInputErrors_data();
+    void standardInputErrors();
+    void unreadableFile();
+
+    void http_data();
+    void http();
+    void follow_data();
+    void follow();
+    void followFromLocalPage();
+
+private:
+    // Runs the tool without blocking the event loop, so the test's HTTP server can answer.
+    Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
+        const QStringList &wrapper = QStringList());
+    QString data(const QString &name);
+    QByteArray fileBytes(const QString &name);
+
+    QTemporaryDir m_temp;
+    HttpServer m_server;
+};
+
+void tst_Tool::initTestCase()
+{
+    QVERIFY(QFile::exists(QStringLiteral(ORVELLE_TOOL_PATH)));
+    QVERIFY(m_temp.isValid());
+    QVERIFY(m_server.start());
+
+    const QDir dir(m_temp.path());
+    QFile empty(dir.filePath(u"empty.xml"_s));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    QFile junk(dir.filePath(u"junk.bin"_s));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    QRandomGenerator random(42);
+    QByteArray bytes(4096, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    junk.write(bytes);
+    junk.close();
+
+    QVERIFY(dir.mkdir(u"a-directory"_s));
+
+    m_server.route("/feed.xml", { 200, "application/rss+xml", fileBytes(u"rss2.xml"_s), false });
+    m_server.route(
+        "/page.html", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
+    // A page whose feed link leads to another page.
+    m_server.route("/hop/page.html",
+        { 200, "text/html",
+            "<html><head><link rel=\"alternate\" type=\"application/"
+            "rss+xml\" href=\"feed.xml\"></head></html>",
+            false });
+    m_server.route(
+        "/hop/feed.xml", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
+    m_server.route("/slow.xml", { 200, "application/xml", QByteArray(), true });
+    m_server.route("/big.xml", { 200, "application/xml", fileBytes(u"rss2.xml"_s), false });
+}
+
+QString tst_Tool::data(const QString &name)
+{
+    return QFINDTESTDATA(u"data/"_s + name);
+}
+
+QByteArray tst_Tool::fileBytes(const QString &name)
+{
+    QFile file(data(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+Run tst_Tool::run(const QStringList &arguments, const QByteArray &input, const QStringList &wrapper)
+{
+    QProcess process;
+    if (wrapper.isEmpty()) {
+        process.setProgram(QStringLiteral(ORVELLE_TOOL_PATH));
+        process.setArguments(arguments);
+    } else {
+        process.setProgram(wrapper.constFirst());
+        process.setArguments(
+            wrapper.mid(1) + QStringList { QStringLiteral(ORVELLE_TOOL_PATH) } + arguments);
+    }
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    // A write error is expected when the tool stops reading at --max-size; only a crash or
+    // a failed start ends the wait early.
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart || e == QProcess::Crashed)
+            loop.quit();
+    });
+    process.start();
+    if (!process.waitForStarted())
+        return Run();
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(60000);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    Run result;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        result.err = "test: the tool did not finish";
+        return result;
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+void tst_Tool::outputs_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("title");
+
+    const struct
+    {
+        const char *fixture;
+        const char *format;
+        const char *title;
+    } feeds[] = { { "rss2.xml", "rss2", "Harbour Notes" }, { "atom.xml", "atom", "Lighthouse Log" },
+        { "rdf.xml", "rdf", "Ferry Timetable" } };
+    for (const auto &feed : feeds) {
+        for (const char *output : { "dump", "specific", "json" }) {
+            QTest::addRow("%s-%s", feed.format, output)
+                << QString::fromLatin1(feed.fixture) << QString::fromLatin1(output)
+                << QString::fromLatin1(feed.format) << QString::fromUtf8(feed.title);
+        }
+    }
+}
+
+void tst_Tool::outputs()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, output);
+    QFETCH(QString, format);
+    QFETCH(QString, title);
+
+    const Run result = run({ u"--format"_s, output, data(fixture) });
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    const QString text = QString::fromUtf8(result.out);
+    if (output == u"dump"_s) {
+        QVERIFY2(text.startsWith(u"# Feed begin ###"_s), qPrintable(text.left(80)));
+        QVERIFY(text.endsWith(u"# Feed end ########################\n"_s));
+        QVERIFY2(text.contains(u"title: #"_s + title + u"#\n"_s), qPrintable(text));
+        QVERIFY(text.contains(u"# Item begin ###"_s));
+    } else if (output == u"specific"_s) {
+        // The format's own dump, not the abstract one.
+        QVERIFY2(text.startsWith(u"### "_s), qPrintable(text.left(80)));
+        QVERIFY(!text.contains(u"# Feed begin"_s));
+        QVERIFY2(text.contains(title), qPrintable(text));
+    } else {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(document.isObject());
+        QCOMPARE(document.object().value(u"format"_s).toString(), format);
+        QCOMPARE(document.object().value(u"title"_s).toString(), title);
+    }
+}
+
+void tst_Tool::jsonShape_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("rss2") << u"rss2.xml"_s;
+    QTest::newRow("atom") << u"atom.xml"_s;
+    QTest::newRow("rdf") << u"rdf.xml"_s;
+}
+
+// Every object carries exactly its keys, and each value has the right JSON type.
+void tst_Tool::jsonShape()
+{
+    QFETCH(QString, fixture);
+    const Run result = run({ u"--format"_s, u"json"_s, data(fixture) });
+    QCOMPARE(result.status, 0);
+    const QJsonObject feed = QJsonDocument::fromJson(result.out).object();
+
+    const QStringList textKeys
+        = { u"title"_s, u"link"_s, u"description"_s, u"language"_s, u"copyright"_s };
+    QCOMPARE(keysOf(feed),
+        sorted(textKeys
+            + QStringList {
+                u"format"_s, u"authors"_s, u"categories"_s, u"image"_s, u"icon"_s, u"items"_s }));
+    for (const QString &key : textKeys)
+        QVERIFY2(feed.value(key).isString() || feed.value(key).isNull(), qPrintable(key));
+
+    const auto checkPersons = [](const QJsonValue &value) {
+        QVERIFY(value.isArray());
+        for (const QJsonValue &person : value.toArray()) {
+            QCOMPARE(keysOf(person.toObject()), sorted({ u"name"_s, u"uri"_s, u"email"_s }));
+        }
+    };
+    const auto checkCategories = [](const QJsonValue &value) {
+        QVERIFY(value.isArray());
+        for (const QJsonValue &category : value.toArray()) {
+            QCOMPARE(keysOf(category.toObject()), sorted({ u"term"_s, u"scheme"_s, u"label"_s }));
+        }
+    };
+    checkPersons(feed.value(u"authors"_s));
+    checkCategories(feed.value(u"categories"_s));
+    for (const QString &key : { u"image"_s, u"icon"_s }) {
+        const QJsonValue image = feed.value(key);
+        QVERIFY2(image.isNull() || image.isObject(), qPrintable(key));
+        if (image.isObject()) {
+            QCOMPARE(keysOf(image.toObject()),
+                sorted({ u"url"_s, u"title"_s, u"link"_s, u"description"_s, u"width"_s,
+                    u"height"_s }));
+            QVERIFY(image[u"width"_s].isDouble());
+            QVERIFY(image[u"height"_s].isDouble());
+        }
+    }
+
+    const QJsonArray items = feed.value(u"items"_s).toArray();
+    QVERIFY(!items.isEmpty());
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        QCOMPARE(keysOf(item),
+            sorted({ u"id"_s, u"title"_s, u"link"_s, u"description"_s, u"content"_s,
+                u"datePublished"_s, u"dateUpdated"_s, u"authors"_s, u"categories"_s,
+                u"enclosures"_s, u"commentsCount"_s, u"commentsLink"_s, u"commentsFeed"_s,
+                u"commentPostUri"_s, u"language"_s }));
+        QVERIFY(item[u"commentsCount"_s].isDouble());
+        for (const QString &key : { u"datePublished"_s, u"dateUpdated"_s }) {
+            const QJsonValue date = item[key];
+            QVERIFY2(date.isNull() || QDateTime::fromString(date.toString(), Qt::ISODate).isValid(),
+                qPrintable(key));
+        }
+        checkPersons(item[u"authors"_s]);
+        checkCategories(item[u"categories"_s]);
+        QVERIFY(item[u"enclosures"_s].isArray());
+        for (const QJsonValue &enclosure : item[u"enclosures"_s].toArray()) {
+            QCOMPARE(keysOf(enclosure.toObject()),
+                sorted({ u"url"_s, u"title"_s, u"type"_s, u"length"_s, u"duration"_s }));
+            QVERIFY(enclosure[u"length"_s].isDouble());
+            QVERIFY(enclosure[u"duration"_s].isDouble());
+        }
+    }
+}
+
+// Values, nulls and dates come through as the model gives them.
+void tst_Tool::jsonValues()
+{
+    Run result = run({ u"--format"_s, u"json"_s, data(u"rss2.xml"_s) });
+    QCOMPARE(result.status, 0);
+    QJsonObject feed = QJsonDocument::fromJson(result.out).object();
+    QCOMPARE(feed[u"copyright"_s].toString(), u"Copyright 2003 Harbour Notes"_s);
+    QVERIFY(feed[u"icon"_s].isNull());
+    const QJsonObject image = feed[u"image"_s].toObject();
+    QCOMPARE(image[u"url"_s].toString(), u"http://harbour.example.org/logo.png"_s);
+    QCOMPARE(image[u"width"_s].toInt(), 88);
+    QCOMPARE(image[u"height"_s].toInt(), 31);
+
+    const QJsonArray items = feed[u"items"_s].toArray();
+    QCOMPARE(items.size(), 2);
+    const QJsonObject first = items[0].toObject();
+    QCOMPARE(first[u"datePublished"_s].toString(), u"2003-12-13T18:30:02Z"_s);
+    QCOMPARE(first[u"id"_s].toString(), u"http://harbour.example.org/2003/12/spring-tide"_s);
+    QCOMPARE(first[u"commentsCount"_s].toInt(), 4);
+    const QJsonObject enclosure = first[u"enclosures"_s].toArray().first().toObject();
+    QCOMPARE(enclosure[u"url"_s].toString(), u"http://harbour.example.org/audio/tide.mp3"_s);
+    QCOMPARE(enclosure[u"length"_s].toInt(), 12345);
+    QCOMPARE(enclosure[u"duration"_s].toInt(), 0);
+    QCOMPARE(enclosure[u"type"_s].toString(), u"audio/mpeg"_s);
+    const QJsonObject author = first[u"authors"_s].toArray().first().toObject();
+    QCOMPARE(author[u"email"_s].toString(), u"harbourmaster@harbour.example.org"_s);
+    QCOMPARE(author[u"name"_s].toString(), u"Ann Wheeler"_s);
+    QVERIFY(author[u"uri"_s].isNull());
+
+    const QJsonObject second = items[1].toObject();
+    QVERIFY(second[u"datePublished"_s].isNull());
+    QVERIFY(second[u"content"_s].isNull());
+    QVERIFY(second[u"link"_s].isNull());
+    QCOMPARE(second[u"commentsCount"_s].toInt(), -1);
+    QCOMPARE(second[u"id"_s].toString(), u"quay-2003-12-14"_s);
+
+    result = run({ u"--format"_s, u"json"_s, data(u"atom.xml"_s) });
+    QCOMPARE(result.status, 0);
+    feed = QJsonDocument::fromJson(result.out).object();
+    const QJsonObject person = feed[u"authors"_s].toArray().first().toObject();
+    QCOMPARE(person[u"name"_s].toString(), u"Jo Keeper"_s);
+    QCOMPARE(person[u"uri"_s].toString(), u"http://lighthouse.example.org/jo"_s);
+    QCOMPARE(person[u"email"_s].toString(), u"jo@lighthouse.example.org"_s);
+    const QJsonObject entry = feed[u"items"_s].toArray().first().toObject();
+    QCOMPARE(entry[u"dateUpdated"_s].toString(), u"2003-12-13T18:30:02Z"_s);
+    QCOMPARE(entry[u"datePublished"_s].toString(), u"2003-12-12T08:00:00Z"_s);
+    QCOMPARE(entry[u"id"_s].toString(), u"urn:uuid:3b7e9c1a-6a1f-4d2e-8f2b-0c9d5e7a4b22"_s);
+
+    result = run({ u"--format"_s, u"json"_s, data(u"rdf.xml"_s) });
+    QCOMPARE(result.status, 0);
+    feed = QJsonDocument::fromJson(result.out).object();
+    QCOMPARE(feed[u"language"_s].toString(), u"en"_s);
+    QVERIFY(feed[u"copyright"_s].isNull());
+    QVERIFY(feed[u"image"_s].isNull());
+    const QJsonObject item = feed[u"items"_s].toArray().first().toObject();
+    QCOMPARE(item[u"id"_s].toString(), u"http://ferry.example.org/winter"_s);
+    QCOMPARE(item[u"datePublished"_s].toString(), u"2003-12-13T18:30:02Z"_s);
+}
+
+void tst_Tool::standardInput_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("rss2-dump") << u"rss2.xml"_s << u"dump"_s;
+    QTest::newRow("atom-json") << u"atom.xml"_s << u"json"_s;
+    QTest::newRow("rdf-specific") << u"rdf.xml"_s << u"specific"_s;
+}
+
+// "-" reads the same bytes from standard input and prints the same result.
+void tst_Tool::standardInput()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, output);
+    const Run fromFile = run({ u"--format"_s, output, data(fixture) });
+    const Run fromStdin = run({ u"--format"_s, output, u"-"_s }, fileBytes(fixture));
+    QCOMPARE(fromStdin.err, QByteArray());
+    QCOMPARE(fromStdin.status, 0);
+    QVERIFY(!fromStdin.out.isEmpty());
+    QCOMPARE(fromStdin.out, fromFile.out);
+}
+
+void tst_Tool::preferredFormat_data()
+{
+    QTest::addColumn<QStringList>("prefer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("no-preference-first-accepting-parser") << QStringList() << 0 << u"rss2"_s;
+    QTest::newRow("prefer-rss2") << QStringList { u"--prefer"_s, u"rss2"_s } << 0 << u"rss2"_s;
+    // The RDF parser accepts the root but cannot read the document, and wins when preferred.
+    QTest::newRow("prefer-rdf-invalid")
+        << QStringList { u"--prefer"_s, u"rdf"_s } << 4 << QString();
+    // A preferred parser that does not accept the document leaves the usual order.
+    QTest::newRow("prefer-atom-not-accepting")
+        << QStringList { u"--prefer"_s, u"atom"_s } << 0 << u"rss2"_s;
+}
+
+void tst_Tool::preferredFormat()
+{
+    QFETCH(QStringList, prefer);
+    QFETCH(int, status);
+    QFETCH(QString, format);
+    const Run result = run(prefer
+        + QStringList { u"--format"_s, u"json"_s, data(u"rss-root-in-rdf-namespace.xml"_s) });
+    QCOMPARE(result.status, status);
+    if (status == 0) {
+        QCOMPARE(QJsonDocument::fromJson(result.out).object()[u"format"_s].toString(), format);
+    } else {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+        QVERIFY2(result.err.contains("InvalidDocument"), result.err.constData());
+    }
+}
+
+void tst_Tool::helpAndVersion()
+{
+    Run result = run({ u"--help"_s });
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.err.isEmpty());
+    for (const char *option :
+        { "--format", "--prefer", "--follow", "--timeout", "--max-size", "--version", "SOURCE" })
+        QVERIFY2(result.out.contains(option), option);
+
+    result = run({ u"--version"_s });
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("orvelle " ORVELLE_VERSION "\n"));
+}
+
+// A full disk must not pass for success.
+void tst_Tool::outputNotWritable()
+{
+    if (!QFile::exists(u"/dev/full"_s))
+        QSKIP("no /dev/full here");
+    QProcess process;
+    process.setStandardOutputFile(u"/dev/full"_s);
+    process.start(QStringLiteral(ORVELLE_TOOL_PATH), { data(u"rss2.xml"_s) });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(isOneMessage(err), err.constData());
+    QVERIFY2(err.contains("cannot write"), err.constData());
+}
+
+void tst_Tool::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString feed = QFINDTESTDATA("data/rss2.xml");
+    QTest::newRow("no-source") << QStringList() << u"no SOURCE"_s;
+    QTest::newRow("two-sources") << QStringList { feed, feed } << u"one SOURCE"_s;
+    QTest::newRow("empty-source") << QStringList { QString() } << u"empty"_s;
+    QTest::newRow("unknown-option") << QStringList { u"--colour"_s, feed } << u"colour"_s;
+    QTest::newRow("format-missing-value") << QStringList { feed, u"--format"_s } << u"format"_s;
+    QTest::newRow("format-unknown") << QStringList { u"--format"_s, u"xml"_s, feed } << u"xml"_s;
+    QTest::newRow("prefer-unknown") << QStringList { u"--prefer"_s, u"rss3"_s, feed } << u"rss3"_s;
+    QTest::newRow("timeout-text") << QStringList { u"--timeout"_s, u"soon"_s, feed } << u"soon"_s;
+    QTest::newRow("timeout-zero") << QStringList { u"--timeout"_s, u"0"_s, feed } << u"--timeout"_s;
+    QTest::newRow("timeout-negative") << QStringList { u"--timeout=-3"_s, feed } << u"--timeout"_s;
+    QTest::newRow("max-size-negative") << QStringList { u"--max-size=-5"_s, feed } << u"-5"_s;
+    QTest::newRow("max-size-fraction")
+        << QStringList { u"--max-size"_s, u"1.5"_s, feed } << u"1.5"_s;
+    QTest::newRow("unsupported-scheme")
+        << QStringList { u"ftp://example.org/feed.xml"_s } << u"ftp"_s;
+    QTest::newRow("http-without-host") << QStringList { u"http://"_s } << u"http://"_s;
+}
+
+void tst_Tool::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+}
+
+void tst_Tool::loadErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("message");
+    const QDir temp(m_temp.path());
+    QTest::newRow("missing-file") << QStringList { temp.filePath(u"nothing-here.xml"_s) } << 3
+                                  << QStringList { u"no such file"_s, u"-7"_s };
+    // Names that look like argument markers are printed as they are.
+    const QString marked = temp.filePath(u"no-%2-%1.xml"_s);
+    QTest::newRow("missing-file-percent-name")
+        << QStringList { marked } << 3 << QStringList { u"cannot load "_s + marked + u":"_s };
+    QTest::newRow("missing-file-url")
+        << QStringList { QUrl::fromLocalFile(temp.filePath(u"nothing-here.xml"_s)).toString() } << 3
+        << QStringList { u"no such file"_s };
+    QTest::newRow("directory") << QStringList { temp.filePath(u"a-directory"_s) } << 3
+                               << QStringList { u"not a regular file"_s, u"-9"_s };
+    QTest::newRow("over-max-size")
+        << QStringList { u"--max-size"_s, u"100"_s, QFINDTESTDATA("data/rss2.xml") } << 3
+        << QStringList { u"100 bytes"_s, u"-3"_s };
+    QTest::newRow("empty-file") << QStringList { temp.filePath(u"empty.xml"_s) } << 4
+                                << QStringList { u"empty"_s, u"NotWellFormedXml"_s };
+    QTest::newRow("binary-junk") << QStringList { temp.filePath(u"junk.bin"_s) } << 4
+                                 << QStringList { u"not well-formed"_s, u"NotWellFormedXml"_s };
+    QTest::newRow("xml-not-a-feed") << QStringList { QFINDTESTDATA("data/xhtml-page.xml") } << 4
+                                    << QStringList { u"NoParserAccepted"_s, u"error 7"_s };
+    QTest::newRow("invalid-feed") << QStringList { QFINDTESTDATA("data/rss-without-channel.xml") }
+                                  << 4 << QStringList { u"InvalidDocument"_s, u"error 8"_s };
+    // A local page's link is a file: address, which --follow never loads.
+    const QString page = QFINDTESTDATA("data/page-with-feed-link.html");
+    const QString target
+        = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + u"/feed.xml"_s).toDisplayString();
+    QTest::newRow("page-links-to-feed")
+        << QStringList { page } << 4
+        << QStringList { u"NotWellFormedXml"_s, target, u"--follow"_s };
+    QTest::newRow("page-links-to-file-follow") << QStringList { u"--follow"_s,
+        page } << 4 << QStringList { target, u"not followed"_s, u"only http and https"_s };
+}
+
+// Each failure: the right status, one message on stderr, nothing on stdout.
+void tst_Tool::loadErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, message);
+    for (const QString &format : { u"dump"_s, u"json"_s }) {
+        const Run result = run(QStringList { u"--format"_s, format } + arguments);
+        QCOMPARE(result.status, status);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+        for (const QString &part : message)
+            QVERIFY2(result.err.contains(part.toUtf8()), result.err.constData());
+    }
+}
+
+void tst_Tool::standardInputErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QStringList { u"-"_s } << QByteArray() << 4 << u"empty"_s;
+    QTest::newRow("junk") << QStringList { u"-"_s } << (QByteArray("\x00\x01\x02", 3) + " not xml")
+                          << 4 << u"NotWellFormedXml"_s;
+    QTest::newRow("over-max-size") << QStringList { u"--max-size"_s, u"1000"_s, u"-"_s }
+                                   << QByteArray(200000, 'x') << 3 << u"1000 bytes"_s;
+}
+
+void tst_Tool::standardInputErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run result = run(arguments, input);
+    QCOMPARE(result.status, status);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(result.err.contains("standard input"), result.err.constData());
+    QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+}
+
+void tst_Tool::unreadableFile()
+{
+    // Root reads any file: run the tool as an unprivileged user instead.
+    QStringList wrapper;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+        if (setpriv.isEmpty())
+            QSKIP("running as root without setpriv");
+        wrapper = { setpriv, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s };
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString path = dir.filePath(u"secret.xml"_s);
+    QVERIFY(QFile::copy(data(u"rss2.xml"_s), path));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+
+    // The unprivileged user must still reach the tool itself.
+    if (!wrapper.isEmpty()) {
+        const Run probe = run({ u"--version"_s }, QByteArray(), wrapper);
+        if (probe.status != 0)
+            QSKIP("the tool cannot be run as an unprivileged user here");
+    }
+    const Run result = run({ path }, QByteArray(), wrapper);
+    QCOMPARE(result.status, 3);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(result.err.contains("cannot be read"), result.err.constData());
+}
+
+void tst_Tool::http_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("feed") << QStringList() << u"/feed.xml"_s << 0 << QString();
+    QTest::newRow("not-found") << QStringList() << u"/missing.xml"_s << 3 << u"404"_s;
+    QTest::newRow("over-max-size")
+        << QStringList { u"--max-size"_s, u"200"_s } << u"/big.xml"_s << 3 << u"200 bytes"_s;
+    QTest::newRow("timeout") << QStringList { u"--timeout"_s, u"0.3"_s } << u"/slow.xml"_s << 3
+                             << u"0.3 seconds"_s;
+}
+
+void tst_Tool::http()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run result = run(options + QStringList { m_server.url(path) });
+    QCOMPARE(result.status, status);
+    if (status == 0) {
+        QVERIFY(result.err.isEmpty());
+        QVERIFY(result.out.contains("title: #Harbour Notes#"));
+    } else {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+        QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+    }
+}
+
+void tst_Tool::follow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("page-without-follow")
+        << u"/page.html"_s << false << 4 << QStringList { u"/page.html"_s } << u"--follow"_s;
+    QTest::newRow("page-to-feed") << u"/page.html"_s << true << 0
+                                  << QStringList { u"/page.html"_s, u"/feed.xml"_s } << QString();
+    // The discovered address is another page: one step only, no chain of hops.
+    QTest::newRow("page-to-page") << u"/hop/page.html"_s << true << 4
+                                  << QStringList { u"/hop/page.html"_s, u"/hop/feed.xml"_s }
+                                  << u"not followed"_s;
+}
+
+void tst_Tool::follow()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, follow);
+    QFETCH(int, status);
+    QFETCH(QStringList, requests);
+    QFETCH(QString, message);
+    m_server.requests.clear();
+    QStringList arguments { m_server.url(path) };
+    if (follow)
+        arguments.prepend(u"--follow"_s);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    QStringList asked;
+    for (const QByteArray &request : std::as_const(m_server.requests))
+        asked.append(QString::fromLatin1(request));
+    QCOMPARE(asked, requests);
+    if (status == 0) {
+        QVERIFY(result.err.isEmpty());
+        QVERIFY(result.out.contains("title: #Harbour Notes#"));
+    } else {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+        QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+    }
+}
+
+// A local page may lead to an http feed; a remote page never to a local file.
+void tst_Tool::followFromLocalPage()
+{
+    const QString page = QDir(m_temp.path()).filePath(u"local-page.html"_s);
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><link rel=\"alternate\" type=\"application/rss+xml\" href=\""
+        + m_server.url(u"/feed.xml"_s).toUtf8() + "\"></head></html>");
+    file.close();
+    Run result = run({ u"--follow"_s, u"--format"_s, u"json"_s, page });
+    QCOMPARE(result.status, 0);
+    QCOMPARE(
+        QJsonDocument::fromJson(result.out).object()[u"title"_s].toString(), u"Harbour Notes"_s);
+
+    const QString localFeed = QUrl::fromLocalFile(data(u"rss2.xml"_s)).toString();
+    m_server.route("/to-file.html",
+        { 200, "text/html",
+            "<html><head><link rel=\"alternate\" type=\"application/"
+            "rss+xml\" href=\""
+                + localFeed.toUtf8() + "\"></head></html>",
+            false });
+    result = run({ u"--follow"_s, m_server.url(u"/to-file.html"_s) });
+    QCOMPARE(result.status, 4);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(result.err.contains("not followed"), result.err.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_Tool)
+#include "tst_tool.moc"
