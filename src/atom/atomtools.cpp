@@ -15,7 +15,8 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
     if (type == u"xhtml")
         return ElementWrapper::childNodesAsXML(element).trimmed();
     if (type == u"text") {
-        QString text = parent.extractElementTextNS(atom1Namespace(), tagName).trimmed();
+        // The element found above is the one a second lookup would find.
+        QString text = element.isNull() ? QString() : element.text().trimmed();
         if (text.isNull())
             return text;
         // Inside CDATA, entity references are left as written; resolve them before escaping.
@@ -24,7 +25,7 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
         return escapeSpecialCharacters(text);
     }
     if (type == u"html")
-        return parent.extractElementTextNS(atom1Namespace(), tagName).trimmed();
+        return element.text().trimmed();
     return QString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 
+#include <QDomAttr>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QTextStream>
@@ -10,6 +11,145 @@
 using namespace Qt::StringLiterals;
 
 namespace Orvelle {
+
+namespace {
+
+// Every wrapper resolves its own chain of xml:base values, and the wrappers of one feed (its
+// links, contents and entries) nearly all see the same chain: remember the last resolution and
+// the last parsed base. Both are pure functions of their texts, so a hit gives the same result.
+QString resolveBase(const QString &base, const QString &reference)
+{
+    thread_local QString lastBase;
+    thread_local QString lastReference;
+    thread_local QString lastResult;
+    thread_local bool filled = false;
+    if (filled && reference == lastReference && base == lastBase)
+        return lastResult;
+    lastResult = QUrl(base).resolved(QUrl(reference)).url();
+    lastBase = base;
+    lastReference = reference;
+    filled = true;
+    return lastResult;
+}
+
+QUrl parsedBase(const QString &base)
+{
+    thread_local QString lastText;
+    thread_local QUrl lastUrl;
+    thread_local bool filled = false;
+    if (!filled || base != lastText) {
+        lastUrl = QUrl(base);
+        lastText = base;
+        filled = true;
+    }
+    return lastUrl;
+}
+
+// The fast path of completeURI: plain http(s) URLs that QUrl would hand back unchanged, and
+// absolute paths against such a base. Anything else (other schemes, ports, user info, IP
+// addresses, IDN, percent signs, dot segments, fragments) is left to QUrl.
+bool isUnreserved(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+        || c == u'-' || c == u'.' || c == u'_' || c == u'~';
+}
+
+// Nothing, or "/a/b/" with an optional "?k=v&k=v".
+bool isPlainPathAndQuery(QStringView s)
+{
+    if (s.isEmpty())
+        return true;
+    if (s[0] != u'/')
+        return false;
+    const qsizetype q = s.indexOf(u'?');
+    if (q >= 0) {
+        const QStringView query = s.sliced(q + 1);
+        if (query.isEmpty())
+            return false;
+        for (const QChar c : query) {
+            if (!isUnreserved(c.unicode()) && c != u'=' && c != u'&')
+                return false;
+        }
+    }
+    const QStringView path = q < 0 ? s : s.first(q);
+    qsizetype segmentStart = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/') {
+            if (!isUnreserved(path[i].unicode()))
+                return false;
+            continue;
+        }
+        // Empty segments ("a//b") and dot segments are what resolution may rewrite; a
+        // trailing slash is fine.
+        const QStringView segment = path.sliced(segmentStart, i - segmentStart);
+        if ((segment.isEmpty() && i < path.size()) || segment == u"." || segment == u"..")
+            return false;
+        segmentStart = i + 1;
+    }
+    return true;
+}
+
+// Length of "http://host" or "https://host" at the start of `s`; 0 when it is not that plain.
+qsizetype plainOriginLength(QStringView s)
+{
+    qsizetype i = 0;
+    if (s.startsWith(u"https://"))
+        i = 8;
+    else if (s.startsWith(u"http://"))
+        i = 7;
+    else
+        return 0;
+    const qsizetype hostStart = i;
+    qsizetype labelStart = i;
+    bool labelDigitsOnly = true;
+    for (;; ++i) {
+        const bool end = i == s.size() || s[i] == u'/' || s[i] == u'?';
+        if (end || s[i] == u'.') {
+            // Empty labels, labels at a hyphen, punycode and IPv4-looking hosts go to QUrl.
+            const QStringView label = s.sliced(labelStart, i - labelStart);
+            if (label.isEmpty() || label.startsWith(u'-') || label.endsWith(u'-')
+                || label.startsWith(u"xn--"))
+                return 0;
+            if (end)
+                break;
+            labelStart = i + 1;
+            labelDigitsOnly = true;
+            continue;
+        }
+        const char16_t c = s[i].unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && !(c >= u'a' && c <= u'z') && c != u'-')
+            return 0;
+        labelDigitsOnly = labelDigitsOnly && digit;
+    }
+    if (labelDigitsOnly || i == hostStart)
+        return 0;
+    return i;
+}
+
+bool completePlainURI(const QString &uri, const ElementWrapper &wrapper, QString *result)
+{
+    const qsizetype origin = plainOriginLength(uri);
+    if (origin > 0) {
+        if (!isPlainPathAndQuery(QStringView(uri).sliced(origin)))
+            return false;
+        *result = uri;
+        return true;
+    }
+    if (!uri.startsWith(u'/') || uri.startsWith(u"//") || !isPlainPathAndQuery(uri))
+        return false;
+    const QString base = wrapper.xmlBase();
+    const qsizetype baseOrigin = plainOriginLength(base);
+    if (baseOrigin == 0 || !isPlainPathAndQuery(QStringView(base).sliced(baseOrigin)))
+        return false;
+    // An absolute path keeps the base's scheme and host and replaces the rest.
+    result->reserve(baseOrigin + uri.size());
+    result->append(QStringView(base).first(baseOrigin));
+    result->append(uri);
+    return true;
+}
+
+} // namespace
 
 class ElementWrapper::ElementWrapperPrivate
 {
@@ -22,9 +162,12 @@ public:
     bool languageDone = true;
 };
 
-ElementWrapper::ElementWrapper() : d(new ElementWrapperPrivate) { }
+// create() puts the record and its reference count in one allocation; a feed makes several
+// wrappers per item.
+ElementWrapper::ElementWrapper() : d(QSharedPointer<ElementWrapperPrivate>::create()) { }
 
-ElementWrapper::ElementWrapper(const QDomElement &element) : d(new ElementWrapperPrivate)
+ElementWrapper::ElementWrapper(const QDomElement &element)
+    : d(QSharedPointer<ElementWrapperPrivate>::create())
 {
     d->element = element;
     d->document = element.ownerDocument();
@@ -59,13 +202,17 @@ QString ElementWrapper::xmlBase() const
     QStringList bases; // innermost first
     const QString xmlNs = xmlNamespace();
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
-        const QDomElement element = node.toElement();
-        if (element.hasAttributeNS(xmlNs, u"base"_s))
-            bases.append(element.attributeNS(xmlNs, u"base"_s));
+        // Most ancestors (items, entries) carry no attribute at all; the others get one lookup
+        // instead of a test and a read.
+        if (!node.hasAttributes())
+            continue;
+        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"base"_s);
+        if (!attribute.isNull())
+            bases.append(attribute.value());
     }
     QString base = d->base;
     for (auto it = bases.crbegin(); it != bases.crend(); ++it)
-        base = QUrl(base).resolved(QUrl(*it)).url();
+        base = resolveBase(base, *it);
 
     d->base = base;
     d->baseDone = true;
@@ -74,11 +221,14 @@ QString ElementWrapper::xmlBase() const
 
 QString ElementWrapper::completeURI(const QString &uri) const
 {
+    QString plain;
+    if (completePlainURI(uri, *this, &plain))
+        return plain;
     const QUrl reference(uri);
     // A reference with a scheme resolves to itself whatever the base, so the walk up the tree
     // for xml:base and the parse of the base are skipped: most enclosure and image links are
     // absolute.
-    const QUrl base = reference.scheme().isEmpty() ? QUrl(xmlBase()) : QUrl(QString());
+    const QUrl base = reference.scheme().isEmpty() ? parsedBase(xmlBase()) : QUrl(QString());
     const QUrl resolved = base.resolved(reference);
     return resolved.isValid() ? resolved.url() : uri;
 }
@@ -90,9 +240,11 @@ QString ElementWrapper::xmlLang() const
 
     const QString xmlNs = xmlNamespace();
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
-        const QDomElement element = node.toElement();
-        if (element.hasAttributeNS(xmlNs, u"lang"_s)) {
-            d->language = element.attributeNS(xmlNs, u"lang"_s);
+        if (!node.hasAttributes())
+            continue;
+        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"lang"_s);
+        if (!attribute.isNull()) {
+            d->language = attribute.value();
             break;
         }
     }

@@ -37,12 +37,43 @@ QString resolveEntities(const QString &text)
 
 QString escapeSpecialCharacters(const QString &text)
 {
-    QString result = text;
-    result.replace(u'&', QLatin1String("&amp;"));
-    result.replace(u'"', QLatin1String("&quot;"));
-    result.replace(u'<', QLatin1String("&lt;"));
-    result.replace(u'>', QLatin1String("&gt;"));
-    result.replace(u'\'', QLatin1String("&apos;"));
+    // One pass, with the result of replacing &, ", <, > and ' in turn: no replacement text holds
+    // a character that a later replacement would touch. It runs on every plain title.
+    const auto entity = [](QChar c) -> QLatin1String {
+        switch (c.unicode()) {
+        case u'&':
+            return QLatin1String("&amp;");
+        case u'"':
+            return QLatin1String("&quot;");
+        case u'<':
+            return QLatin1String("&lt;");
+        case u'>':
+            return QLatin1String("&gt;");
+        case u'\'':
+            return QLatin1String("&apos;");
+        default:
+            return QLatin1String();
+        }
+    };
+    qsizetype extra = 0;
+    for (const QChar c : text)
+        extra += entity(c).size();
+    if (extra == 0)
+        return text.trimmed();
+
+    QString result;
+    result.reserve(text.size() + extra);
+    const QStringView view(text);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QLatin1String replacement = entity(view[i]);
+        if (replacement.isEmpty())
+            continue;
+        result.append(view.sliced(runStart, i - runStart));
+        result.append(replacement);
+        runStart = i + 1;
+    }
+    result.append(view.sliced(runStart));
     return result.trimmed();
 }
 
@@ -100,6 +131,39 @@ QString normalize(const QString &text, bool isCDATA, bool containsMarkup)
     return escapeSpecialCharacters(text).trimmed();
 }
 
+namespace {
+
+enum class EmailMatch { None, Found, Unsure };
+
+// Where the e-mail pattern in personFromString matches, found by hand for the usual texts
+// ("jo@example.org (Jo Doe)", "Jo Doe"): no '@' at all, or one '@' and no angle brackets. Then the
+// leftmost match is the run of non-spaces around the '@'. Anything else is left to the pattern.
+EmailMatch findPlainEmail(QStringView s, qsizetype *start, qsizetype *end)
+{
+    // The pattern's \s: ASCII white space only.
+    const auto isSpace = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+    };
+    const qsizetype at = s.indexOf(u'@');
+    if (at < 0)
+        return EmailMatch::None;
+    if (s.indexOf(u'@', at + 1) >= 0 || s.contains(u'<') || s.contains(u'>'))
+        return EmailMatch::Unsure;
+    qsizetype first = at;
+    while (first > 0 && !isSpace(s[first - 1]))
+        --first;
+    qsizetype last = at + 1;
+    while (last < s.size() && !isSpace(s[last]))
+        ++last;
+    if (first == at || last == at + 1)
+        return EmailMatch::Unsure;
+    *start = first;
+    *end = last;
+    return EmailMatch::Found;
+}
+
+} // namespace
+
 PersonPtr personFromString(const QString &text)
 {
     QString s = text.trimmed();
@@ -108,25 +172,36 @@ PersonPtr personFromString(const QString &text)
     s = resolveEntities(s);
 
     static const QRegularExpression emailPattern(u"<?([^@\\s<]+@[^>\\s]+)>?"_s);
-    static const QRegularExpression parentheses(u"[()]"_s);
-    static const QRegularExpression parenthesisedName(
-            QRegularExpression::anchoredPattern(u"\\(([^)]*)\\)"_s));
 
     QString name;
     QString uri;
     QString email;
-    const QRegularExpressionMatch match = emailPattern.match(s);
-    if (match.hasMatch()) {
-        email = match.captured(1);
-        s.remove(match.captured(0));
+    qsizetype start = 0;
+    qsizetype end = 0;
+    switch (findPlainEmail(s, &start, &end)) {
+    case EmailMatch::None:
+        break;
+    case EmailMatch::Found:
+        email = s.sliced(start, end - start);
+        s.remove(email);
+        break;
+    case EmailMatch::Unsure: {
+        const QRegularExpressionMatch match = emailPattern.match(s);
+        if (match.hasMatch()) {
+            email = match.captured(1);
+            s.remove(match.captured(0));
+        }
+        break;
+    }
     }
     email.remove(u"mailto:"_s);
-    email.remove(parentheses);
+    email.remove(u'(');
+    email.remove(u')');
 
     name = s.simplified();
-    const QRegularExpressionMatch nameMatch = parenthesisedName.match(name);
-    if (nameMatch.hasMatch())
-        name = nameMatch.captured(1);
+    // "(Jo Doe)": the name inside, when no other ')' comes before the last.
+    if (name.size() >= 2 && name.startsWith(u'(') && name.indexOf(u')') == name.size() - 1)
+        name = name.sliced(1, name.size() - 2);
 
     if (name.isEmpty())
         name = QString();

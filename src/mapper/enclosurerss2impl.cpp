@@ -4,7 +4,8 @@
 
 #include "core/constants.h"
 
-#include <QStringList>
+#include <QList>
+#include <QStringView>
 
 #include <limits>
 
@@ -49,13 +50,14 @@ uint EnclosureRSS2Impl::duration() const
     const QString text = m_item.extractElementTextNS(itunesNamespace(), u"duration"_s);
     if (text.isEmpty())
         return 0;
-    const QStringList parts = text.split(u':');
+    // Views: the parts are only read as numbers.
+    const QList<QStringView> parts = QStringView(text).split(u':');
     if (parts.size() > 3)
         return 0;
     // Each field fits 31 bits, so "h:m:s" fits 64 bits; a total beyond the result type is
     // garbage, not a wrapped-around length.
     qint64 seconds = 0;
-    for (const QString &part : parts) {
+    for (const QStringView part : parts) {
         bool ok = false;
         const int value = part.toInt(&ok);
         if (!ok)

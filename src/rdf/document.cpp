@@ -24,6 +24,70 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::RDF {
 
+namespace {
+
+// The channel's items in the order items() gives them.
+QList<ResourcePtr> orderedItems(const ResourcePtr &channel)
+{
+    if (channel->isNull())
+        return {};
+    const Model model = channel->model();
+    QList<ResourcePtr> resources = model.resourcesWithType(RSSVocab::self()->item());
+
+    // Items the sequence lists go in its order, after those it does not list (rank -1).
+    // Within one rank named items go by URI, then blank nodes (random UUIDs) in reading
+    // order, so that the result is the same on every run. One sort by the whole key: ranks
+    // are unique for listed items, so URIs are compared only where ranks tie.
+    QHash<QString, int> positions;
+    const PropertyPtr itemsProperty = RSSVocab::self()->items();
+    if (channel->hasProperty(itemsProperty)) {
+        const NodePtr object = channel->property(itemsProperty)->object();
+        if (object->isSequence()) {
+            const QList<NodePtr> members = object.staticCast<Sequence>()->items();
+            positions.reserve(members.size());
+            int position = 0;
+            for (const NodePtr &member : members) {
+                if (!member->isResource())
+                    continue;
+                const QString uri = member.staticCast<Resource>()->uri();
+                if (!positions.contains(uri))
+                    positions.insert(uri, position);
+                ++position;
+            }
+        }
+    }
+    struct Ranked
+    {
+        int rank;
+        bool anon;
+        unsigned int id;
+        QString uri;
+        ResourcePtr resource;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(size_t(resources.size()));
+    for (ResourcePtr &item : resources) {
+        QString uri = item->uri();
+        const int rank = positions.isEmpty() ? -1 : positions.value(uri, -1);
+        ranked.push_back({rank, item->isAnon(), item->id(), std::move(uri), std::move(item)});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.anon != b.anon)
+            return !a.anon;
+        if (a.anon)
+            return a.id < b.id;
+        return a.uri < b.uri;
+    });
+    resources.clear();
+    for (Ranked &entry : ranked)
+        resources.append(std::move(entry.resource));
+    return resources;
+}
+
+} // namespace
+
 class Document::DocumentPrivate
 {
 public:
@@ -110,52 +174,9 @@ TextInput Document::textInput() const
 
 QList<Item> Document::items() const
 {
-    const ResourcePtr channel = resource();
-    if (channel->isNull())
+    const QList<ResourcePtr> resources = orderedItems(resource());
+    if (resources.isEmpty())
         return {};
-    const Model model = channel->model();
-    QList<ResourcePtr> resources = model.resourcesWithType(RSSVocab::self()->item());
-    // Blank nodes carry random UUIDs: put them after the named items, in reading order, so
-    // that the result is the same on every run.
-    std::stable_sort(resources.begin(), resources.end(),
-                     [](const ResourcePtr &a, const ResourcePtr &b) {
-                         if (a->isAnon() != b->isAnon())
-                             return !a->isAnon();
-                         if (a->isAnon())
-                             return a->id() < b->id();
-                         return a->uri() < b->uri();
-                     });
-
-    const PropertyPtr itemsProperty = RSSVocab::self()->items();
-    if (channel->hasProperty(itemsProperty)) {
-        const NodePtr object = channel->property(itemsProperty)->object();
-        if (object->isSequence()) {
-            // One pass over the sequence, so ordering stays linear in the number of items.
-            QHash<QString, int> positions;
-            const QList<NodePtr> members = object.staticCast<Sequence>()->items();
-            positions.reserve(members.size());
-            int position = 0;
-            for (const NodePtr &member : members) {
-                if (!member->isResource())
-                    continue;
-                const QString uri = member.staticCast<Resource>()->uri();
-                if (!positions.contains(uri))
-                    positions.insert(uri, position);
-                ++position;
-            }
-            std::vector<std::pair<int, ResourcePtr>> ranked;
-            ranked.reserve(size_t(resources.size()));
-            for (const ResourcePtr &item : std::as_const(resources))
-                ranked.emplace_back(positions.value(item->uri(), -1), item);
-            // Stable: items the sequence does not list (or lists twice) keep the order above.
-            std::stable_sort(ranked.begin(), ranked.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
-            resources.clear();
-            for (auto &entry : ranked)
-                resources.append(std::move(entry.second));
-        }
-    }
-
     const DocumentPtr document(new Document(*this));
     QList<Item> items;
     items.reserve(resources.size());
@@ -167,11 +188,12 @@ QList<Item> Document::items() const
 void Document::guessItemTitleMarkup(bool *containsMarkup) const
 {
     if (!d->titleMarkupGuessed) {
-        const QList<Item> list = items();
+        // Only the first ten items are read: wrap those, not every item.
+        const QList<ResourcePtr> list = orderedItems(resource());
         if (!list.isEmpty()) {
             QString text;
             for (qsizetype i = 0; i < list.size() && i < 10; ++i)
-                text += list.at(i).originalTitle();
+                text += Item(list.at(i), DocumentPtr()).originalTitle();
             d->titleContainsMarkup = stringContainsMarkup(text);
             if (containsMarkup)
                 *containsMarkup = d->titleContainsMarkup;
@@ -185,11 +207,12 @@ void Document::guessItemTitleMarkup(bool *containsMarkup) const
 void Document::guessItemDescriptionMarkup(bool *containsMarkup) const
 {
     if (!d->descriptionMarkupGuessed) {
-        const QList<Item> list = items();
+        // Only the first ten items are read: wrap those, not every item.
+        const QList<ResourcePtr> list = orderedItems(resource());
         if (!list.isEmpty()) {
             QString text;
             for (qsizetype i = 0; i < list.size() && i < 10; ++i)
-                text += list.at(i).originalDescription();
+                text += Item(list.at(i), DocumentPtr()).originalDescription();
             d->descriptionContainsMarkup = stringContainsMarkup(text);
             if (containsMarkup)
                 *containsMarkup = d->descriptionContainsMarkup;

@@ -14,7 +14,7 @@ public:
 Literal::Literal() = default;
 
 Literal::Literal(const QString &text)
-    : d(new LiteralPrivate)
+    : d(QSharedPointer<LiteralPrivate>::create())
 {
     d->text = text;
     d->id = nextId();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,24 +24,26 @@ namespace {
 // The node of type T known under `uri`, else a new one. A null URI always means a new blank
 // node: looking it up would merge every blank node into a resource written with rdf:about="".
 // A new property or sequence takes the id of a resource already known under its URI.
+// The node's kind is known here, so it is entered without the visitor.
 template <typename T>
 QSharedPointer<T> createNamedNode(const Model &model, Model::ModelPrivate &d,
-                                  const QHash<QString, QSharedPointer<T>> &known,
-                                  const QString &uri)
+                                  QHash<QString, QSharedPointer<T>> &known, const QString &uri)
 {
     if (!uri.isNull()) {
         const auto it = known.constFind(uri);
         if (it != known.constEnd())
             return it.value();
     }
-    const QSharedPointer<T> node(new T(uri));
+    const QSharedPointer<T> node = QSharedPointer<T>::create(uri);
     node->setModel(model);
     if (!uri.isNull()) {
         const auto it = d.resources.constFind(uri);
         if (it != d.resources.constEnd())
             node->setId(it.value()->id());
     }
-    d.addToHashes(node);
+    d.insertResource(node);
+    if constexpr (!std::is_same_v<T, Resource>)
+        known.insert(node->uri(), node);
     return node;
 }
 
@@ -53,27 +56,26 @@ Model::ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *p)
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
-    p->nodes.insert(node->id(), node);
+    p->insertNode(node);
     return true;
 }
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitResource(ResourcePtr resource)
 {
-    visitNode(resource);
-    p->resources.insert(resource->uri(), resource);
+    p->insertResource(resource);
     return true;
 }
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitProperty(PropertyPtr property)
 {
-    visitResource(property);
+    p->insertResource(property);
     p->properties.insert(property->uri(), property);
     return true;
 }
 
 bool Model::ModelPrivate::AddToHashesVisitor::visitSequence(SequencePtr sequence)
 {
-    visitResource(sequence);
+    p->insertResource(sequence);
     p->sequences.insert(sequence->uri(), sequence);
     return true;
 }
@@ -94,10 +96,36 @@ void Model::ModelPrivate::addToHashes(NodePtr node)
     visitor->visit(node);
 }
 
-QString Model::ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId,
-                                          unsigned int objectId)
+void Model::ModelPrivate::insertNode(const NodePtr &node)
 {
-    return u"%1-%2-%3"_s.arg(subjectId).arg(predicateId).arg(objectId);
+    NodePtr &slot = nodes.slot(node->id());
+    if (slot)
+        ++nodeReplacements;
+    slot = node;
+}
+
+void Model::ModelPrivate::insertResource(const ResourcePtr &resource)
+{
+    insertNode(resource);
+    resources.insert(resource->uri(), resource);
+}
+
+QList<Model::ModelPrivate::SubjectEntry> &Model::ModelPrivate::subjectList(const QString &uri)
+{
+    if (lastSubjectList && lastSubjectCount == statementsBySubject.size()
+        && lastSubjectUri == uri)
+        return *lastSubjectList;
+    lastSubjectList = &statementsBySubject[uri];
+    lastSubjectCount = statementsBySubject.size();
+    lastSubjectUri = uri;
+    return *lastSubjectList;
+}
+
+bool Model::ModelPrivate::hasPredicate(const SubjectEntry &entry, const Property &property) const
+{
+    if (entry.stamp == nodeReplacements)
+        return *entry.predicate == property;
+    return *entry.statement->predicate() == property;
 }
 
 Model::Model()
@@ -131,8 +159,8 @@ SequencePtr Model::createSequence(const QString &uri)
 
 LiteralPtr Model::createLiteral(const QString &text)
 {
-    const LiteralPtr literal(new Literal(text));
-    d->addToHashes(literal);
+    const LiteralPtr literal = LiteralPtr::create(text);
+    d->insertNode(literal);
     return literal;
 }
 
@@ -142,30 +170,44 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
         || object->isNull())
         return d->nullStatement;
 
-    if (!d->nodes.contains(subject->id())) {
-        subject = ResourcePtr(subject->clone());
-        subject->setModel(*this);
-        d->addToHashes(subject);
-    }
-    if (!d->nodes.contains(predicate->id())) {
-        predicate = PropertyPtr(predicate->clone());
-        predicate->setModel(*this);
-        d->addToHashes(predicate);
-    }
-    if (!d->nodes.contains(object->id())) {
-        object = NodePtr(object->clone());
-        object->setModel(*this);
-        d->addToHashes(object);
-    }
+    // The nodes the model holds under the three ids, found by the same lookup that decides
+    // whether a node from outside has to be entered.
+    const auto enter = [this](auto &node) -> NodePtr {
+        if (const NodePtr *held = d->nodes.find(node->id()))
+            return *held;
+        node.reset(node->clone());
+        node->setModel(*this);
+        d->addToHashes(node);
+        return node;
+    };
+    const NodePtr heldSubject = enter(subject);
+    const NodePtr heldPredicate = enter(predicate);
+    enter(object);
 
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const StatementKey key{subject->id(), predicate->id(), object->id()};
     const auto it = d->statements.constFind(key);
     if (it != d->statements.constEnd())
         return it.value();
 
-    const StatementPtr statement(new Statement(subject, predicate, object));
+    const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statements.insert(key, statement);
-    d->statementsBySubject[statement->subject()->uri()].append(statement);
+    ModelPrivate::SubjectEntry entry{statement, PropertyPtr(), ~quint64(0)};
+    QString subjectUri;
+    // Only a statement that resolves its nodes through this model can use the held nodes.
+    if (statement->m_model == d) {
+        if (heldPredicate->isProperty())
+            entry.predicate = heldPredicate.staticCast<Property>();
+        else
+            entry.predicate = d->nullProperty;
+        entry.stamp = d->nodeReplacements;
+        if (heldSubject->isResource())
+            subjectUri = heldSubject.staticCast<Resource>()->uri();
+    } else {
+        subjectUri = statement->subject()->uri();
+    }
+    d->subjectList(subjectUri).append(std::move(entry));
+    if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
+        d->typeStatements[object.staticCast<Resource>()->uri()].append(statement);
     return statement;
 }
 
@@ -173,14 +215,23 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
 {
     if (!subject || !predicate || !object)
         return;
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const StatementKey key{subject->id(), predicate->id(), object->id()};
     const auto it = d->statements.find(key);
     if (it == d->statements.end())
         return;
     const StatementPtr statement = it.value();
     const auto list = d->statementsBySubject.find(statement->subject()->uri());
-    if (list != d->statementsBySubject.end())
-        list->removeAll(statement);
+    if (list != d->statementsBySubject.end()) {
+        list->removeIf([&statement](const ModelPrivate::SubjectEntry &entry) {
+            return entry.statement == statement;
+        });
+    }
+    const ResourcePtr typeObject = statement->asResource();
+    if (!typeObject->isNull()) {
+        const auto types = d->typeStatements.find(typeObject->uri());
+        if (types != d->typeStatements.end())
+            types->removeAll(statement);
+    }
     d->statements.erase(it);
 }
 
@@ -203,7 +254,10 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
     // The hash has no stable order (Qt seeds it per process); order by node ids, which follow
     // the order in which the reader met the nodes, so "the first channel" is the same every run.
     std::vector<std::pair<unsigned int, ResourcePtr>> found;
-    for (const StatementPtr &statement : std::as_const(d->statements)) {
+    const auto candidates = d->typeStatements.constFind(type->uri());
+    if (candidates == d->typeStatements.constEnd())
+        return {};
+    for (const StatementPtr &statement : candidates.value()) {
         if (!(*statement->predicate() == *typeProperty))
             continue;
         const ResourcePtr object = statement->asResource();
@@ -243,31 +297,31 @@ QList<StatementPtr> Model::statements() const
 
 NodePtr Model::nodeByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    return it != d->nodes.constEnd() ? it.value() : NodePtr(d->nullLiteral);
+    const NodePtr *node = d->nodes.find(id);
+    return node ? *node : NodePtr(d->nullLiteral);
 }
 
 ResourcePtr Model::resourceByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    if (it != d->nodes.constEnd() && it.value()->isResource())
-        return it.value().staticCast<Resource>();
+    const NodePtr *node = d->nodes.find(id);
+    if (node && (*node)->isResource())
+        return node->staticCast<Resource>();
     return d->nullResource;
 }
 
 PropertyPtr Model::propertyByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    if (it != d->nodes.constEnd() && it.value()->isProperty())
-        return it.value().staticCast<Property>();
+    const NodePtr *node = d->nodes.find(id);
+    if (node && (*node)->isProperty())
+        return node->staticCast<Property>();
     return d->nullProperty;
 }
 
 LiteralPtr Model::literalByID(unsigned int id) const
 {
-    const auto it = d->nodes.constFind(id);
-    if (it != d->nodes.constEnd() && it.value()->isLiteral())
-        return it.value().staticCast<Literal>();
+    const NodePtr *node = d->nodes.find(id);
+    if (node && (*node)->isLiteral())
+        return node->staticCast<Literal>();
     return d->nullLiteral;
 }
 
@@ -281,8 +335,8 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
     const auto it = d->statementsBySubject.constFind(uri);
     if (it == d->statementsBySubject.constEnd())
         return false;
-    for (const StatementPtr &statement : it.value()) {
-        if (*statement->predicate() == *property)
+    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
+        if (d->hasPredicate(entry, *property))
             return true;
     }
     return false;
@@ -295,9 +349,9 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
     const auto it = d->statementsBySubject.constFind(resource->uri());
     if (it == d->statementsBySubject.constEnd())
         return d->nullStatement;
-    for (const StatementPtr &statement : it.value()) {
-        if (*statement->predicate() == *property)
-            return statement;
+    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
+        if (d->hasPredicate(entry, *property))
+            return entry.statement;
     }
     return d->nullStatement;
 }
@@ -311,9 +365,9 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource,
     const auto it = d->statementsBySubject.constFind(resource->uri());
     if (it == d->statementsBySubject.constEnd())
         return result;
-    for (const StatementPtr &statement : it.value()) {
-        if (*statement->predicate() == *property)
-            result.append(statement);
+    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
+        if (d->hasPredicate(entry, *property))
+            result.append(entry.statement);
     }
     return result;
 }

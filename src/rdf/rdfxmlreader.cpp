@@ -26,6 +26,16 @@ QString elementUri(const QDomElement &element)
     return element.namespaceURI() + element.localName();
 }
 
+QString elementText(const QDomElement &element)
+{
+    // QDomElement::text() always builds a new string; the value of a lone text (or CDATA)
+    // node is shared with the tree instead of copied, which halves what long texts cost.
+    const QDomNode child = element.firstChild();
+    if (!child.isNull() && child.isText() && child.nextSibling().isNull())
+        return child.nodeValue();
+    return element.text();
+}
+
 // One node element whose property elements are being read.
 struct Frame
 {
@@ -99,7 +109,7 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
         // Text is read only when there is no child element: a property element holding a
         // nested node element never needs it, which keeps deep documents linear.
         if (property.firstChildElement().isNull()) {
-            const QString text = property.text();
+            const QString text = elementText(property);
             if (!text.isEmpty()) {
                 attach(top, predicate, model.createLiteral(text));
                 continue;

@@ -9,21 +9,27 @@ namespace Orvelle::RDF {
 class ResourceWrapper::ResourceWrapperPrivate
 {
 public:
+    // Built from the resource's model directly: a default Model would set up a whole empty
+    // store only to drop it again, for every wrapper made.
+    explicit ResourceWrapperPrivate(const ResourcePtr &resource)
+        : resource(resource)
+        , model(resource->model())
+    {
+    }
+
     ResourcePtr resource;
     Model model; // keeps the graph alive as long as the wrapper
 };
 
 ResourceWrapper::ResourceWrapper()
-    : d(new ResourceWrapperPrivate)
+    : d(QSharedPointer<ResourceWrapperPrivate>::create(ResourcePtr(new Resource)))
 {
-    d->resource = ResourcePtr(new Resource);
 }
 
 ResourceWrapper::ResourceWrapper(ResourcePtr resource)
-    : d(new ResourceWrapperPrivate)
+    : d(QSharedPointer<ResourceWrapperPrivate>::create(resource ? resource
+                                                                : ResourcePtr(new Resource)))
 {
-    d->resource = resource ? resource : ResourcePtr(new Resource);
-    d->model = d->resource->model();
 }
 
 ResourceWrapper::ResourceWrapper(const ResourceWrapper &other) = default;

@@ -14,7 +14,7 @@ Sequence::Sequence() = default;
 
 Sequence::Sequence(const QString &uri)
     : Resource(uri)
-    , d2(new SequencePrivate)
+    , d2(QSharedPointer<SequencePrivate>::create())
 {
 }
 

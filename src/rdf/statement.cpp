@@ -6,33 +6,17 @@
 #include "rdf/property.h"
 #include "rdf/resource.h"
 
-#include <QWeakPointer>
-
 namespace Orvelle::RDF {
 
-class Statement::StatementPrivate
-{
-public:
-    unsigned int subjectId = 0;
-    unsigned int predicateId = 0;
-    unsigned int objectId = 0;
-    // Weak: a statement never keeps its graph alive.
-    QWeakPointer<Model::ModelPrivate> model;
-};
-
-Statement::Statement()
-    : d(new StatementPrivate)
-{
-}
+Statement::Statement() = default;
 
 Statement::Statement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
-    : d(new StatementPrivate)
 {
     if (subject)
-        d->model = subject->model().d;
-    d->subjectId = subject ? subject->id() : 0;
-    d->predicateId = predicate ? predicate->id() : 0;
-    d->objectId = object ? object->id() : 0;
+        m_model = subject->model().d;
+    m_subjectId = subject ? subject->id() : 0;
+    m_predicateId = predicate ? predicate->id() : 0;
+    m_objectId = object ? object->id() : 0;
 }
 
 Statement::Statement(const Statement &other) = default;
@@ -41,43 +25,43 @@ Statement::~Statement() = default;
 
 bool Statement::operator==(const Statement &other) const
 {
-    return d->subjectId == other.d->subjectId && d->predicateId == other.d->predicateId
-        && d->objectId == other.d->objectId;
+    return m_subjectId == other.m_subjectId && m_predicateId == other.m_predicateId
+        && m_objectId == other.m_objectId;
 }
 
 bool Statement::isNull() const
 {
-    return d->subjectId == 0;
+    return m_subjectId == 0;
 }
 
 ResourcePtr Statement::subject() const
 {
-    if (const QSharedPointer<Model::ModelPrivate> m = d->model.toStrongRef())
-        return Model(m).resourceByID(d->subjectId);
+    if (const QSharedPointer<Model::ModelPrivate> m = m_model.toStrongRef())
+        return Model(m).resourceByID(m_subjectId);
     return ResourcePtr(new Resource);
 }
 
 PropertyPtr Statement::predicate() const
 {
-    if (const QSharedPointer<Model::ModelPrivate> m = d->model.toStrongRef())
-        return Model(m).propertyByID(d->predicateId);
+    if (const QSharedPointer<Model::ModelPrivate> m = m_model.toStrongRef())
+        return Model(m).propertyByID(m_predicateId);
     return PropertyPtr(new Property);
 }
 
 NodePtr Statement::object() const
 {
-    if (const QSharedPointer<Model::ModelPrivate> m = d->model.toStrongRef())
-        return Model(m).nodeByID(d->objectId);
+    if (const QSharedPointer<Model::ModelPrivate> m = m_model.toStrongRef())
+        return Model(m).nodeByID(m_objectId);
     return NodePtr(new Literal);
 }
 
 ResourcePtr Statement::asResource() const
 {
     if (!isNull()) {
-        if (const QSharedPointer<Model::ModelPrivate> m = d->model.toStrongRef()) {
+        if (const QSharedPointer<Model::ModelPrivate> m = m_model.toStrongRef()) {
             const Model model(m);
-            if (model.nodeByID(d->objectId)->isResource())
-                return model.resourceByID(d->objectId);
+            if (model.nodeByID(m_objectId)->isResource())
+                return model.resourceByID(m_objectId);
         }
     }
     return ResourcePtr(new Resource);
@@ -87,8 +71,8 @@ QString Statement::asString() const
 {
     if (isNull())
         return QString();
-    if (const QSharedPointer<Model::ModelPrivate> m = d->model.toStrongRef())
-        return Model(m).nodeByID(d->objectId)->text();
+    if (const QSharedPointer<Model::ModelPrivate> m = m_model.toStrongRef())
+        return Model(m).nodeByID(m_objectId)->text();
     return QString();
 }
 

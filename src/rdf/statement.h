@@ -2,9 +2,11 @@
 #define ORVELLE_RDF_STATEMENT_H
 
 #include "core/orvelleglobal.h"
+#include "rdf/model.h"
 
 #include <QSharedPointer>
 #include <QString>
+#include <QWeakPointer>
 
 namespace Orvelle::RDF {
 
@@ -42,8 +44,15 @@ public:
     virtual QString asString() const;
 
 private:
-    class StatementPrivate;
-    QSharedPointer<StatementPrivate> d;
+    friend class Model;
+
+    // Held in the object itself, not in a shared record: a statement never changes once
+    // made, and a large feed has hundreds of thousands of them, each one allocation.
+    unsigned int m_subjectId = 0;
+    unsigned int m_predicateId = 0;
+    unsigned int m_objectId = 0;
+    // Weak: a statement never keeps its graph alive.
+    QWeakPointer<Model::ModelPrivate> m_model;
 };
 
 } // namespace Orvelle::RDF

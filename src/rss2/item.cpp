@@ -200,18 +200,18 @@ QString contentFromElement(const ElementWrapper &element)
     if (element.isNull())
         return QString();
 
-    const QList<QDomElement> encoded
-        = element.elementsByTagNameNS(contentNameSpace(), u"encoded"_s);
-    if (!encoded.isEmpty())
-        return encoded.first().text().trimmed();
+    // Only the first of each is used: the lookups stop there instead of listing every match.
+    const QDomElement encoded = element.firstElementByTagNameNS(contentNameSpace(), u"encoded"_s);
+    if (!encoded.isNull())
+        return encoded.text().trimmed();
 
-    const QList<QDomElement> body = element.elementsByTagNameNS(xhtmlNamespace(), u"body"_s);
-    if (!body.isEmpty())
-        return ElementWrapper::childNodesAsXML(body.first()).trimmed();
+    const QDomElement body = element.firstElementByTagNameNS(xhtmlNamespace(), u"body"_s);
+    if (!body.isNull())
+        return ElementWrapper::childNodesAsXML(body).trimmed();
 
-    const QList<QDomElement> div = element.elementsByTagNameNS(xhtmlNamespace(), u"div"_s);
-    if (!div.isEmpty())
-        return ElementWrapper::childNodesAsXML(div.first()).trimmed();
+    const QDomElement div = element.firstElementByTagNameNS(xhtmlNamespace(), u"div"_s);
+    if (!div.isNull())
+        return ElementWrapper::childNodesAsXML(div).trimmed();
 
     return QString();
 }

@@ -1,6 +1,8 @@
 #include "core/tools.h"
 
+#include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,8 @@ private slots:
     void parseRFCDate();
     void parseDate_data();
     void parseDate();
+    void sameAsQt_data();
+    void sameAsQt();
     void dateTimeToString_data();
     void dateTimeToString();
 };
@@ -91,6 +95,89 @@ void tst_DateTools::parseDate()
     QFETCH(int, hint);
     QFETCH(uint, expected);
     QCOMPARE(Orvelle::parseDate(input, Orvelle::DateFormat(hint)), expected);
+}
+
+namespace {
+
+// The seconds Qt's own readers give, with the calendar-date and range rules of the library; the
+// common shapes are read by hand and must never differ from this.
+uint qtSeconds(const QString &input, bool rfc)
+{
+    QDateTime dt = QDateTime::fromString(input, rfc ? Qt::RFC2822Date : Qt::ISODate);
+    if (rfc && !dt.isValid() && input.endsWith(u" GMT"_s))
+        dt = QDateTime::fromString(input.chopped(4), Qt::RFC2822Date);
+    if (!dt.isValid())
+        return 0;
+    if (dt.time().isNull() || (dt.time() == QTime(0, 0) && dt.timeSpec() == Qt::LocalTime)) {
+        dt.setTimeZone(QTimeZone::utc());
+        dt.setTime(QTime(12, 0));
+    }
+    const qint64 seconds = dt.toMSecsSinceEpoch() / 1000;
+    return seconds < 0 || seconds > qint64(0xFFFFFFFFu) ? 0u : uint(seconds);
+}
+
+} // namespace
+
+void tst_DateTools::sameAsQt_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("rfc");
+    const QStringList iso = {
+        u"2024-03-01T10:00:00Z"_s, u"2024-03-01T10:00:00+02:00"_s, u"2024-03-01T10:00:00-09:30"_s,
+        u"2024-02-29T23:59:59Z"_s, u"2023-02-29T12:00:00Z"_s, u"2100-02-29T12:00:00Z"_s,
+        u"2000-02-29T12:00:00Z"_s, u"2024-12-31T23:59:59-14:00"_s, u"2024-01-01T00:00:00+14:00"_s,
+        u"1970-01-01T00:00:00Z"_s, u"1970-01-01T00:59:59+01:00"_s, u"1969-12-31T23:00:00-01:00"_s,
+        u"2106-02-07T06:28:15Z"_s, u"2106-02-07T06:28:16Z"_s, u"1900-01-01T00:00:00Z"_s,
+        u"2200-12-31T23:59:59Z"_s, u"1899-12-31T23:59:59Z"_s, u"0000-01-01T00:00:00Z"_s,
+        u"2024-13-01T10:00:00Z"_s, u"2024-00-10T10:00:00Z"_s, u"2024-04-31T10:00:00Z"_s,
+        u"2024-03-00T10:00:00Z"_s, u"2024-03-01T24:00:00Z"_s, u"2024-03-01T10:60:00Z"_s,
+        u"2024-03-01T10:00:60Z"_s, u"2024-03-01T10:00:00+15:00"_s, u"2024-03-01T10:00:00+02:60"_s,
+        u"2024-03-01T10:00:00+0200"_s, u"2024-03-01T10:00:00.123Z"_s,
+        u"2024-03-01T10:00:00.9999Z"_s, u"2024-03-01T10:00:00"_s, u"2024-03-01T00:00:00"_s,
+        u"2024-03-01"_s, u"2024-03-01 10:00:00Z"_s, u"2024-03-01t10:00:00z"_s,
+        u"2024-03-01T10:00Z"_s, u"2024-3-01T10:00:00Z"_s, u" 2024-03-01T10:00:00Z"_s,
+        u"2024-03-01T10:00:00Z "_s, u"2024-03-01T1a:00:00Z"_s, u"\u0662024-03-01T10:00:00Z"_s,
+    };
+    for (const QString &input : iso)
+        QTest::addRow("iso %s", qPrintable(input)) << input << false;
+    const QStringList rfc = {
+        u"Fri, 01 Mar 2024 08:00:00 +0000"_s, u"Fri, 1 Mar 2024 08:00:00 +0000"_s,
+        u"Fri, 01 Mar 2024 08:00:00 -0500"_s, u"Fri, 01 Mar 2024 08:00:00 +0530"_s,
+        u"Thu, 29 Feb 2024 23:59:59 -1200"_s, u"Mon, 01 Jan 2024 00:00:00 +1400"_s,
+        u"Thu, 01 Jan 1970 00:00:00 +0000"_s, u"Thu, 01 Jan 1970 00:30:00 +0100"_s,
+        u"Sun, 07 Feb 2106 06:28:15 +0000"_s, u"Sun, 07 Feb 2106 06:28:16 +0000"_s,
+        u"Mon, 01 Jan 1900 00:00:00 +0000"_s, u"Wed, 31 Dec 2200 23:59:59 +0000"_s,
+        u"Sat, 01 Mar 2024 08:00:00 +0000"_s, u"Fri, 31 Apr 2024 08:00:00 +0000"_s,
+        u"Tue, 29 Feb 2023 08:00:00 +0000"_s, u"Fri, 01 Mar 2024 24:00:00 +0000"_s,
+        u"Fri, 01 Mar 2024 08:60:00 +0000"_s, u"Fri, 01 Mar 2024 08:00:60 +0000"_s,
+        u"Fri, 01 Mar 2024 08:00:00 +1500"_s, u"Fri, 01 Mar 2024 08:00:00 +0060"_s,
+        u"Fri, 01 Mar 2024 08:00:00 GMT"_s, u"Fri, 01 Mar 2024 08:00:00 UT"_s,
+        u"Fri, 01 Mar 2024 08:00:00 EST"_s, u"Fri, 01 Mar 2024 08:00:00"_s,
+        u"Fri, 01 Mar 2024 08:00 +0000"_s, u"01 Mar 2024 08:00:00 +0000"_s,
+        u"Fri 01 Mar 2024 08:00:00 +0000"_s, u"Fri,  1 Mar 2024 08:00:00 +0000"_s,
+        u"fri, 01 mar 2024 08:00:00 +0000"_s, u"FRI, 01 MAR 2024 08:00:00 +0000"_s,
+        u"Fri, 01 March 2024 08:00:00 +0000"_s, u"Fri, 01 Mar 24 08:00:00 +0000"_s,
+        u"Fri, 001 Mar 2024 08:00:00 +000"_s, u"Fri, 01 Mar 2024 08:00:00 +00:00"_s,
+        u"Fri, 01 Mar 2024  08:00:00 +0000"_s, u"Fri, 01 Mar 2024 08:00:00 +0000 "_s,
+        u"Fri, 00 Mar 2024 08:00:00 +0000"_s, u"Fri, 01 Xyz 2024 08:00:00 +0000"_s,
+        u"Fri, 01 Mar 2024 08:00:00 *0000"_s, u"Wed, 31 Dec 1969 23:59:59 +0000"_s,
+    };
+    for (const QString &input : rfc)
+        QTest::addRow("rfc %s", qPrintable(input)) << input << true;
+}
+
+void tst_DateTools::sameAsQt()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, rfc);
+    const uint expected = qtSeconds(input, rfc);
+    QCOMPARE(rfc ? Orvelle::parseRFCDate(input) : Orvelle::parseISODate(input), expected);
+    // Under a zone far from UTC as well: only zoneless texts may depend on it, and those are Qt's.
+    qputenv("TZ", "Pacific/Kiritimati");
+    const uint far = rfc ? Orvelle::parseRFCDate(input) : Orvelle::parseISODate(input);
+    const uint farExpected = qtSeconds(input, rfc);
+    qputenv("TZ", "UTC");
+    QCOMPARE(far, farExpected);
 }
 
 void tst_DateTools::dateTimeToString_data()

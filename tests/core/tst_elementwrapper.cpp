@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using Orvelle::ElementWrapper;
@@ -20,6 +21,8 @@ private slots:
     void xmlLang();
     void completeURI_data();
     void completeURI();
+    void completeURISameAsQUrl_data();
+    void completeURISameAsQUrl();
     void childLookups();
     void childNodesAsXML();
     void namespaces();
@@ -136,6 +139,65 @@ void tst_ElementWrapper::completeURI()
     QFETCH(QString, uri);
     QFETCH(QString, expected);
     QCOMPARE(ElementWrapper(dom(xml).documentElement()).completeURI(uri), expected);
+}
+
+// Plain http(s) URLs and absolute paths are completed without QUrl: every pair must give what
+// resolving with QUrl gives.
+void tst_ElementWrapper::completeURISameAsQUrl_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("uri");
+    const QStringList bases = {
+        QString(), u"https://blog.example.org/"_s, u"http://example.org"_s,
+        u"https://example.org/a/b/c?x=1"_s, u"https://example.org/a/../b/"_s,
+        u"HTTPS://Example.ORG/"_s, u"https://example.org:8080/x/"_s, u"ftp://example.org/"_s,
+        u"https://user@example.org/"_s, u"https://192.168.0.1/"_s, u"https://xn--bcher-kva.de/"_s,
+        u"https://ex%41mple.org/"_s, u"https://example.org/%7Euser/"_s, u"/relative/base/"_s,
+        u"https://example.org/#frag"_s, u"https://-bad.example/"_s, u"https://example..org/"_s,
+    };
+    const QStringList uris = {
+        u"https://cdn.example.org/season-0.mp3"_s, u"http://example.org"_s,
+        u"https://example.org/"_s, u"https://example.org/a/b/"_s, u"https://example.org/a//b"_s,
+        u"https://example.org/a/./b"_s, u"https://example.org/a/../b"_s,
+        u"https://example.org/a/.."_s, u"https://example.org/a?x=1&y=2"_s,
+        u"https://example.org/a?"_s, u"https://example.org/a?x=%20"_s, u"https://example.org?x=1"_s,
+        u"https://example.org/a#top"_s, u"https://Example.org/a"_s,
+        u"https://example.org/A_b~c-d.e"_s,
+        u"https://example.org/caf\u00e9"_s, u"https://example.org/a b"_s,
+        u"https://example.org:443/a"_s, u"https://10.0.0.1/a"_s, u"https://a.1/x"_s,
+        u"https://xn--bcher-kva.de/"_s, u"https://example.org./a"_s, u"https://-a.org/"_s,
+        u"https://a-.org/"_s, u"https:///a"_s, u"https://"_s, u"mailto:a@example.org"_s,
+        u"/2024/03/season-0"_s, u"/"_s, u"/a/b/"_s, u"/a//b"_s, u"//cdn.example.org/a"_s,
+        u"/a/./b"_s, u"/a/../b"_s, u"/.."_s, u"/a?x=1&y=2"_s, u"/a?"_s, u"/a#frag"_s,
+        u"/a%20b"_s, u"/caf\u00e9"_s, u"relative/path"_s, u"../up"_s, u"?q=1"_s, u"#frag"_s,
+        u""_s,
+    };
+    for (const QString &base : bases) {
+        for (const QString &uri : uris)
+            QTest::addRow("%s + %s", qPrintable(base.isNull() ? u"(none)"_s : base),
+                          qPrintable(uri))
+                    << base << uri;
+    }
+}
+
+void tst_ElementWrapper::completeURISameAsQUrl()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, uri);
+    QDomDocument doc;
+    QDomElement root = doc.createElement(u"r"_s);
+    doc.appendChild(root);
+    if (!base.isNull())
+        root.setAttributeNS(Orvelle::xmlNamespace(), u"xml:base"_s, base);
+    const ElementWrapper wrapper(root);
+
+    const QUrl reference(uri);
+    const QString effectiveBase
+            = base.isNull() ? QString() : QUrl(QString()).resolved(QUrl(base)).url();
+    const QUrl from = reference.scheme().isEmpty() ? QUrl(effectiveBase) : QUrl(QString());
+    const QUrl resolved = from.resolved(reference);
+    const QString expected = resolved.isValid() ? resolved.url() : uri;
+    QCOMPARE(wrapper.completeURI(uri), expected);
 }
 
 void tst_ElementWrapper::childLookups()

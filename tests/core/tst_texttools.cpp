@@ -20,6 +20,8 @@ private slots:
     void normalizeWithFacts();
     void personFromString_data();
     void personFromString();
+    void personFromStringSameAsPatterns_data();
+    void personFromStringSameAsPatterns();
     void md5HexDigest();
 };
 
@@ -33,6 +35,11 @@ void tst_TextTools::conversions_data()
                                      << u"a&lt;b &amp; &apos;c&apos; &quot;d&quot;&gt;"_s;
     QTest::newRow("escape-existing-entity-escaped-again") << u"escape"_s << u"&amp;"_s
                                                           << u"&amp;amp;"_s;
+    QTest::newRow("escape-runs-and-ends")
+            << u"escape"_s << u"&&<>''\"\"x\u00e9>"_s
+            << u"&amp;&amp;&lt;&gt;&apos;&apos;&quot;&quot;x\u00e9&gt;"_s;
+    QTest::newRow("escape-nothing-to-escape") << u"escape"_s << u" plain text\n"_s
+                                              << u"plain text"_s;
     QTest::newRow("plain-keeps-gt-and-apos") << u"plain"_s << u"x > y\nz 'q'"_s
                                              << u"x > y<br/>z 'q'"_s;
     QTest::newRow("plain-newline-alone") << u"plain"_s << u"\n"_s << u"<br/>"_s;
@@ -156,6 +163,70 @@ void tst_TextTools::personFromString()
     QCOMPARE(person->email(), email);
     QCOMPARE(person->email().isNull(), email.isNull());
     QVERIFY(person->uri().isNull());
+}
+
+namespace {
+
+// Name and e-mail as the patterns read them; the common texts are split by hand and must give the
+// same.
+QPair<QString, QString> personByPatterns(const QString &text)
+{
+    QString s = text.trimmed();
+    if (s.isEmpty())
+        return {};
+    s = Orvelle::resolveEntities(s);
+    static const QRegularExpression emailPattern(u"<?([^@\\s<]+@[^>\\s]+)>?"_s);
+    static const QRegularExpression parentheses(u"[()]"_s);
+    static const QRegularExpression parenthesisedName(
+            QRegularExpression::anchoredPattern(u"\\(([^)]*)\\)"_s));
+    QString email;
+    const QRegularExpressionMatch match = emailPattern.match(s);
+    if (match.hasMatch()) {
+        email = match.captured(1);
+        s.remove(match.captured(0));
+    }
+    email.remove(u"mailto:"_s);
+    email.remove(parentheses);
+    QString name = s.simplified();
+    const QRegularExpressionMatch nameMatch = parenthesisedName.match(name);
+    if (nameMatch.hasMatch())
+        name = nameMatch.captured(1);
+    return { name.isEmpty() ? QString() : name, email.isEmpty() ? QString() : email };
+}
+
+} // namespace
+
+void tst_TextTools::personFromStringSameAsPatterns_data()
+{
+    QTest::addColumn<QString>("input");
+    const QStringList inputs = {
+        u"eun-ji@example.org (Eun-ji Park)"_s, u"Jo Doe"_s, u"jo@example.org"_s,
+        u"  jo@example.org   (Jo   Doe)  "_s, u"(Jo Doe)"_s, u"()"_s, u"(a)(b)"_s, u"(a(b)"_s,
+        u"(a) b"_s, u"Jo Doe <jo@example.org>"_s, u"<jo@example.org>"_s, u"jo@example.org>"_s,
+        u"a@b@c"_s, u"a@b c@d"_s, u"@example.org"_s, u"jo@"_s, u"jo @example.org"_s,
+        u"jo@ example.org"_s, u"mailto:jo@example.org"_s, u"(mailto:jo@example.org)"_s,
+        u"Jo (jo@example.org)"_s, u"jo@example.org(Jo)"_s, u"x jo@example.org y jo@example.org"_s,
+        u"jo@example.org jo@example.org"_s, u"Jo\tDoe\njo@example.org"_s,
+        u"Jo\u00a0Doe jo@example.org"_s, u"jo\u00a0x@example.org"_s, u"Ins\u00e8s Duarte"_s,
+        u"Jos&eacute; (j@example.org)"_s, u"a&amp;b@example.org"_s, u"&lt;jo@example.org&gt;"_s,
+        u"jo@example.org\u3000(Jo)"_s, u"(jo@example.org)"_s, u"jo@example.org ()"_s,
+        u"@"_s, u"a@"_s, u"@b"_s, u"mailto:"_s, u"(("_s, u")"_s, u"\u00e9@\u00e9"_s,
+    };
+    for (const QString &input : inputs)
+        QTest::addRow("%s", qPrintable(input)) << input;
+}
+
+void tst_TextTools::personFromStringSameAsPatterns()
+{
+    QFETCH(QString, input);
+    const QPair<QString, QString> expected = personByPatterns(input);
+    const Orvelle::PersonPtr person = Orvelle::personFromString(input);
+    QVERIFY(person);
+    QCOMPARE(person->name(), expected.first);
+    QCOMPARE(person->name().isNull(), expected.first.isNull());
+    QCOMPARE(person->email(), expected.second);
+    QCOMPARE(person->email().isNull(), expected.second.isNull());
+    QCOMPARE(person->isNull(), expected.first.isNull() && expected.second.isNull());
 }
 
 void tst_TextTools::md5HexDigest()

@@ -22,6 +22,7 @@ private slots:
     void addStatementOnce();
     void vocabularyNodeIsCloned();
     void resourceQueriesKeepInsertionOrder();
+    void resourceQueriesSeeReplacedNodes();
     void removeStatement();
     void emptyModelLookups();
     void resourcesWithTypeInReadingOrder();
@@ -146,6 +147,25 @@ void tst_Model::resourceQueriesKeepInsertionOrder()
     QVERIFY(!s->hasProperty(missing));
     QVERIFY(s->property(missing)->isNull());
     QVERIFY(s->properties(missing).isEmpty());
+}
+
+void tst_Model::resourceQueriesSeeReplacedNodes()
+{
+    // A predicate is looked up by id when queried: a node entered later under the same id
+    // (a property adopting a resource's id) takes part in queries made after it came.
+    Model model;
+    const ResourcePtr s = model.createResource(u"http://example.org/s"_s);
+    const ResourcePtr blank = model.createResource(QString());
+    const PropertyPtr byId(new Property(u"http://example.org/p"_s));
+    byId->setId(blank->id());
+    model.addStatement(s, byId, model.createLiteral(u"x"_s));
+    const PropertyPtr lookup(new Property(blank->uri()));
+    QVERIFY(!s->hasProperty(lookup)); // the id names a resource, not a property
+
+    model.createProperty(blank->uri());
+    QVERIFY(s->hasProperty(lookup));
+    QCOMPARE(s->property(lookup)->asString(), u"x"_s);
+    QCOMPARE(s->properties(lookup).size(), 1);
 }
 
 void tst_Model::removeStatement()
