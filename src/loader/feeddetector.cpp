@@ -64,11 +64,22 @@ struct Found
     qsizetype end = -1; // just past the match; -1 when nothing matched
 };
 
+// The link patterns nest their quantifiers, so one attempt may cost the square of the window. They
+// all need an "href" in the window, and a page announces its feed among its first link elements.
+constexpr int MaximumLinkAttempts = 100;
+
 Found findFrom(const QString &text, qsizetype from, const QRegularExpression &pattern,
-               QLatin1String lead, Qt::CaseSensitivity cs)
+               QLatin1String lead, Qt::CaseSensitivity cs, bool linkPattern)
 {
+    int attempts = 0;
     for (qsizetype p = text.indexOf(lead, from, cs); p >= 0; p = text.indexOf(lead, p + 1, cs)) {
         const QStringView window = QStringView(text).mid(p, MaximumMatchLength);
+        if (linkPattern) {
+            if (!window.contains(u"href"_s, Qt::CaseInsensitive))
+                continue;
+            if (++attempts > MaximumLinkAttempts)
+                break;
+        }
         const QRegularExpressionMatch match = pattern.match(
             window, 0, QRegularExpression::NormalMatch,
             QRegularExpression::AnchorAtOffsetMatchOption);
@@ -84,9 +95,9 @@ QString anchorCandidate(const QString &text, const QUrl &pageUrl)
 {
     const QString pageHost = pageUrl.host(QUrl::FullyDecoded);
     QList<QString> feedCandidates;
-    for (Found found = findFrom(text, 0, anchorPattern(), "<A "_L1, Qt::CaseSensitive);
+    for (Found found = findFrom(text, 0, anchorPattern(), "<A "_L1, Qt::CaseSensitive, false);
          found.end >= 0;
-         found = findFrom(text, found.end, anchorPattern(), "<A "_L1, Qt::CaseSensitive)) {
+         found = findFrom(text, found.end, anchorPattern(), "<A "_L1, Qt::CaseSensitive, false)) {
         if (hasFeedSuffix(found.target))
             feedCandidates.append(found.target);
     }
@@ -113,7 +124,7 @@ QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl)
     bool linked = false;
     for (const QRegularExpression *pattern :
         { &linkPatternA(), &linkPatternB(), &linkPatternC() }) {
-        const Found found = findFrom(text, 0, *pattern, "rel"_L1, Qt::CaseInsensitive);
+        const Found found = findFrom(text, 0, *pattern, "rel"_L1, Qt::CaseInsensitive, true);
         if (found.end >= 0) {
             candidate = found.target;
             linked = true;
