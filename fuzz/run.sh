@@ -113,10 +113,17 @@ for t in "${targets[@]}"; do
 done
 wait
 failed=0
+clean=0
 for t in "${targets[@]}"; do
     result=FOUND
-    [ "$(cat "$dir/logs/$t.status" 2>/dev/null)" = 0 ] && result=clean || failed=1
+    if [ "$(cat "$dir/logs/$t.status" 2>/dev/null)" = 0 ]; then
+        result=clean
+        clean=$((clean + 1))
+    else
+        failed=$((failed + 1))
+    fi
     runs=$(grep -h 'stat::number_of_executed_units' "$dir/logs/$t.log" | awk '{print $2}' || true)
     echo "fuzz_$t: $result after ${runs:-?} runs (log $dir/logs/$t.log)"
 done
-exit $failed
+echo "fuzz: $clean passed, $failed failed"
+[ "$failed" -eq 0 ]
