@@ -127,7 +127,7 @@ def write_rss2(f, n, rng):
     w("<webMaster>web@example.org (Gustav Lind)</webMaster>\n")
     w("<pubDate>%s</pubDate>\n<lastBuildDate>%s</lastBuildDate>\n" % (rfc822(BASE_TIME), rfc822(BASE_TIME)))
     w('<category domain="https://news.example.org/sections">News</category>\n<category>Reviews</category>\n')
-    w("<generator>gen_feeds.py</generator>\n<docs>https://www.rssboard.org/rss-specification</docs>\n")
+    w("<generator>gen_feeds.py</generator>\n<docs>https://example.org/docs/rss</docs>\n")
     w("<ttl>60</ttl>\n<itunes:author>Orvelle Media</itunes:author>\n<itunes:explicit>no</itunes:explicit>\n")
     w("<image><url>https://news.example.org/logo.png</url><title>Orvelle Daily &amp; Weekly</title>"
       "<link>https://news.example.org/</link><width>144</width><height>48</height></image>\n")

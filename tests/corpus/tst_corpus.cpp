@@ -87,6 +87,7 @@ void tst_Corpus::parse_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("sha1");
     QFile manifest(corpusDir() + u"/manifest.tsv"_s);
     if (!manifest.open(QIODevice::ReadOnly))
         return;
@@ -96,7 +97,8 @@ void tst_Corpus::parse_data()
         if (fields.size() < 4)
             continue;
         const QString path = QString::fromUtf8(fields.at(0));
-        QTest::newRow(qPrintable(path)) << path << QString::fromUtf8(fields.at(3));
+        QTest::newRow(qPrintable(path)) << path << QString::fromUtf8(fields.at(3))
+                                        << QString::fromUtf8(fields.value(5));
     }
 }
 
@@ -104,11 +106,12 @@ void tst_Corpus::parse()
 {
     QFETCH(QString, path);
     QFETCH(QString, format);
+    QFETCH(QString, sha1);
     QFile file(corpusDir() + u'/' + path);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArray bytes = file.readAll();
 
-    const auto expected = expectedFailures().constFind(path);
+    const auto expected = expectedFailures().constFind(sha1);
     if (expected != expectedFailures().cend() && expected.value() == Orvelle::NotWellFormedXml)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s)); // the parse error
     Orvelle::FeedPtr feed;
