@@ -1,16 +1,22 @@
 #include "mapper/atommapping_p.h"
 
+#include "core/constants.h"
 #include "model/personimpl.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::AtomMapping {
 
-QString alternateLink(const QList<Atom::Link> &links)
+QString alternateLink(const QDomElement &parent)
 {
-    for (const Atom::Link &link : links) {
-        if (link.rel() == u"alternate")
-            return link.href();
+    // Reading every link would make a wrapper per link; only the chosen href needs one, for the
+    // xml:base in scope of that link.
+    const QString atom = Atom::atom1Namespace();
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.localName() == u"link" && child.namespaceURI() == atom
+            && child.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
+            return Atom::Link(child).href();
     }
     return QString();
 }

@@ -50,7 +50,7 @@ QString ItemAtomImpl::title() const
 
 QString ItemAtomImpl::link() const
 {
-    return AtomMapping::alternateLink(m_entry.links());
+    return AtomMapping::alternateLink(m_entry.element());
 }
 
 QString ItemAtomImpl::description() const
@@ -97,10 +97,14 @@ QString ItemAtomImpl::language() const
 
 QList<EnclosurePtr> ItemAtomImpl::enclosures() const
 {
+    // Only the enclosure links get a wrapper, not every link of the entry.
+    const QString atom = Atom::atom1Namespace();
     QList<EnclosurePtr> enclosures;
-    for (const Atom::Link &link : m_entry.links()) {
-        if (link.rel() == u"enclosure")
-            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(link)));
+    for (QDomElement child = m_entry.element().firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.localName() == u"link" && child.namespaceURI() == atom
+            && child.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
+            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child))));
     }
     return enclosures;
 }
