@@ -17,6 +17,7 @@
 #include "atom/category.h"
 #include "atom/content.h"
 #include "atom/link.h"
+#include "atom/person.h"
 #include "core/constants.h"
 #include "core/tools_p.h"
 #include "mapper/atommapping_p.h"
@@ -87,7 +88,26 @@ QString ItemAtomImpl::id() const
 
 QList<PersonPtr> ItemAtomImpl::authors() const
 {
-    return AtomMapping::persons(m_entry.authors() + m_entry.contributors());
+    // One walk finds the entry's own authors and its contributors; the source's or the feed's
+    // authors are looked up only for an entry without any.
+    const QString atom = Atom::atom1Namespace();
+    const QString author = u"author"_s;
+    const QString contributor = u"contributor"_s;
+    QList<Atom::Person> authors;
+    QList<Atom::Person> contributors;
+    for (QDomNode node = m_entry.element().firstChild(); !node.isNull();
+         node = node.nextSibling()) {
+        if (!node.isElement() || node.namespaceURI() != atom)
+            continue;
+        const QString name = node.localName();
+        if (name == author)
+            authors.append(Atom::Person(node.toElement()));
+        else if (name == contributor)
+            contributors.append(Atom::Person(node.toElement()));
+    }
+    if (authors.isEmpty())
+        authors = m_entry.authors();
+    return AtomMapping::persons(authors + contributors);
 }
 
 QString ItemAtomImpl::language() const
