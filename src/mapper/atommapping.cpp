@@ -12,11 +12,13 @@ QString alternateLink(const QDomElement &parent)
     // Reading every link would make a wrapper per link; only the chosen href needs one, for the
     // xml:base in scope of that link.
     const QString atom = Atom::atom1Namespace();
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.localName() == u"link" && child.namespaceURI() == atom
-            && child.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
-            return Atom::Link(child).href();
+    const QString link = u"link"_s;
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement() || node.localName() != link || node.namespaceURI() != atom)
+            continue;
+        const QDomElement element = node.toElement();
+        if (element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
+            return Atom::Link(element).href();
     }
     return QString();
 }

@@ -119,12 +119,15 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
 {
     // Only the enclosure links get a wrapper, not every link of the entry.
     const QString atom = Atom::atom1Namespace();
+    const QString link = u"link"_s;
     QList<EnclosurePtr> enclosures;
-    for (QDomElement child = m_entry.element().firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.localName() == u"link" && child.namespaceURI() == atom
-            && child.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
-            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child))));
+    for (QDomNode node = m_entry.element().firstChild(); !node.isNull();
+         node = node.nextSibling()) {
+        if (!node.isElement() || node.localName() != link || node.namespaceURI() != atom)
+            continue;
+        const QDomElement element = node.toElement();
+        if (element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
+            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(element))));
     }
     return enclosures;
 }
