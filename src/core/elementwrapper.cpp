@@ -149,6 +149,19 @@ bool completePlainURI(const QString &uri, const ElementWrapper &wrapper, QString
     return true;
 }
 
+// QDomElement::text() always builds a new string; the usual element holds one text or CDATA node,
+// whose value is the same text and can be shared instead.
+QString elementText(const QDomElement &element)
+{
+    const QDomNode child = element.firstChild();
+    if (child.isText() && child.nextSibling().isNull()) {
+        QString value = child.nodeValue();
+        if (!value.isNull())
+            return value;
+    }
+    return element.text();
+}
+
 } // namespace
 
 class ElementWrapper::ElementWrapperPrivate
@@ -257,14 +270,14 @@ QString ElementWrapper::extractElementText(const QString &tagName) const
     const QDomNode node = d->element.namedItem(tagName);
     if (!node.isElement())
         return QString();
-    return node.toElement().text().trimmed();
+    return elementText(node.toElement()).trimmed();
 }
 
 QString ElementWrapper::extractElementTextNS(const QString &namespaceURI,
                                              const QString &localName) const
 {
     const QDomElement element = firstElementByTagNameNS(namespaceURI, localName);
-    return element.isNull() ? QString() : element.text().trimmed();
+    return element.isNull() ? QString() : elementText(element).trimmed();
 }
 
 QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,
@@ -368,7 +381,7 @@ QList<QDomElement> ElementWrapper::elementsByTagNameNS(const QString &namespaceU
 
 QString ElementWrapper::text() const
 {
-    return d->element.text();
+    return elementText(d->element);
 }
 
 QString ElementWrapper::attribute(const QString &name, const QString &defValue) const
