@@ -162,6 +162,17 @@ QString elementText(const QDomElement &element)
     return element.text();
 }
 
+// In a namespace-aware tree Qt keeps attributes by local name: one hash lookup settles the usual
+// cases, and only an element with another attribute of that local name gets the walk over every
+// attribute that attributeNodeNS() makes.
+QDomAttr xmlAttribute(QDomElement element, const QString &xmlNs, const QString &localName)
+{
+    const QDomAttr attribute = element.attributeNode(localName);
+    if (attribute.isNull() || attribute.namespaceURI() == xmlNs)
+        return attribute;
+    return element.attributeNodeNS(xmlNs, localName);
+}
+
 } // namespace
 
 class ElementWrapper::ElementWrapperPrivate
@@ -219,7 +230,7 @@ QString ElementWrapper::xmlBase() const
         // instead of a test and a read.
         if (!node.hasAttributes())
             continue;
-        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"base"_s);
+        const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"base"_s);
         if (!attribute.isNull())
             bases.append(attribute.value());
     }
@@ -255,7 +266,7 @@ QString ElementWrapper::xmlLang() const
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
         if (!node.hasAttributes())
             continue;
-        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"lang"_s);
+        const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"lang"_s);
         if (!attribute.isNull()) {
             d->language = attribute.value();
             break;
