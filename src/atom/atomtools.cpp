@@ -6,6 +6,23 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::Atom {
 
+namespace {
+
+// As ElementWrapper::text(): the value of a lone text or CDATA child is shared, where
+// QDomElement::text() would build a new string.
+QString elementText(const QDomElement &element)
+{
+    const QDomNode child = element.firstChild();
+    if (child.isText() && child.nextSibling().isNull()) {
+        QString value = child.nodeValue();
+        if (!value.isNull())
+            return value;
+    }
+    return element.text();
+}
+
+} // namespace
+
 QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
 {
     const QDomElement element = parent.firstElementByTagNameNS(atom1Namespace(), tagName);
@@ -16,7 +33,7 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
         return ElementWrapper::childNodesAsXML(element).trimmed();
     if (type == u"text") {
         // The element found above is the one a second lookup would find.
-        QString text = element.isNull() ? QString() : element.text().trimmed();
+        QString text = element.isNull() ? QString() : elementText(element).trimmed();
         if (text.isNull())
             return text;
         // Inside CDATA, entity references are left as written; resolve them before escaping.
@@ -25,7 +42,7 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
         return escapeSpecialCharacters(text);
     }
     if (type == u"html")
-        return element.text().trimmed();
+        return elementText(element).trimmed();
     return QString();
 }
 

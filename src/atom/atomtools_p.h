@@ -44,10 +44,11 @@ QList<QDomElement> unhandledChildren(const QDomElement &parent, const NameSet &h
 {
     const QString atom = atom1Namespace();
     QList<QDomElement> result;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.namespaceURI() != atom || !handled.contains(child.localName()))
-            result.append(child);
+    // firstChildElement() and nextSiblingElement() cost several times a plain step.
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement()
+            && (node.namespaceURI() != atom || !handled.contains(node.localName())))
+            result.append(node.toElement());
     }
     return result;
 }

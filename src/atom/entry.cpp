@@ -6,7 +6,8 @@
 #include "core/tools.h"
 
 #include <QDomElement>
-#include <QSet>
+#include <QList>
+#include <QStringView>
 
 using namespace Qt::StringLiterals;
 
@@ -86,19 +87,20 @@ Content Entry::content() const
 
 QList<QDomElement> Entry::unhandledElements() const
 {
-    static const QSet<QString> handled = {
-        u"author"_s,
-        u"contributor"_s,
-        u"category"_s,
-        u"id"_s,
-        u"link"_s,
-        u"rights"_s,
-        u"source"_s,
-        u"published"_s,
-        u"updated"_s,
-        u"summary"_s,
-        u"title"_s,
-        u"content"_s,
+    // A dozen names: comparing lengths and texts costs less than hashing every child's name.
+    static const QList<QStringView> handled = {
+        u"author",
+        u"contributor",
+        u"category",
+        u"id",
+        u"link",
+        u"rights",
+        u"source",
+        u"published",
+        u"updated",
+        u"summary",
+        u"title",
+        u"content",
     };
     return unhandledChildren(element(), handled);
 }

@@ -5,7 +5,8 @@
 #include "core/documentvisitor.h"
 #include "core/tools.h"
 
-#include <QSet>
+#include <QList>
+#include <QStringView>
 
 using namespace Qt::StringLiterals;
 
@@ -91,20 +92,21 @@ QList<Entry> FeedDocument::entries() const
 
 QList<QDomElement> FeedDocument::unhandledElements() const
 {
-    static const QSet<QString> handled = {
-        u"author"_s,
-        u"contributor"_s,
-        u"category"_s,
-        u"generator"_s,
-        u"icon"_s,
-        u"logo"_s,
-        u"id"_s,
-        u"rights"_s,
-        u"title"_s,
-        u"subtitle"_s,
-        u"updated"_s,
-        u"link"_s,
-        u"entry"_s,
+    // A dozen names: comparing lengths and texts costs less than hashing every child's name.
+    static const QList<QStringView> handled = {
+        u"author",
+        u"contributor",
+        u"category",
+        u"generator",
+        u"icon",
+        u"logo",
+        u"id",
+        u"rights",
+        u"title",
+        u"subtitle",
+        u"updated",
+        u"link",
+        u"entry",
     };
     return unhandledChildren(element(), handled);
 }

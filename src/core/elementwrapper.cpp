@@ -149,6 +149,30 @@ bool completePlainURI(const QString &uri, const ElementWrapper &wrapper, QString
     return true;
 }
 
+// QDomElement::text() always builds a new string; the usual element holds one text or CDATA node,
+// whose value is the same text and can be shared instead.
+QString elementText(const QDomElement &element)
+{
+    const QDomNode child = element.firstChild();
+    if (child.isText() && child.nextSibling().isNull()) {
+        QString value = child.nodeValue();
+        if (!value.isNull())
+            return value;
+    }
+    return element.text();
+}
+
+// In a namespace-aware tree Qt keeps attributes by local name: one hash lookup settles the usual
+// cases, and only an element with another attribute of that local name gets the walk over every
+// attribute that attributeNodeNS() makes.
+QDomAttr xmlAttribute(QDomElement element, const QString &xmlNs, const QString &localName)
+{
+    const QDomAttr attribute = element.attributeNode(localName);
+    if (attribute.isNull() || attribute.namespaceURI() == xmlNs)
+        return attribute;
+    return element.attributeNodeNS(xmlNs, localName);
+}
+
 } // namespace
 
 class ElementWrapper::ElementWrapperPrivate
@@ -206,7 +230,7 @@ QString ElementWrapper::xmlBase() const
         // instead of a test and a read.
         if (!node.hasAttributes())
             continue;
-        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"base"_s);
+        const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"base"_s);
         if (!attribute.isNull())
             bases.append(attribute.value());
     }
@@ -242,7 +266,7 @@ QString ElementWrapper::xmlLang() const
     for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
         if (!node.hasAttributes())
             continue;
-        const QDomAttr attribute = node.toElement().attributeNodeNS(xmlNs, u"lang"_s);
+        const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"lang"_s);
         if (!attribute.isNull()) {
             d->language = attribute.value();
             break;
@@ -257,14 +281,14 @@ QString ElementWrapper::extractElementText(const QString &tagName) const
     const QDomNode node = d->element.namedItem(tagName);
     if (!node.isElement())
         return QString();
-    return node.toElement().text().trimmed();
+    return elementText(node.toElement()).trimmed();
 }
 
 QString ElementWrapper::extractElementTextNS(const QString &namespaceURI,
                                              const QString &localName) const
 {
     const QDomElement element = firstElementByTagNameNS(namespaceURI, localName);
-    return element.isNull() ? QString() : element.text().trimmed();
+    return element.isNull() ? QString() : elementText(element).trimmed();
 }
 
 QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,
@@ -368,7 +392,7 @@ QList<QDomElement> ElementWrapper::elementsByTagNameNS(const QString &namespaceU
 
 QString ElementWrapper::text() const
 {
-    return d->element.text();
+    return elementText(d->element);
 }
 
 QString ElementWrapper::attribute(const QString &name, const QString &defValue) const

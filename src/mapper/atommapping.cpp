@@ -1,16 +1,24 @@
 #include "mapper/atommapping_p.h"
 
+#include "core/constants.h"
 #include "model/personimpl.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::AtomMapping {
 
-QString alternateLink(const QList<Atom::Link> &links)
+QString alternateLink(const QDomElement &parent)
 {
-    for (const Atom::Link &link : links) {
-        if (link.rel() == u"alternate")
-            return link.href();
+    // Reading every link would make a wrapper per link; only the chosen href needs one, for the
+    // xml:base in scope of that link.
+    const QString atom = Atom::atom1Namespace();
+    const QString link = u"link"_s;
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement() || node.localName() != link || node.namespaceURI() != atom)
+            continue;
+        const QDomElement element = node.toElement();
+        if (element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
+            return Atom::Link(element).href();
     }
     return QString();
 }

@@ -12,9 +12,9 @@
 
 namespace Orvelle::AtomMapping {
 
-// href of the first link whose rel is exactly "alternate" (a link without rel counts); null if
-// none.
-QString alternateLink(const QList<Atom::Link> &links);
+// href of the first Atom <link> child of `parent` whose rel is exactly "alternate" (a link
+// without rel counts); null if none.
+QString alternateLink(const QDomElement &parent);
 
 // A new abstract person for each Atom person, in order.
 QList<PersonPtr> persons(const QList<Atom::Person> &persons);

@@ -54,7 +54,7 @@ QString FeedAtomImpl::title() const
 
 QString FeedAtomImpl::link() const
 {
-    return AtomMapping::alternateLink(m_doc->links());
+    return AtomMapping::alternateLink(m_doc->element());
 }
 
 QString FeedAtomImpl::description() const

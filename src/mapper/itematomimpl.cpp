@@ -17,6 +17,7 @@
 #include "atom/category.h"
 #include "atom/content.h"
 #include "atom/link.h"
+#include "atom/person.h"
 #include "core/constants.h"
 #include "core/tools_p.h"
 #include "mapper/atommapping_p.h"
@@ -50,7 +51,7 @@ QString ItemAtomImpl::title() const
 
 QString ItemAtomImpl::link() const
 {
-    return AtomMapping::alternateLink(m_entry.links());
+    return AtomMapping::alternateLink(m_entry.element());
 }
 
 QString ItemAtomImpl::description() const
@@ -87,7 +88,26 @@ QString ItemAtomImpl::id() const
 
 QList<PersonPtr> ItemAtomImpl::authors() const
 {
-    return AtomMapping::persons(m_entry.authors() + m_entry.contributors());
+    // One walk finds the entry's own authors and its contributors; the source's or the feed's
+    // authors are looked up only for an entry without any.
+    const QString atom = Atom::atom1Namespace();
+    const QString author = u"author"_s;
+    const QString contributor = u"contributor"_s;
+    QList<Atom::Person> authors;
+    QList<Atom::Person> contributors;
+    for (QDomNode node = m_entry.element().firstChild(); !node.isNull();
+         node = node.nextSibling()) {
+        if (!node.isElement() || node.namespaceURI() != atom)
+            continue;
+        const QString name = node.localName();
+        if (name == author)
+            authors.append(Atom::Person(node.toElement()));
+        else if (name == contributor)
+            contributors.append(Atom::Person(node.toElement()));
+    }
+    if (authors.isEmpty())
+        authors = m_entry.authors();
+    return AtomMapping::persons(authors + contributors);
 }
 
 QString ItemAtomImpl::language() const
@@ -97,10 +117,17 @@ QString ItemAtomImpl::language() const
 
 QList<EnclosurePtr> ItemAtomImpl::enclosures() const
 {
+    // Only the enclosure links get a wrapper, not every link of the entry.
+    const QString atom = Atom::atom1Namespace();
+    const QString link = u"link"_s;
     QList<EnclosurePtr> enclosures;
-    for (const Atom::Link &link : m_entry.links()) {
-        if (link.rel() == u"enclosure")
-            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(link)));
+    for (QDomNode node = m_entry.element().firstChild(); !node.isNull();
+         node = node.nextSibling()) {
+        if (!node.isElement() || node.localName() != link || node.namespaceURI() != atom)
+            continue;
+        const QDomElement element = node.toElement();
+        if (element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
+            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(element))));
     }
     return enclosures;
 }

@@ -85,6 +85,16 @@ void tst_ElementWrapper::xmlBase_data()
                                                  "<c xml:base='/top/'/></r>")
                                    << 1 << u"http://a.example/top/"_s;
     QTest::newRow("none") << QByteArray("<r><c/></r>") << 1 << QString();
+    // Attributes named "base" outside the XML namespace are no base, in either order.
+    QTest::newRow("other-namespace-base-after")
+            << QByteArray("<r xmlns:f='urn:f' xml:base='http://a.example/x/' f:base='http://f/'/>")
+            << 0 << u"http://a.example/x/"_s;
+    QTest::newRow("other-namespace-base-before")
+            << QByteArray("<r xmlns:f='urn:f' f:base='http://f/' xml:base='http://a.example/x/'/>")
+            << 0 << u"http://a.example/x/"_s;
+    QTest::newRow("plain-base-attribute")
+            << QByteArray("<r xml:base='http://a.example/x/'><c base='http://plain/'/></r>") << 1
+            << u"http://a.example/x/"_s;
 }
 
 void tst_ElementWrapper::xmlBase()
