@@ -1,27 +1,11 @@
 #include "atom/atomtools_p.h"
 
+#include "core/domtext_p.h"
 #include "core/tools.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::Atom {
-
-namespace {
-
-// As ElementWrapper::text(): the value of a lone text or CDATA child is shared, where
-// QDomElement::text() would build a new string.
-QString elementText(const QDomElement &element)
-{
-    const QDomNode child = element.firstChild();
-    if (child.isText() && child.nextSibling().isNull()) {
-        QString value = child.nodeValue();
-        if (!value.isNull())
-            return value;
-    }
-    return element.text();
-}
-
-} // namespace
 
 QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
 {

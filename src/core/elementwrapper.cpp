@@ -1,6 +1,7 @@
 #include "core/elementwrapper.h"
 
 #include "core/constants.h"
+#include "core/domtext_p.h"
 
 #include <QDomAttr>
 #include <QDomDocument>
@@ -147,19 +148,6 @@ bool completePlainURI(const QString &uri, const ElementWrapper &wrapper, QString
     result->append(QStringView(base).first(baseOrigin));
     result->append(uri);
     return true;
-}
-
-// QDomElement::text() always builds a new string; the usual element holds one text or CDATA node,
-// whose value is the same text and can be shared instead.
-QString elementText(const QDomElement &element)
-{
-    const QDomNode child = element.firstChild();
-    if (child.isText() && child.nextSibling().isNull()) {
-        QString value = child.nodeValue();
-        if (!value.isNull())
-            return value;
-    }
-    return element.text();
 }
 
 // In a namespace-aware tree Qt keeps attributes by local name: one hash lookup settles the usual

@@ -1,0 +1,24 @@
+#ifndef ORVELLE_CORE_DOMTEXT_P_H
+#define ORVELLE_CORE_DOMTEXT_P_H
+
+#include <QDomElement>
+#include <QString>
+
+namespace Orvelle {
+
+// QDomElement::text() always builds a new string; the usual element holds one text or CDATA node,
+// whose value is the same text and can be shared instead.
+inline QString elementText(const QDomElement &element)
+{
+    const QDomNode child = element.firstChild();
+    if (child.isText() && child.nextSibling().isNull()) {
+        QString value = child.nodeValue();
+        if (!value.isNull())
+            return value;
+    }
+    return element.text();
+}
+
+} // namespace Orvelle
+
+#endif
