@@ -8,15 +8,15 @@
 // (DocumentSource::asDomDocument, which adds the depth pre-scan), parse (parse() to a Feed) and
 // read (parse() plus every abstract field of the feed and of each item).
 
-#include "core/documentsource.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
-#include "model/category.h"
-#include "model/enclosure.h"
-#include "model/feed.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
 
 #include <QByteArray>
 #include <QDomDocument>

@@ -1,7 +1,7 @@
 // A host program that loads a feed from a URL with the Loader and the HTTP retriever.
 //   load_http URL
 #include <Orvelle/Orvelle>
-#include <network/httpretriever.h>
+#include <Orvelle/network/httpretriever.h>
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 // The date readers and the dump's date writer over arbitrary text.
 #include "fuzzsupport.h"
 
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // the result, read after the source is gone.
 #include "fuzzsupport.h"
 
-#include "core/documentsource.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
 #include "feedwalk.h"
 
 #include <QByteArray>

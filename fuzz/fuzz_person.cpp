@@ -1,8 +1,8 @@
 // personFromString over arbitrary text.
 #include "fuzzsupport.h"
 
-#include "core/tools.h"
-#include "model/person.h"
+#include <Orvelle/core/tools.h>
+#include <Orvelle/model/person.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The entity codec and the text tools built on it, over arbitrary text.
 #include "fuzzsupport.h"
 
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "atom/atomtools_p.h"
 
 #include "core/domtext_p.h"
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 
 using namespace Qt::StringLiterals;
 

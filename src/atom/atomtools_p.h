@@ -1,13 +1,13 @@
 #ifndef ORVELLE_ATOM_ATOMTOOLS_P_H
 #define ORVELLE_ATOM_ATOMTOOLS_P_H
 
-#include "atom/category.h"
-#include "atom/generator.h"
-#include "atom/link.h"
-#include "atom/person.h"
-#include "core/constants.h"
-#include "core/elementwrapper.h"
-#include "core/tools.h"
+#include <Orvelle/atom/category.h>
+#include <Orvelle/atom/generator.h>
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/tools.h>
 
 #include <QDomElement>
 #include <QLatin1String>

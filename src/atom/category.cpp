@@ -1,4 +1,4 @@
-#include "atom/category.h"
+#include <Orvelle/atom/category.h>
 
 #include "atom/atomtools_p.h"
 

@@ -1,8 +1,8 @@
 #ifndef ORVELLE_ATOM_CATEGORY_H
 #define ORVELLE_ATOM_CATEGORY_H
 
-#include "core/elementwrapper.h"
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QString>
 

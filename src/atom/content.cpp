@@ -1,6 +1,6 @@
-#include "atom/content.h"
+#include <Orvelle/atom/content.h>
 
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 
 #include <QDomElement>
 #include <QStringList>

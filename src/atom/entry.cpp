@@ -1,9 +1,9 @@
-#include "atom/entry.h"
+#include <Orvelle/atom/entry.h>
 
 #include "atom/atomtools_p.h"
-#include "core/constants.h"
-#include "core/specificitemvisitor.h"
-#include "core/tools.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/core/tools.h>
 
 #include <QDomElement>
 #include <QList>

@@ -1,14 +1,14 @@
 #ifndef ORVELLE_ATOM_ENTRY_H
 #define ORVELLE_ATOM_ENTRY_H
 
-#include "atom/category.h"
-#include "atom/content.h"
-#include "atom/link.h"
-#include "atom/person.h"
-#include "atom/source.h"
-#include "core/elementwrapper.h"
-#include "core/orvelleglobal.h"
-#include "core/specificitem.h"
+#include <Orvelle/atom/category.h>
+#include <Orvelle/atom/content.h>
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
+#include <Orvelle/atom/source.h>
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/core/specificitem.h>
 
 #include <QDomElement>
 #include <QList>

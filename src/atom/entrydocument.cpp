@@ -1,6 +1,6 @@
-#include "atom/entrydocument.h"
+#include <Orvelle/atom/entrydocument.h>
 
-#include "core/documentvisitor.h"
+#include <Orvelle/core/documentvisitor.h>
 
 using namespace Qt::StringLiterals;
 

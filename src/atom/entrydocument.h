@@ -1,10 +1,10 @@
 #ifndef ORVELLE_ATOM_ENTRYDOCUMENT_H
 #define ORVELLE_ATOM_ENTRYDOCUMENT_H
 
-#include "atom/entry.h"
-#include "core/elementwrapper.h"
-#include "core/orvelleglobal.h"
-#include "core/specificdocument.h"
+#include <Orvelle/atom/entry.h>
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/core/specificdocument.h>
 
 #include <QDomElement>
 #include <QString>

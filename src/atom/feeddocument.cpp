@@ -1,9 +1,9 @@
-#include "atom/feeddocument.h"
+#include <Orvelle/atom/feeddocument.h>
 
 #include "atom/atomtools_p.h"
-#include "core/constants.h"
-#include "core/documentvisitor.h"
-#include "core/tools.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/tools.h>
 
 #include <QList>
 #include <QStringView>

@@ -1,14 +1,14 @@
 #ifndef ORVELLE_ATOM_FEEDDOCUMENT_H
 #define ORVELLE_ATOM_FEEDDOCUMENT_H
 
-#include "atom/category.h"
-#include "atom/entry.h"
-#include "atom/generator.h"
-#include "atom/link.h"
-#include "atom/person.h"
-#include "core/elementwrapper.h"
-#include "core/orvelleglobal.h"
-#include "core/specificdocument.h"
+#include <Orvelle/atom/category.h>
+#include <Orvelle/atom/entry.h>
+#include <Orvelle/atom/generator.h>
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/core/specificdocument.h>
 
 #include <QDomElement>
 #include <QList>

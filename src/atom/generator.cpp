@@ -1,4 +1,4 @@
-#include "atom/generator.h"
+#include <Orvelle/atom/generator.h>
 
 #include "atom/atomtools_p.h"
 

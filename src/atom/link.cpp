@@ -1,4 +1,4 @@
-#include "atom/link.h"
+#include <Orvelle/atom/link.h>
 
 #include "atom/atomtools_p.h"
 

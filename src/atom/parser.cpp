@@ -1,10 +1,10 @@
-#include "atom/parser.h"
+#include <Orvelle/atom/parser.h>
 
-#include "atom/content.h"
-#include "atom/entrydocument.h"
-#include "atom/feeddocument.h"
-#include "core/constants.h"
-#include "core/documentsource.h"
+#include <Orvelle/atom/content.h>
+#include <Orvelle/atom/entrydocument.h>
+#include <Orvelle/atom/feeddocument.h>
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/documentsource.h>
 
 #include <QDomAttr>
 #include <QDomDocument>

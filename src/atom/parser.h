@@ -1,9 +1,9 @@
 #ifndef ORVELLE_ATOM_PARSER_H
 #define ORVELLE_ATOM_PARSER_H
 
-#include "core/abstractparser.h"
-#include "core/global.h"
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/abstractparser.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "atom/person.h"
+#include <Orvelle/atom/person.h>
 
-#include "core/constants.h"
-#include "core/elementwrapper.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/elementwrapper.h>
 
 #include <QDomElement>
 

@@ -1,8 +1,8 @@
-#include "atom/source.h"
+#include <Orvelle/atom/source.h>
 
 #include "atom/atomtools_p.h"
-#include "core/constants.h"
-#include "core/tools.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/tools.h>
 
 #include <QDomElement>
 

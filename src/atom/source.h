@@ -1,12 +1,12 @@
 #ifndef ORVELLE_ATOM_SOURCE_H
 #define ORVELLE_ATOM_SOURCE_H
 
-#include "atom/category.h"
-#include "atom/generator.h"
-#include "atom/link.h"
-#include "atom/person.h"
-#include "core/elementwrapper.h"
-#include "core/orvelleglobal.h"
+#include <Orvelle/atom/category.h>
+#include <Orvelle/atom/generator.h>
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QList>
 #include <QString>

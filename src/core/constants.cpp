@@ -1,4 +1,4 @@
-#include "core/constants.h"
+#include <Orvelle/core/constants.h>
 
 using namespace Qt::StringLiterals;
 

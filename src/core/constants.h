@@ -1,7 +1,7 @@
 #ifndef ORVELLE_CORE_CONSTANTS_H
 #define ORVELLE_CORE_CONSTANTS_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_CORE_DOCUMENTSOURCE_H
 #define ORVELLE_CORE_DOCUMENTSOURCE_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QByteArray>
 #include <QSharedPointer>

@@ -1,6 +1,6 @@
-#include "core/elementwrapper.h"
+#include <Orvelle/core/elementwrapper.h>
 
-#include "core/constants.h"
+#include <Orvelle/core/constants.h>
 #include "core/domtext_p.h"
 
 #include <QDomAttr>

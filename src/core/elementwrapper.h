@@ -1,7 +1,7 @@
 #ifndef ORVELLE_CORE_ELEMENTWRAPPER_H
 #define ORVELLE_CORE_ELEMENTWRAPPER_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QList>
 #include <QSharedPointer>

@@ -8,14 +8,14 @@
 // This file is not part of the Orvelle API. It may change without notice.
 //
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QString>
 
 #include <cstddef>
 
 namespace Orvelle {
-class ORVELLE_TESTS_EXPORT EntityCodec
+class EntityCodec
 {
 public:
     /// Replaces &#NNN;, &#xHHH; and the HTML named references by their characters. Malformed
@@ -32,9 +32,9 @@ struct Entry
     char32_t first;
     char32_t second; // 0 when the name stands for one code point
 };
-extern ORVELLE_TESTS_EXPORT const Entry entries[];
-extern ORVELLE_TESTS_EXPORT const std::size_t entryCount;
-extern ORVELLE_TESTS_EXPORT const std::size_t longestName;
+extern const Entry entries[];
+extern const std::size_t entryCount;
+extern const std::size_t longestName;
 } // namespace EntityTable
 } // namespace Orvelle
 

@@ -9,11 +9,4 @@
 #define ORVELLE_EXPORT Q_DECL_IMPORT
 #endif
 
-// Internal classes that the test suites reach directly.
-#if defined(ORVELLE_BUILD_TESTS)
-#define ORVELLE_TESTS_EXPORT ORVELLE_EXPORT
-#else
-#define ORVELLE_TESTS_EXPORT
-#endif
-
 #endif

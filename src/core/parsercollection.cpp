@@ -1,18 +1,18 @@
-#include "core/parsercollection.h"
+#include <Orvelle/core/parsercollection.h>
 
-#include "core/documentvisitor.h"
+#include <Orvelle/core/documentvisitor.h>
 #include "core/parsercollectionimpl_p.h"
-#include "core/specificdocument.h"
-#include "core/specificitem.h"
-#include "core/specificitemvisitor.h"
-#include "model/feed.h"
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/core/specificitem.h>
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/model/feed.h>
 
-#include "atom/parser.h"
-#include "mapper/atommapper.h"
-#include "mapper/rdfmapper.h"
-#include "mapper/rss2mapper.h"
-#include "rdf/parser.h"
-#include "rss2/parser.h"
+#include <Orvelle/atom/parser.h>
+#include "mapper/atommapper_p.h"
+#include "mapper/rdfmapper_p.h"
+#include "mapper/rss2mapper_p.h"
+#include "rdf/parser_p.h"
+#include "rss2/parser_p.h"
 
 #include <QCoreApplication>
 

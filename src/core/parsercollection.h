@@ -1,9 +1,9 @@
 #ifndef ORVELLE_CORE_PARSERCOLLECTION_H
 #define ORVELLE_CORE_PARSERCOLLECTION_H
 
-#include "core/abstractparser.h"
-#include "core/global.h"
-#include "core/mapper.h"
+#include <Orvelle/core/abstractparser.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/mapper.h>
 
 #include <QSharedPointer>
 #include <QString>

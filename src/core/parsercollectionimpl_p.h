@@ -1,9 +1,9 @@
 #ifndef ORVELLE_CORE_PARSERCOLLECTIONIMPL_P_H
 #define ORVELLE_CORE_PARSERCOLLECTIONIMPL_P_H
 
-#include "core/documentsource.h"
-#include "core/parsercollection.h"
-#include "core/specificdocument.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
 
 #include <QDomDocument>
 #include <QHash>

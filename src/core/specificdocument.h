@@ -1,7 +1,7 @@
 #ifndef ORVELLE_CORE_SPECIFICDOCUMENT_H
 #define ORVELLE_CORE_SPECIFICDOCUMENT_H
 
-#include "core/global.h"
+#include <Orvelle/core/parse.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_CORE_SPECIFICITEMVISITOR_H
 #define ORVELLE_CORE_SPECIFICITEMVISITOR_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 namespace Orvelle {
 

@@ -1,8 +1,8 @@
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 
 #include "core/entitycodec_p.h"
 #include "core/tools_p.h"
-#include "model/personimpl.h"
+#include <Orvelle/model/personimpl.h>
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

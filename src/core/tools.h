@@ -1,7 +1,7 @@
 #ifndef ORVELLE_CORE_TOOLS_H
 #define ORVELLE_CORE_TOOLS_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QSharedPointer>
 #include <QString>

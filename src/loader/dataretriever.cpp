@@ -1,4 +1,4 @@
-#include "loader/dataretriever.h"
+#include <Orvelle/loader/dataretriever.h>
 
 namespace Orvelle {
 

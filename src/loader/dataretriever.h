@@ -1,6 +1,6 @@
 #ifndef ORVELLE_LOADER_DATARETRIEVER_H
 #define ORVELLE_LOADER_DATARETRIEVER_H
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QObject>
 

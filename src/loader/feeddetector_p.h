@@ -3,7 +3,7 @@
 //
 //  W A R N I N G: not API. Internal to the Orvelle library.
 //
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QUrl>
 
@@ -12,6 +12,6 @@ class QByteArray;
 namespace Orvelle {
 /// The feed address that the HTML page \a data, fetched from \a pageUrl, announces, made
 /// absolute against \a pageUrl; an empty URL when the page names none.
-ORVELLE_TESTS_EXPORT QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl);
+QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl);
 } // namespace Orvelle
 #endif

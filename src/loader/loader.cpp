@@ -1,11 +1,11 @@
-#include "loader/loader.h"
+#include <Orvelle/loader/loader.h>
 
-#include "core/documentsource.h"
+#include <Orvelle/core/documentsource.h>
 #include "core/logging_p.h"
-#include "core/parsercollection.h"
-#include "loader/dataretriever.h"
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/loader/dataretriever.h>
 #include "loader/feeddetector_p.h"
-#include "model/feed.h"
+#include <Orvelle/model/feed.h>
 
 #include <QByteArray>
 #include <QMetaType>

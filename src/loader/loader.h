@@ -1,8 +1,8 @@
 #ifndef ORVELLE_LOADER_LOADER_H
 #define ORVELLE_LOADER_LOADER_H
-#include "core/global.h"
-#include "core/orvelleglobal.h"
-#include "model/feed.h" // the signal carries a FeedPtr: connecting needs the complete type
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/model/feed.h> // the signal carries a FeedPtr: connecting needs the complete type
 
 #include <QObject>
 

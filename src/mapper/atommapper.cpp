@@ -1,7 +1,7 @@
-#include "mapper/atommapper.h"
+#include "mapper/atommapper_p.h"
 
-#include "atom/feeddocument.h"
-#include "mapper/feedatomimpl.h"
+#include <Orvelle/atom/feeddocument.h>
+#include "mapper/feedatomimpl_p.h"
 
 namespace Orvelle {
 

@@ -1,7 +1,7 @@
 #include "mapper/atommapping_p.h"
 
-#include "core/constants.h"
-#include "model/personimpl.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/model/personimpl.h>
 
 using namespace Qt::StringLiterals;
 

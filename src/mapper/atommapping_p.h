@@ -1,9 +1,9 @@
 #ifndef ORVELLE_MAPPER_ATOMMAPPING_P_H
 #define ORVELLE_MAPPER_ATOMMAPPING_P_H
 
-#include "atom/link.h"
-#include "atom/person.h"
-#include "model/person.h"
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
+#include <Orvelle/model/person.h>
 
 #include <QDomElement>
 #include <QList>

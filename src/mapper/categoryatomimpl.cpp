@@ -1,4 +1,4 @@
-#include "mapper/categoryatomimpl.h"
+#include "mapper/categoryatomimpl_p.h"
 
 namespace Orvelle {
 

@@ -1,5 +1,5 @@
 // Field precedence: term = element text (simplified); scheme = domain attribute; label: none.
-#include "mapper/categoryrss2impl.h"
+#include "mapper/categoryrss2impl_p.h"
 
 namespace Orvelle {
 

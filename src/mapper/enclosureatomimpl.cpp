@@ -1,4 +1,4 @@
-#include "mapper/enclosureatomimpl.h"
+#include "mapper/enclosureatomimpl_p.h"
 
 #include <limits>
 

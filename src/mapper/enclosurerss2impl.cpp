@@ -1,8 +1,8 @@
 // Field precedence: url, type, length from the enclosure's attributes (length 0 when missing);
 // title: none; duration: the item's itunes:duration, shared by all its enclosures, else 0.
-#include "mapper/enclosurerss2impl.h"
+#include "mapper/enclosurerss2impl_p.h"
 
-#include "core/constants.h"
+#include <Orvelle/core/constants.h>
 
 #include <QList>
 #include <QStringView>

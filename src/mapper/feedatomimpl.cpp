@@ -7,21 +7,21 @@
 //   language:    xml:lang in scope of <feed> > null
 //   copyright:   <rights> > null
 //   additionalProperties: every child that no field above reads, keyed namespace + local name
-#include "mapper/feedatomimpl.h"
+#include "mapper/feedatomimpl_p.h"
 
-#include "atom/category.h"
-#include "atom/entry.h"
-#include "atom/link.h"
-#include "atom/person.h"
+#include <Orvelle/atom/category.h>
+#include <Orvelle/atom/entry.h>
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
 #include "mapper/atommapping_p.h"
-#include "mapper/categoryatomimpl.h"
-#include "mapper/imageatomimpl.h"
-#include "mapper/itematomimpl.h"
+#include "mapper/categoryatomimpl_p.h"
+#include "mapper/imageatomimpl_p.h"
+#include "mapper/itematomimpl_p.h"
 #include "mapper/wrap_p.h"
-#include "model/category.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
 
 #include <QDomElement>
 

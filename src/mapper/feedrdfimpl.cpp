@@ -5,15 +5,15 @@
 //   icon:               always a null image
 //   authors:            every dc:creator, then every dc:contributor, through personFromString
 //   language:           dc:language;  copyright: dc:rights
-#include "mapper/feedrdfimpl.h"
+#include "mapper/feedrdfimpl_p.h"
 
-#include "mapper/imagerdfimpl.h"
-#include "mapper/itemrdfimpl.h"
+#include "mapper/imagerdfimpl_p.h"
+#include "mapper/itemrdfimpl_p.h"
 #include "mapper/wrap_p.h"
-#include "rdf/document.h"
-#include "rdf/dublincore.h"
-#include "rdf/image.h"
-#include "rdf/item.h"
+#include "rdf/document_p.h"
+#include "rdf/dublincore_p.h"
+#include "rdf/image_p.h"
+#include "rdf/item_p.h"
 
 namespace Orvelle {
 

@@ -5,16 +5,16 @@
 //   image:       <image> > a null image; icon: always a null image (RSS has none)
 //   authors:     always empty (managingEditor and webMaster are addresses, not authors)
 //   additionalProperties: every channel child without an accessor, categories included
-#include "mapper/feedrss2impl.h"
+#include "mapper/feedrss2impl_p.h"
 
-#include "mapper/categoryrss2impl.h"
-#include "mapper/imagerss2impl.h"
-#include "mapper/itemrss2impl.h"
+#include "mapper/categoryrss2impl_p.h"
+#include "mapper/imagerss2impl_p.h"
+#include "mapper/itemrss2impl_p.h"
 #include "mapper/wrap_p.h"
-#include "rss2/category.h"
-#include "rss2/document.h"
-#include "rss2/image.h"
-#include "rss2/item.h"
+#include "rss2/category_p.h"
+#include "rss2/document_p.h"
+#include "rss2/image_p.h"
+#include "rss2/item_p.h"
 #include "rss2/unhandled_p.h"
 
 #include <QDomElement>

@@ -1,4 +1,4 @@
-#include "mapper/imageatomimpl.h"
+#include "mapper/imageatomimpl_p.h"
 
 namespace Orvelle {
 

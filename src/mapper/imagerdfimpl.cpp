@@ -1,4 +1,4 @@
-#include "mapper/imagerdfimpl.h"
+#include "mapper/imagerdfimpl_p.h"
 
 namespace Orvelle {
 

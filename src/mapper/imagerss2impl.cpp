@@ -1,6 +1,6 @@
 // Field precedence: each field is the image child of that name; width and height default to
 // 88 and 31 when missing or unreadable.
-#include "mapper/imagerss2impl.h"
+#include "mapper/imagerss2impl_p.h"
 
 namespace Orvelle {
 

@@ -12,21 +12,21 @@
 //   commentsCount: <slash:comments> > -1
 //   commentsFeed:  <wfw:commentRss> as written > null; commentPostUri: <wfw:comment> > null
 //   additionalProperties: every child that no field above reads, keyed namespace + local name
-#include "mapper/itematomimpl.h"
+#include "mapper/itematomimpl_p.h"
 
-#include "atom/category.h"
-#include "atom/content.h"
-#include "atom/link.h"
-#include "atom/person.h"
-#include "core/constants.h"
+#include <Orvelle/atom/category.h>
+#include <Orvelle/atom/content.h>
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
+#include <Orvelle/core/constants.h>
 #include "core/tools_p.h"
 #include "mapper/atommapping_p.h"
-#include "mapper/categoryatomimpl.h"
-#include "mapper/enclosureatomimpl.h"
+#include "mapper/categoryatomimpl_p.h"
+#include "mapper/enclosureatomimpl_p.h"
 #include "mapper/wrap_p.h"
-#include "model/category.h"
-#include "model/enclosure.h"
-#include "model/person.h"
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/person.h>
 
 #include <QDomElement>
 

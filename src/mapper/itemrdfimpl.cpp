@@ -6,16 +6,16 @@
 //   authors:  every dc:creator, then every dc:contributor;  language: dc:language
 //   comments: slash:comments (count, -1 when absent or not a number), wfw:commentRss,
 //             wfw:comment
-#include "mapper/itemrdfimpl.h"
+#include "mapper/itemrdfimpl_p.h"
 
-#include "core/constants.h"
-#include "core/tools.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/tools.h>
 #include "core/tools_p.h"
-#include "model/person.h"
-#include "rdf/dublincore.h"
-#include "rdf/property.h"
-#include "rdf/resource.h"
-#include "rdf/statement.h"
+#include <Orvelle/model/person.h>
+#include "rdf/dublincore_p.h"
+#include "rdf/property_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/statement_p.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,17 +10,17 @@
 //   commentsLink:  <comments>; commentsFeed: wfw:commentRss > wfw:commentRSS;
 //   commentPostUri: wfw:comment
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
-#include "mapper/itemrss2impl.h"
+#include "mapper/itemrss2impl_p.h"
 
-#include "core/constants.h"
-#include "core/tools.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/tools.h>
 #include "core/tools_p.h"
-#include "mapper/categoryrss2impl.h"
-#include "mapper/enclosurerss2impl.h"
+#include "mapper/categoryrss2impl_p.h"
+#include "mapper/enclosurerss2impl_p.h"
 #include "mapper/wrap_p.h"
-#include "model/personimpl.h"
-#include "rss2/category.h"
-#include "rss2/enclosure.h"
+#include <Orvelle/model/personimpl.h>
+#include "rss2/category_p.h"
+#include "rss2/enclosure_p.h"
 #include "rss2/unhandled_p.h"
 
 #include <QDomElement>

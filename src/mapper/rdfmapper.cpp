@@ -1,7 +1,7 @@
-#include "mapper/rdfmapper.h"
+#include "mapper/rdfmapper_p.h"
 
-#include "mapper/feedrdfimpl.h"
-#include "rdf/document.h"
+#include "mapper/feedrdfimpl_p.h"
+#include "rdf/document_p.h"
 
 namespace Orvelle {
 

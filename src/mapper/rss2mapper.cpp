@@ -1,7 +1,7 @@
-#include "mapper/rss2mapper.h"
+#include "mapper/rss2mapper_p.h"
 
-#include "mapper/feedrss2impl.h"
-#include "rss2/document.h"
+#include "mapper/feedrss2impl_p.h"
+#include "rss2/document_p.h"
 
 namespace Orvelle {
 

@@ -1,4 +1,4 @@
-#include "model/category.h"
+#include <Orvelle/model/category.h>
 
 #include "model/dump_p.h"
 

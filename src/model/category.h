@@ -1,7 +1,7 @@
 #ifndef ORVELLE_MODEL_CATEGORY_H
 #define ORVELLE_MODEL_CATEGORY_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QSharedPointer>
 #include <QString>

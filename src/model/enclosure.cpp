@@ -1,4 +1,4 @@
-#include "model/enclosure.h"
+#include <Orvelle/model/enclosure.h>
 
 #include "model/dump_p.h"
 

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_MODEL_ENCLOSURE_H
 #define ORVELLE_MODEL_ENCLOSURE_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QSharedPointer>
 #include <QString>

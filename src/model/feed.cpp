@@ -1,4 +1,4 @@
-#include "model/feed.h"
+#include <Orvelle/model/feed.h>
 
 #include "model/dump_p.h"
 

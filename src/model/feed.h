@@ -1,11 +1,11 @@
 #ifndef ORVELLE_MODEL_FEED_H
 #define ORVELLE_MODEL_FEED_H
 
-#include "core/global.h"
-#include "model/category.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
+#include <Orvelle/core/parse.h>
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
 
 #include <QDomElement>
 #include <QList>

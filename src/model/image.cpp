@@ -1,4 +1,4 @@
-#include "model/image.h"
+#include <Orvelle/model/image.h>
 
 #include "model/dump_p.h"
 

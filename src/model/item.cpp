@@ -1,6 +1,6 @@
-#include "model/item.h"
+#include <Orvelle/model/item.h>
 
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 #include "model/dump_p.h"
 
 using namespace Qt::StringLiterals;

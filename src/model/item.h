@@ -1,10 +1,10 @@
 #ifndef ORVELLE_MODEL_ITEM_H
 #define ORVELLE_MODEL_ITEM_H
 
-#include "core/global.h"
-#include "model/category.h"
-#include "model/enclosure.h"
-#include "model/person.h"
+#include <Orvelle/core/parse.h>
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/person.h>
 
 #include <QDomElement>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "model/person.h"
+#include <Orvelle/model/person.h>
 
 #include "model/dump_p.h"
-#include "model/personimpl.h"
+#include <Orvelle/model/personimpl.h>
 
 using namespace Qt::StringLiterals;
 

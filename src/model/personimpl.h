@@ -1,7 +1,7 @@
 #ifndef ORVELLE_MODEL_PERSONIMPL_H
 #define ORVELLE_MODEL_PERSONIMPL_H
 
-#include "model/person.h"
+#include <Orvelle/model/person.h>
 
 namespace Orvelle {
 

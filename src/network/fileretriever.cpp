@@ -1,6 +1,6 @@
-#include "network/fileretriever.h"
+#include <Orvelle/network/fileretriever.h>
 
-#include "network/retrievererror.h"
+#include <Orvelle/network/retrievererror.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_NETWORK_FILERETRIEVER_H
 #define ORVELLE_NETWORK_FILERETRIEVER_H
-#include "loader/dataretriever.h"
-#include "network/orvellenetworkglobal.h"
+#include <Orvelle/loader/dataretriever.h>
+#include <Orvelle/network/orvellenetworkglobal.h>
 
 #include <memory>
 

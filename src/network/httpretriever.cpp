@@ -1,7 +1,7 @@
-#include "network/httpretriever.h"
+#include <Orvelle/network/httpretriever.h>
 
 #include "network/httpretriever_p.h"
-#include "network/retrievererror.h"
+#include <Orvelle/network/retrievererror.h>
 
 #include <QMetaObject>
 #include <QNetworkAccessManager>

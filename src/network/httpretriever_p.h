@@ -3,14 +3,14 @@
 //
 //  W A R N I N G: not API. Internal to the OrvelleNetwork library.
 //
-#include "network/orvellenetworkglobal.h"
+#include <Orvelle/network/orvellenetworkglobal.h>
 
 class QUrl;
 
 namespace Orvelle {
 /// An http: or https: URL with a host.
-ORVELLE_NETWORK_TESTS_EXPORT bool isHttp(const QUrl &url);
+bool isHttp(const QUrl &url);
 /// Whether a redirect from \a from to the absolute \a to may be followed.
-ORVELLE_NETWORK_TESTS_EXPORT bool redirectAllowed(const QUrl &from, const QUrl &to);
+bool redirectAllowed(const QUrl &from, const QUrl &to);
 } // namespace Orvelle
 #endif

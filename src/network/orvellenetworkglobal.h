@@ -9,11 +9,4 @@
 #define ORVELLE_NETWORK_EXPORT Q_DECL_IMPORT
 #endif
 
-// Internal functions that the test suites reach directly.
-#if defined(ORVELLE_BUILD_TESTS)
-#define ORVELLE_NETWORK_TESTS_EXPORT ORVELLE_NETWORK_EXPORT
-#else
-#define ORVELLE_NETWORK_TESTS_EXPORT
-#endif
-
 #endif

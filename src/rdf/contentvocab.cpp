@@ -1,6 +1,6 @@
-#include "rdf/contentvocab.h"
+#include "rdf/contentvocab_p.h"
 
-#include "rdf/property.h"
+#include "rdf/property_p.h"
 #include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;

@@ -1,18 +1,18 @@
-#include "rdf/document.h"
+#include "rdf/document_p.h"
 
-#include "core/documentvisitor.h"
-#include "core/tools.h"
-#include "rdf/dublincore.h"
-#include "rdf/image.h"
-#include "rdf/item.h"
-#include "rdf/model.h"
-#include "rdf/node.h"
-#include "rdf/orvelleinfo.h"
-#include "rdf/resource.h"
-#include "rdf/rssvocab.h"
-#include "rdf/sequence.h"
-#include "rdf/statement.h"
-#include "rdf/textinput.h"
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/tools.h>
+#include "rdf/dublincore_p.h"
+#include "rdf/image_p.h"
+#include "rdf/item_p.h"
+#include "rdf/model_p.h"
+#include "rdf/node_p.h"
+#include "rdf/orvelleinfo_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/rssvocab_p.h"
+#include "rdf/sequence_p.h"
+#include "rdf/statement_p.h"
+#include "rdf/textinput_p.h"
 
 #include <QHash>
 

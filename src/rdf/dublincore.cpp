@@ -1,9 +1,9 @@
-#include "rdf/dublincore.h"
+#include "rdf/dublincore_p.h"
 
-#include "core/tools.h"
-#include "rdf/dublincorevocab.h"
-#include "rdf/resource.h"
-#include "rdf/statement.h"
+#include <Orvelle/core/tools.h>
+#include "rdf/dublincorevocab_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/statement_p.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "rdf/dublincorevocab.h"
+#include "rdf/dublincorevocab_p.h"
 
-#include "rdf/property.h"
+#include "rdf/property_p.h"
 #include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;

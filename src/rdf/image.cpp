@@ -1,6 +1,6 @@
-#include "rdf/image.h"
+#include "rdf/image_p.h"
 
-#include "rdf/rssvocab.h"
+#include "rdf/rssvocab_p.h"
 
 using namespace Qt::StringLiterals;
 

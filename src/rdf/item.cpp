@@ -1,11 +1,11 @@
-#include "rdf/item.h"
+#include "rdf/item_p.h"
 
-#include "core/specificitemvisitor.h"
-#include "core/tools.h"
-#include "rdf/contentvocab.h"
-#include "rdf/document.h"
-#include "rdf/dublincore.h"
-#include "rdf/rssvocab.h"
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/core/tools.h>
+#include "rdf/contentvocab_p.h"
+#include "rdf/document_p.h"
+#include "rdf/dublincore_p.h"
+#include "rdf/rssvocab_p.h"
 
 using namespace Qt::StringLiterals;
 

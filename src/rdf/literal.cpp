@@ -1,6 +1,6 @@
-#include "rdf/literal.h"
+#include "rdf/literal_p.h"
 
-#include "rdf/nodevisitor.h"
+#include "rdf/nodevisitor_p.h"
 
 namespace Orvelle::RDF {
 

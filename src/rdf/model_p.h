@@ -1,138 +1,79 @@
 #ifndef ORVELLE_RDF_MODEL_P_H
 #define ORVELLE_RDF_MODEL_P_H
 
-#include "rdf/model.h"
-#include "rdf/nodevisitor.h"
+#include <Orvelle/core/orvelleglobal.h>
 
-#include <QHash>
-#include <QHashFunctions>
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
-
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace Orvelle::RDF {
 
-// A statement is identified by its three node ids.
-struct StatementKey
-{
-    unsigned int subjectId;
-    unsigned int predicateId;
-    unsigned int objectId;
+class Literal;
+class Node;
+class Property;
+class Resource;
+class Sequence;
+class Statement;
 
-    friend bool operator==(const StatementKey &a, const StatementKey &b)
-    {
-        return a.subjectId == b.subjectId && a.predicateId == b.predicateId
-            && a.objectId == b.objectId;
-    }
-};
+using LiteralPtr = QSharedPointer<Literal>;
+using NodePtr = QSharedPointer<Node>;
+using PropertyPtr = QSharedPointer<Property>;
+using ResourcePtr = QSharedPointer<Resource>;
+using SequencePtr = QSharedPointer<Sequence>;
+using StatementPtr = QSharedPointer<Statement>;
 
-inline size_t qHash(const StatementKey &key, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, key.subjectId, key.predicateId, key.objectId);
-}
-
-// Nodes by id. Ids come from one counter, so the nodes of one document are nearly
-// consecutive: they sit in a vector from the first id entered, which spares a hash lookup
-// (and its cache miss) on every access; ids far below or beyond it go to a hash.
-class NodeTable
+/// The in-memory graph of one document. Copies share the store, which lives as long as the
+/// last Model handle; nodes and statements refer to it weakly. Failed lookups return null
+/// objects, never null pointers.
+class Model
 {
 public:
-    /// The node under this id, or nullptr.
-    const NodePtr *find(unsigned int id) const
-    {
-        if (id >= base && id - base < dense.size()) {
-            const NodePtr &node = dense[id - base];
-            return node ? &node : nullptr;
-        }
-        const auto it = sparse.constFind(id);
-        return it != sparse.constEnd() ? &it.value() : nullptr;
-    }
+    /// A new, empty store.
+    Model();
+    Model(const Model &other);
+    Model &operator=(const Model &other);
+    virtual ~Model();
 
-    /// The place for this id, empty when no node is there yet.
-    NodePtr &slot(unsigned int id)
-    {
-        if (dense.empty() && sparse.isEmpty())
-            base = id;
-        if (id >= base) {
-            const size_t index = id - base;
-            if (index < dense.size())
-                return dense[index];
-            if (index < dense.size() + std::max<size_t>(dense.size(), 1024)) {
-                dense.resize(index + 1);
-                return dense[index];
-            }
-        }
-        return sparse[id];
-    }
+    /// The resource with this URI, created when missing; a null uri always gives a new
+    /// anonymous resource.
+    virtual ResourcePtr createResource(const QString &uri = QString());
+    /// As createResource; a new property adopts the id of a resource with the same URI.
+    virtual PropertyPtr createProperty(const QString &uri);
+    /// As createProperty, for sequences.
+    virtual SequencePtr createSequence(const QString &uri = QString());
+    /// Always a new literal, even for a text already in the model.
+    virtual LiteralPtr createLiteral(const QString &text);
+
+    /// Adds the statement once per (subject, predicate, object); returns the stored one.
+    virtual StatementPtr addStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object);
+    virtual void removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object);
+    virtual void removeStatement(StatementPtr statement);
+
+    virtual bool isEmpty() const;
+    /// Subjects of the rdf:type statements naming this type, in the order the model met them.
+    virtual QList<ResourcePtr> resourcesWithType(ResourcePtr type) const;
+    /// Every statement, ordered by subject, predicate and object id (that is, reading order).
+    virtual QList<StatementPtr> statements() const;
+    virtual NodePtr nodeByID(unsigned int id) const;
+    virtual ResourcePtr resourceByID(unsigned int id) const;
+    virtual PropertyPtr propertyByID(unsigned int id) const;
+    virtual LiteralPtr literalByID(unsigned int id) const;
+    virtual bool resourceHasProperty(const Resource *resource, PropertyPtr property) const;
+    virtual StatementPtr resourceProperty(const Resource *resource, PropertyPtr property) const;
+    virtual QList<StatementPtr> resourceProperties(const Resource *resource,
+                                                   PropertyPtr property) const;
+    /// One line per statement: subject and predicate URIs, then "text" or <object URI>.
+    virtual QString debugInfo() const;
+
+    class ModelPrivate;
 
 private:
-    unsigned int base = 0;
-    std::vector<NodePtr> dense;
-    QHash<unsigned int, NodePtr> sparse;
-};
+    friend class Resource;
+    friend class Statement;
+    explicit Model(const QSharedPointer<ModelPrivate> &d);
 
-class Model::ModelPrivate
-{
-public:
-    // A statement as its subject lists it, with its predicate node resolved when it was added.
-    // The resolved node stands for statement->predicate() as long as no node of the model has
-    // been replaced since (stamp == nodeReplacements), which spares a node lookup for every
-    // statement a property query passes over.
-    struct SubjectEntry
-    {
-        StatementPtr statement;
-        PropertyPtr predicate;
-        quint64 stamp;
-    };
-
-    class AddToHashesVisitor : public NodeVisitor
-    {
-    public:
-        explicit AddToHashesVisitor(ModelPrivate *p);
-        bool visitNode(NodePtr node) override;
-        bool visitResource(ResourcePtr resource) override;
-        bool visitProperty(PropertyPtr property) override;
-        bool visitSequence(SequencePtr sequence) override;
-
-    private:
-        ModelPrivate *p;
-    };
-
-    ModelPrivate();
-    ~ModelPrivate();
-
-    // Enters a node of any kind, through the visitor.
-    void addToHashes(NodePtr node);
-    void insertNode(const NodePtr &node);
-    void insertResource(const ResourcePtr &resource);
-
-    LiteralPtr nullLiteral;
-    PropertyPtr nullProperty;
-    ResourcePtr nullResource;
-    StatementPtr nullStatement;
-    QHash<StatementKey, StatementPtr> statements;
-    bool hasPredicate(const SubjectEntry &entry, const Property &property) const;
-
-    QList<SubjectEntry> &subjectList(const QString &uri);
-
-    QHash<QString, QList<SubjectEntry>> statementsBySubject;
-    // The list last appended to: a reader adds the statements of one subject in a row. The
-    // pointer stays valid while no key is added (keys are never removed).
-    QString lastSubjectUri;
-    QList<SubjectEntry> *lastSubjectList = nullptr;
-    qsizetype lastSubjectCount = -1;
-    // rdf:type statements by the URI of their object, so type queries skip the other statements.
-    QHash<QString, QList<StatementPtr>> typeStatements;
-    NodeTable nodes;
-    QHash<QString, ResourcePtr> resources;
-    QHash<QString, PropertyPtr> properties;
-    QHash<QString, SequencePtr> sequences;
-    std::unique_ptr<AddToHashesVisitor> visitor;
-    // Counts nodes entries overwritten by a node with the same id; see SubjectEntry.
-    quint64 nodeReplacements = 0;
+    QSharedPointer<ModelPrivate> d;
 };
 
 } // namespace Orvelle::RDF

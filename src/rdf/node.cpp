@@ -1,6 +1,6 @@
-#include "rdf/node.h"
+#include "rdf/node_p.h"
 
-#include "rdf/nodevisitor.h"
+#include "rdf/nodevisitor_p.h"
 
 namespace Orvelle::RDF {
 

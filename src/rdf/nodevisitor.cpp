@@ -1,10 +1,10 @@
-#include "rdf/nodevisitor.h"
+#include "rdf/nodevisitor_p.h"
 
-#include "rdf/literal.h"
-#include "rdf/node.h"
-#include "rdf/property.h"
-#include "rdf/resource.h"
-#include "rdf/sequence.h"
+#include "rdf/literal_p.h"
+#include "rdf/node_p.h"
+#include "rdf/property_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/sequence_p.h"
 
 namespace Orvelle::RDF {
 

@@ -1,7 +1,7 @@
-#include "rdf/orvelleinfo.h"
+#include "rdf/orvelleinfo_p.h"
 
-#include "core/tools.h"
-#include "rdf/orvellevocab.h"
+#include <Orvelle/core/tools.h>
+#include "rdf/orvellevocab_p.h"
 
 using namespace Qt::StringLiterals;
 

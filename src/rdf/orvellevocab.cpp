@@ -1,6 +1,6 @@
-#include "rdf/orvellevocab.h"
+#include "rdf/orvellevocab_p.h"
 
-#include "rdf/property.h"
+#include "rdf/property_p.h"
 #include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;

@@ -1,16 +1,16 @@
-#include "rdf/parser.h"
+#include "rdf/parser_p.h"
 
-#include "core/documentsource.h"
-#include "rdf/document.h"
-#include "rdf/model.h"
-#include "rdf/property.h"
-#include "rdf/rdfvocab.h"
-#include "rdf/rdfxmlreader.h"
-#include "rdf/resource.h"
-#include "rdf/rss09vocab.h"
-#include "rdf/rssvocab.h"
-#include "rdf/sequence.h"
-#include "rdf/statement.h"
+#include <Orvelle/core/documentsource.h>
+#include "rdf/document_p.h"
+#include "rdf/model_p.h"
+#include "rdf/property_p.h"
+#include "rdf/rdfvocab_p.h"
+#include "rdf/rdfxmlreader_p.h"
+#include "rdf/resource_p.h"
+#include <Orvelle/rdf/rss09vocab.h>
+#include "rdf/rssvocab_p.h"
+#include "rdf/sequence_p.h"
+#include "rdf/statement_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,6 +1,6 @@
-#include "rdf/property.h"
+#include "rdf/property_p.h"
 
-#include "rdf/nodevisitor.h"
+#include "rdf/nodevisitor_p.h"
 
 namespace Orvelle::RDF {
 

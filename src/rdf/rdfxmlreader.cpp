@@ -1,11 +1,11 @@
-#include "rdf/rdfxmlreader.h"
+#include "rdf/rdfxmlreader_p.h"
 
-#include "rdf/literal.h"
-#include "rdf/model.h"
-#include "rdf/property.h"
-#include "rdf/rdfvocab.h"
-#include "rdf/resource.h"
-#include "rdf/sequence.h"
+#include "rdf/literal_p.h"
+#include "rdf/model_p.h"
+#include "rdf/property_p.h"
+#include "rdf/rdfvocab_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/sequence_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,10 +1,10 @@
-#include "rdf/resource.h"
-
-#include "rdf/model.h"
-#include "rdf/model_p.h"
-#include "rdf/nodevisitor.h"
 #include "rdf/resource_p.h"
-#include "rdf/statement.h"
+
+#include "rdf/model_p.h"
+#include "rdf/modelprivate_p.h"
+#include "rdf/nodevisitor_p.h"
+#include "rdf/resourceprivate_p.h"
+#include "rdf/statement_p.h"
 
 #include <QUuid>
 

@@ -1,23 +1,60 @@
 #ifndef ORVELLE_RDF_RESOURCE_P_H
 #define ORVELLE_RDF_RESOURCE_P_H
 
-#include "rdf/model.h"
-#include "rdf/model_p.h"
-#include "rdf/resource.h"
+#include "rdf/node_p.h"
 
+#include <QList>
+#include <QSharedPointer>
 #include <QString>
-#include <QWeakPointer>
 
 namespace Orvelle::RDF {
 
-class Resource::ResourcePrivate
+class Property;
+class Resource;
+class Statement;
+
+using PropertyPtr = QSharedPointer<Property>;
+using ResourcePtr = QSharedPointer<Resource>;
+using StatementPtr = QSharedPointer<Statement>;
+
+/// A named or anonymous thing of the graph; answers property queries through its model.
+class Resource : public Node
 {
 public:
-    QString uri;
-    // Weak: a node never keeps its graph alive.
-    QWeakPointer<Model::ModelPrivate> model;
-    bool isAnon = false;
-    unsigned int id = 0;
+    Resource();
+    /// A null uri gives an anonymous resource named by a generated braced UUID.
+    explicit Resource(const QString &uri);
+    Resource(const Resource &other);
+    Resource &operator=(const Resource &other);
+    ~Resource() override;
+
+    /// Anonymous resources compare by id, named ones by URI.
+    bool operator==(const Resource &other) const;
+
+    void accept(NodeVisitor *visitor, NodePtr self) override;
+    Resource *clone() const override;
+    bool isNull() const override;
+    bool isResource() const override;
+    bool isProperty() const override;
+    bool isLiteral() const override;
+    bool isSequence() const override;
+    bool isAnon() const override;
+    unsigned int id() const override;
+    QString text() const override;
+    void setModel(const Model &model) override;
+    void setId(unsigned int id) override;
+
+    /// The bound model, or a new empty one when unbound or when the model is gone.
+    virtual Model model() const;
+    virtual bool hasProperty(PropertyPtr property) const;
+    /// The first statement with this subject and predicate; a null statement when none.
+    virtual StatementPtr property(PropertyPtr property) const;
+    virtual QList<StatementPtr> properties(PropertyPtr property) const;
+    virtual QString uri() const;
+
+protected:
+    class ResourcePrivate;
+    QSharedPointer<ResourcePrivate> d;
 };
 
 } // namespace Orvelle::RDF

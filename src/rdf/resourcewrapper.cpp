@@ -1,8 +1,8 @@
-#include "rdf/resourcewrapper.h"
+#include "rdf/resourcewrapper_p.h"
 
-#include "rdf/model.h"
-#include "rdf/resource.h"
-#include "rdf/statement.h"
+#include "rdf/model_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/statement_p.h"
 
 namespace Orvelle::RDF {
 

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_RDF_RSS09VOCAB_H
 #define ORVELLE_RDF_RSS09VOCAB_H
 
-#include "core/orvelleglobal.h"
+#include <Orvelle/core/orvelleglobal.h>
 
 #include <QSharedPointer>
 #include <QString>

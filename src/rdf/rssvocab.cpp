@@ -1,7 +1,7 @@
-#include "rdf/rssvocab.h"
+#include "rdf/rssvocab_p.h"
 
-#include "rdf/property.h"
-#include "rdf/resource.h"
+#include "rdf/property_p.h"
+#include "rdf/resource_p.h"
 #include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;

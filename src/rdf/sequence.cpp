@@ -1,6 +1,6 @@
-#include "rdf/sequence.h"
+#include "rdf/sequence_p.h"
 
-#include "rdf/nodevisitor.h"
+#include "rdf/nodevisitor_p.h"
 
 namespace Orvelle::RDF {
 

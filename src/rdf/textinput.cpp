@@ -1,6 +1,6 @@
-#include "rdf/textinput.h"
+#include "rdf/textinput_p.h"
 
-#include "rdf/rssvocab.h"
+#include "rdf/rssvocab_p.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "rss2/category.h"
+#include "rss2/category_p.h"
 
 #include "rss2/dump_p.h"
 

@@ -1,4 +1,4 @@
-#include "rss2/cloud.h"
+#include "rss2/cloud_p.h"
 
 #include "rss2/dump_p.h"
 

@@ -1,15 +1,15 @@
-#include "rss2/document.h"
+#include "rss2/document_p.h"
 
-#include "core/constants.h"
-#include "core/documentvisitor.h"
-#include "core/tools.h"
-#include "rss2/category.h"
-#include "rss2/cloud.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/tools.h>
+#include "rss2/category_p.h"
+#include "rss2/cloud_p.h"
 #include "rss2/dump_p.h"
 #include "rss2/elements_p.h"
-#include "rss2/image.h"
-#include "rss2/item.h"
-#include "rss2/textinput.h"
+#include "rss2/image_p.h"
+#include "rss2/item_p.h"
+#include "rss2/textinput_p.h"
 #include "rss2/unhandled_p.h"
 
 #include <QDomDocument>

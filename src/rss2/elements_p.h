@@ -1,9 +1,9 @@
 #ifndef ORVELLE_RSS2_ELEMENTS_P_H
 #define ORVELLE_RSS2_ELEMENTS_P_H
 
-#include "core/constants.h"
-#include "core/elementwrapper.h"
-#include "core/tools.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/tools.h>
 
 #include <QDomElement>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "rss2/enclosure.h"
+#include "rss2/enclosure_p.h"
 
 #include "rss2/dump_p.h"
 

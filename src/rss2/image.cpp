@@ -1,4 +1,4 @@
-#include "rss2/image.h"
+#include "rss2/image_p.h"
 
 #include "rss2/dump_p.h"
 

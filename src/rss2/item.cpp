@@ -1,14 +1,14 @@
-#include "rss2/item.h"
+#include "rss2/item_p.h"
 
-#include "core/constants.h"
-#include "core/specificitemvisitor.h"
-#include "core/tools.h"
-#include "rss2/category.h"
-#include "rss2/document.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/core/tools.h>
+#include "rss2/category_p.h"
+#include "rss2/document_p.h"
 #include "rss2/dump_p.h"
 #include "rss2/elements_p.h"
-#include "rss2/enclosure.h"
-#include "rss2/source.h"
+#include "rss2/enclosure_p.h"
+#include "rss2/source_p.h"
 #include "rss2/unhandled_p.h"
 
 #include <QDomElement>

@@ -1,7 +1,7 @@
-#include "rss2/parser.h"
+#include "rss2/parser_p.h"
 
-#include "core/documentsource.h"
-#include "rss2/document.h"
+#include <Orvelle/core/documentsource.h>
+#include "rss2/document_p.h"
 
 #include <QDomDocument>
 

@@ -1,4 +1,4 @@
-#include "rss2/source.h"
+#include "rss2/source_p.h"
 
 #include "rss2/dump_p.h"
 

@@ -1,4 +1,4 @@
-#include "rss2/textinput.h"
+#include "rss2/textinput_p.h"
 
 #include "rss2/dump_p.h"
 

@@ -1,4 +1,4 @@
-#include "tool/capturingretriever.h"
+#include "capturingretriever.h"
 
 namespace Orvelle::Tool {
 

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_TOOL_CAPTURINGRETRIEVER_H
 #define ORVELLE_TOOL_CAPTURINGRETRIEVER_H
 
-#include "loader/dataretriever.h"
+#include <Orvelle/loader/dataretriever.h>
 
 #include <memory>
 

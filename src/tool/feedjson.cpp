@@ -1,13 +1,13 @@
-#include "tool/feedjson.h"
+#include "feedjson.h"
 
-#include "core/documentvisitor.h"
-#include "core/specificdocument.h"
-#include "model/category.h"
-#include "model/enclosure.h"
-#include "model/feed.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_TOOL_FEEDJSON_H
 #define ORVELLE_TOOL_FEEDJSON_H
 
-#include "core/global.h"
+#include <Orvelle/core/parse.h>
 
 #include <QJsonObject>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "tool/options.h"
-#include "tool/toolrun.h"
+#include "options.h"
+#include "toolrun.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "tool/stdinretriever.h"
+#include "stdinretriever.h"
 
-#include "network/retrievererror.h"
+#include <Orvelle/network/retrievererror.h>
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #ifndef ORVELLE_TOOL_STDINRETRIEVER_H
 #define ORVELLE_TOOL_STDINRETRIEVER_H
 
-#include "loader/dataretriever.h"
+#include <Orvelle/loader/dataretriever.h>
 
 namespace Orvelle::Tool {
 

@@ -1,15 +1,15 @@
-#include "tool/toolrun.h"
+#include "toolrun.h"
 
-#include "core/documentsource.h"
-#include "core/parsercollection.h"
-#include "core/specificdocument.h"
-#include "loader/loader.h"
-#include "model/feed.h"
-#include "network/fileretriever.h"
-#include "network/httpretriever.h"
-#include "network/retrievererror.h"
-#include "tool/feedjson.h"
-#include "tool/stdinretriever.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/loader/loader.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/network/fileretriever.h>
+#include <Orvelle/network/httpretriever.h>
+#include <Orvelle/network/retrievererror.h>
+#include "feedjson.h"
+#include "stdinretriever.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #ifndef ORVELLE_TOOL_TOOLRUN_H
 #define ORVELLE_TOOL_TOOLRUN_H
 
-#include "core/global.h"
-#include "tool/capturingretriever.h"
-#include "tool/options.h"
+#include <Orvelle/core/parse.h>
+#include "capturingretriever.h"
+#include "options.h"
 
 #include <QObject>
 #include <QUrl>

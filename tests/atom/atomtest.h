@@ -2,9 +2,9 @@
 #ifndef ORVELLE_TESTS_ATOM_ATOMTEST_H
 #define ORVELLE_TESTS_ATOM_ATOMTEST_H
 
-#include "atom/feeddocument.h"
-#include "atom/parser.h"
-#include "core/documentsource.h"
+#include <Orvelle/atom/feeddocument.h>
+#include <Orvelle/atom/parser.h>
+#include <Orvelle/core/documentsource.h>
 
 #include <QFile>
 #include <QSharedPointer>

@@ -1,10 +1,10 @@
-#include "atom/category.h"
-#include "atom/feeddocument.h"
-#include "atom/generator.h"
-#include "atom/link.h"
-#include "atom/person.h"
+#include <Orvelle/atom/category.h>
+#include <Orvelle/atom/feeddocument.h>
+#include <Orvelle/atom/generator.h>
+#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/person.h>
 #include "atomtest.h"
-#include "core/constants.h"
+#include <Orvelle/core/constants.h>
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,6 +1,6 @@
-#include "atom/content.h"
+#include <Orvelle/atom/content.h>
 
-#include "atom/entry.h"
+#include <Orvelle/atom/entry.h>
 #include "atomtest.h"
 
 #include <QDomElement>

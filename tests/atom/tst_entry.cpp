@@ -1,10 +1,10 @@
-#include "atom/entry.h"
+#include <Orvelle/atom/entry.h>
 
-#include "atom/entrydocument.h"
-#include "atom/source.h"
+#include <Orvelle/atom/entrydocument.h>
+#include <Orvelle/atom/source.h>
 #include "atomtest.h"
-#include "core/constants.h"
-#include "core/specificitemvisitor.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/specificitemvisitor.h>
 
 #include <QDomElement>
 #include <QTest>

@@ -1,15 +1,15 @@
-#include "atom/entry.h"
+#include <Orvelle/atom/entry.h>
 #include "atomtest.h"
-#include "core/documentsource.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
-#include "core/specificitemvisitor.h"
-#include "model/category.h"
-#include "model/enclosure.h"
-#include "model/feed.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
 
 #include <QCryptographicHash>
 #include <QTest>

@@ -1,15 +1,15 @@
-#include "atom/parser.h"
+#include <Orvelle/atom/parser.h>
 
-#include "atom/content.h"
-#include "atom/entrydocument.h"
-#include "atom/feeddocument.h"
+#include <Orvelle/atom/content.h>
+#include <Orvelle/atom/entrydocument.h>
+#include <Orvelle/atom/feeddocument.h>
 #include "atomtest.h"
-#include "core/constants.h"
-#include "core/documentsource.h"
-#include "core/documentvisitor.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
-#include "model/feed.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/model/feed.h>
 
 #include <QDomDocument>
 #include <QDomElement>

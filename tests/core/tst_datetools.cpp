@@ -1,4 +1,4 @@
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 
 #include <QDateTime>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/documentsource.h"
+#include <Orvelle/core/documentsource.h>
 
 #include <QDomDocument>
 #include <QDomElement>

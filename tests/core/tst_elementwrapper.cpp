@@ -1,5 +1,5 @@
-#include "core/constants.h"
-#include "core/elementwrapper.h"
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/elementwrapper.h>
 
 #include <QDomDocument>
 #include <QDomElement>

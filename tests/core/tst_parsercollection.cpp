@@ -1,8 +1,8 @@
-#include "core/documentsource.h"
-#include "core/documentvisitor.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/documentvisitor.h>
 #include "core/parsercollectionimpl_p.h"
-#include "core/specificdocument.h"
-#include "model/feed.h"
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/model/feed.h>
 
 #include <QDomDocument>
 #include <QDomElement>

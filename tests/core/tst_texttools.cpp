@@ -1,6 +1,6 @@
-#include "core/tools.h"
+#include <Orvelle/core/tools.h>
 #include "core/tools_p.h"
-#include "model/person.h"
+#include <Orvelle/model/person.h>
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,12 +1,12 @@
 // Real feeds published by other projects: every one parses without a crash to a feed, or, where
 // the file is broken, to a null feed with a fitting error code. Read in place, never copied.
-#include "core/documentsource.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
-#include "core/specificdocument.h"
-#include "core/specificitem.h"
-#include "model/enclosure.h"
-#include "model/feed.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/core/specificitem.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/feed.h>
 
 #include <QDir>
 #include <QFile>

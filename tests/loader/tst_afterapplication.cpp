@@ -1,6 +1,6 @@
-#include "core/parsercollection.h"
-#include "loader/dataretriever.h"
-#include "loader/loader.h"
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/loader/dataretriever.h>
+#include <Orvelle/loader/loader.h>
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "core/abstractparser.h"
-#include "core/documentsource.h"
-#include "core/documentvisitor.h"
-#include "core/mapper.h"
-#include "core/parsercollection.h"
-#include "core/specificdocument.h"
-#include "loader/dataretriever.h"
-#include "loader/loader.h"
-#include "model/feed.h"
+#include <Orvelle/core/abstractparser.h>
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/mapper.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/loader/dataretriever.h>
+#include <Orvelle/loader/loader.h>
+#include <Orvelle/model/feed.h>
 
 #include <QDomDocument>
 #include <QLoggingCategory>

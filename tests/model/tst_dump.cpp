@@ -1,8 +1,8 @@
-#include "model/enclosure.h"
-#include "model/feed.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/personimpl.h"
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/personimpl.h>
 
 #include <QTest>
 

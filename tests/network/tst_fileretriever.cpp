@@ -1,5 +1,5 @@
-#include "network/fileretriever.h"
-#include "network/retrievererror.h"
+#include <Orvelle/network/fileretriever.h>
+#include <Orvelle/network/retrievererror.h>
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "loader/loader.h"
-#include "network/httpretriever.h"
+#include <Orvelle/loader/loader.h>
+#include <Orvelle/network/httpretriever.h>
 #include "network/httpretriever_p.h"
-#include "network/retrievererror.h"
+#include <Orvelle/network/retrievererror.h>
 
 #include <QFile>
 #include <QHash>

@@ -1,13 +1,13 @@
-#include "core/documentsource.h"
-#include "core/documentvisitor.h"
-#include "core/specificitemvisitor.h"
-#include "rdf/document.h"
-#include "rdf/dublincore.h"
-#include "rdf/image.h"
-#include "rdf/item.h"
-#include "rdf/orvelleinfo.h"
-#include "rdf/parser.h"
-#include "rdf/textinput.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/specificitemvisitor.h>
+#include "rdf/document_p.h"
+#include "rdf/dublincore_p.h"
+#include "rdf/image_p.h"
+#include "rdf/item_p.h"
+#include "rdf/orvelleinfo_p.h"
+#include "rdf/parser_p.h"
+#include "rdf/textinput_p.h"
 
 #include <QFile>
 #include <QTest>

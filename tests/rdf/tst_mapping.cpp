@@ -1,13 +1,13 @@
-#include "core/documentsource.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
-#include "core/specificdocument.h"
-#include "core/specificitem.h"
-#include "model/feed.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
-#include "rdf/item.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/core/specificitem.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
+#include "rdf/item_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,10 +1,10 @@
-#include "rdf/literal.h"
-#include "rdf/model.h"
-#include "rdf/nodevisitor.h"
-#include "rdf/property.h"
-#include "rdf/resource.h"
-#include "rdf/sequence.h"
-#include "rdf/statement.h"
+#include "rdf/literal_p.h"
+#include "rdf/model_p.h"
+#include "rdf/nodevisitor_p.h"
+#include "rdf/property_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/sequence_p.h"
+#include "rdf/statement_p.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,13 +1,13 @@
-#include "rdf/contentvocab.h"
-#include "rdf/dublincorevocab.h"
-#include "rdf/literal.h"
-#include "rdf/model.h"
-#include "rdf/orvellevocab.h"
-#include "rdf/property.h"
-#include "rdf/rdfvocab.h"
-#include "rdf/resource.h"
-#include "rdf/rss09vocab.h"
-#include "rdf/rssvocab.h"
+#include "rdf/contentvocab_p.h"
+#include "rdf/dublincorevocab_p.h"
+#include "rdf/literal_p.h"
+#include "rdf/model_p.h"
+#include "rdf/orvellevocab_p.h"
+#include "rdf/property_p.h"
+#include "rdf/rdfvocab_p.h"
+#include "rdf/resource_p.h"
+#include <Orvelle/rdf/rss09vocab.h>
+#include "rdf/rssvocab_p.h"
 
 #include <QTest>
 

@@ -4,16 +4,16 @@
 // Reads every field and every dump of a parsed feed, as a curious caller would, and checks the
 // promises callers build on. Shared by the hostile-input tests and the parse fuzzer.
 
-#include "core/documentvisitor.h"
-#include "core/specificdocument.h"
-#include "core/specificitem.h"
-#include "core/specificitemvisitor.h"
-#include "model/category.h"
-#include "model/enclosure.h"
-#include "model/feed.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/core/specificitem.h>
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
 
 #include <QDomElement>
 #include <QString>

@@ -1,10 +1,10 @@
 #ifndef ORVELLE_TESTS_ROBUST_ROBUSTHELPERS_H
 #define ORVELLE_TESTS_ROBUST_ROBUSTHELPERS_H
 
-#include "core/documentsource.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
-#include "model/feed.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/model/feed.h>
 
 #include <QByteArray>
 #include <QString>

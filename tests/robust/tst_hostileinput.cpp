@@ -1,7 +1,7 @@
 // Hostile and broken documents through parse(): each gives a feed or a null feed with a fitting
 // error code, and whatever comes back can be read in full.
-#include "core/documentsource.h"
-#include "core/global.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
 #include "feedwalk.h"
 #include "robusthelpers.h"
 

@@ -1,14 +1,14 @@
 // Objects handed out by a parse or a load stay usable after everything they came from is gone:
 // run under the sanitizers, a dangling reference anywhere here is a failure.
-#include "atom/entry.h"
-#include "core/documentsource.h"
-#include "core/documentvisitor.h"
-#include "core/specificdocument.h"
-#include "core/specificitem.h"
-#include "core/specificitemvisitor.h"
+#include <Orvelle/atom/entry.h>
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/core/specificitem.h>
+#include <Orvelle/core/specificitemvisitor.h>
 #include "feedwalk.h"
-#include "loader/dataretriever.h"
-#include "loader/loader.h"
+#include <Orvelle/loader/dataretriever.h>
+#include <Orvelle/loader/loader.h>
 #include "robusthelpers.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 // A real feed of each format cut off every few bytes: every prefix that lacks the document's
 // last '>' is refused as not well-formed, and nothing crashes or leaks on the way.
-#include "core/global.h"
+#include <Orvelle/core/parse.h>
 #include "feedwalk.h"
 #include "robusthelpers.h"
 

@@ -1,11 +1,11 @@
 #ifndef ORVELLE_TESTS_RSS2_TESTHELPERS_H
 #define ORVELLE_TESTS_RSS2_TESTHELPERS_H
 
-#include "core/documentsource.h"
-#include "core/global.h"
-#include "core/parsercollection.h"
-#include "core/specificdocument.h"
-#include "model/feed.h"
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/model/feed.h>
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "testhelpers.h"
 
-#include "core/documentvisitor.h"
-#include "model/item.h"
+#include <Orvelle/core/documentvisitor.h>
+#include <Orvelle/model/item.h>
 
 #include <QDomElement>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "testhelpers.h"
 
-#include "model/item.h"
+#include <Orvelle/model/item.h>
 
 #include <QDomElement>
 #include <QTest>

@@ -1,12 +1,12 @@
 #include "testhelpers.h"
 
-#include "core/specificitem.h"
-#include "core/specificitemvisitor.h"
-#include "model/category.h"
-#include "model/enclosure.h"
-#include "model/image.h"
-#include "model/item.h"
-#include "model/person.h"
+#include <Orvelle/core/specificitem.h>
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+#include <Orvelle/model/image.h>
+#include <Orvelle/model/item.h>
+#include <Orvelle/model/person.h>
 
 #include <QDomElement>
 #include <QRegularExpression>

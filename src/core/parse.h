@@ -1,0 +1,41 @@
+#ifndef ORVELLE_CORE_PARSE_H
+#define ORVELLE_CORE_PARSE_H
+
+#include <Orvelle/core/orvelleglobal.h>
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Orvelle {
+
+class DocumentSource;
+class Feed;
+class SpecificDocument;
+class SpecificItem;
+template<class T>
+class ParserCollection;
+
+using SpecificDocumentPtr = QSharedPointer<SpecificDocument>;
+using SpecificItemPtr = QSharedPointer<SpecificItem>;
+using FeedPtr = QSharedPointer<Feed>;
+
+/// Outcome of the last parse or load. 2 to 4 are never produced.
+enum ErrorCode {
+    Success = 0,
+    Aborted = 1,
+    RetrieverFailed = 5,
+    NotWellFormedXml = 6,
+    NoParserAccepted = 7,
+    InvalidDocument = 8,
+};
+
+/// The process-wide registry, created on first call; null once the application object is gone.
+ORVELLE_EXPORT ParserCollection<Feed> *parserCollection();
+
+/// Parses with the process-wide registry. Pass a null formatName for no preference; on a null
+/// result, parserCollection()->lastError() tells why.
+ORVELLE_EXPORT FeedPtr parse(const DocumentSource &source, const QString &formatName = QString());
+
+} // namespace Orvelle
+
+#endif

@@ -1,0 +1,48 @@
+#ifndef ORVELLE_RDF_ITEM_P_H
+#define ORVELLE_RDF_ITEM_P_H
+
+#include <Orvelle/core/specificitem.h>
+#include "rdf/resourcewrapper_p.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+#include <memory>
+
+namespace Orvelle::RDF {
+
+class Document;
+class DublinCore;
+using DocumentPtr = QSharedPointer<Document>;
+
+/// An RSS 1.0 item. The document that listed it supplies the markup guesses for title and
+/// description.
+class Item : public ResourceWrapper, public SpecificItem
+{
+public:
+    Item();
+    Item(ResourcePtr resource, DocumentPtr document);
+    Item(const Item &other);
+    Item &operator=(const Item &other);
+    ~Item() override;
+
+    bool accept(SpecificItemVisitor *visitor) override;
+
+    QString title() const;
+    QString originalTitle() const;
+    QString description() const;
+    QString originalDescription() const;
+    QString link() const;
+    /// content:encoded, unchanged; null when absent.
+    QString encodedContent() const;
+    DublinCore dublinCore() const;
+    QString debugInfo() const;
+
+private:
+    class ItemPrivate;
+    std::unique_ptr<ItemPrivate> d;
+};
+
+} // namespace Orvelle::RDF
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef ORVELLE_RDF_NODE_P_H
+#define ORVELLE_RDF_NODE_P_H
+
+#include <Orvelle/core/orvelleglobal.h>
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Orvelle::RDF {
+
+class Model;
+class Node;
+class NodeVisitor;
+
+using NodePtr = QSharedPointer<Node>;
+
+/// A vertex of the graph: a literal or a resource. Copies and clones share one data record.
+class Node
+{
+public:
+    virtual ~Node();
+
+    /// Double dispatch; self is the pointer that holds this node, handed on to the visitor.
+    virtual void accept(NodeVisitor *visitor, NodePtr self);
+    virtual Node *clone() const = 0;
+    virtual bool isNull() const = 0;
+    virtual bool isResource() const = 0;
+    virtual bool isProperty() const = 0;
+    virtual bool isLiteral() const = 0;
+    virtual bool isSequence() const = 0;
+    virtual bool isAnon() const = 0;
+    /// Unique per created node in the process; 0 for a null node.
+    virtual unsigned int id() const = 0;
+    /// A literal's text; always a null string for a resource.
+    virtual QString text() const = 0;
+    virtual void setModel(const Model &model) = 0;
+    virtual void setId(unsigned int id) = 0;
+
+protected:
+    /// Takes the next value of the process-wide id counter.
+    static unsigned int nextId();
+
+private:
+    static unsigned int idCounter;
+};
+
+} // namespace Orvelle::RDF
+
+#endif

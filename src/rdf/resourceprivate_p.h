@@ -1,0 +1,25 @@
+#ifndef ORVELLE_RDF_RESOURCEPRIVATE_P_H
+#define ORVELLE_RDF_RESOURCEPRIVATE_P_H
+
+#include "rdf/model_p.h"
+#include "rdf/modelprivate_p.h"
+#include "rdf/resource_p.h"
+
+#include <QString>
+#include <QWeakPointer>
+
+namespace Orvelle::RDF {
+
+class Resource::ResourcePrivate
+{
+public:
+    QString uri;
+    // Weak: a node never keeps its graph alive.
+    QWeakPointer<Model::ModelPrivate> model;
+    bool isAnon = false;
+    unsigned int id = 0;
+};
+
+} // namespace Orvelle::RDF
+
+#endif

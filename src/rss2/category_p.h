@@ -1,0 +1,25 @@
+#ifndef ORVELLE_RSS2_CATEGORY_P_H
+#define ORVELLE_RSS2_CATEGORY_P_H
+
+#include <Orvelle/core/elementwrapper.h>
+
+#include <QString>
+
+class QDomElement;
+
+namespace Orvelle::RSS2 {
+
+class Category : public ElementWrapper
+{
+public:
+    explicit Category(const QDomElement &element);
+
+    QString category() const; ///< element text, simplified
+    QString domain() const;
+
+    QString debugInfo() const;
+};
+
+} // namespace Orvelle::RSS2
+
+#endif

@@ -1,0 +1,70 @@
+#ifndef ORVELLE_RSS2_DOCUMENT_P_H
+#define ORVELLE_RSS2_DOCUMENT_P_H
+
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/specificdocument.h>
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+class QDomDocument;
+class QDomElement;
+
+namespace Orvelle {
+
+class DocumentVisitor;
+
+namespace RSS2 {
+
+class Category;
+class Cloud;
+class Image;
+class Item;
+class TextInput;
+
+class Document : public SpecificDocument, public ElementWrapper
+{
+public:
+    explicit Document(const QDomElement &channel);
+    Document(const Document &other); ///< shares the element and the item analyses
+    Document &operator=(const Document &other);
+    ~Document() override;
+
+    /// The channel of the document's rss root; an invalid document when either is missing.
+    static Document fromDomDocument(const QDomDocument &document);
+
+    QString title() const;
+    QString link() const;
+    QString description() const; ///< normalised to an HTML fragment
+    QString language() const;
+    QString copyright() const;
+    QString managingEditor() const;
+    QString webMaster() const;
+    uint pubDate() const; ///< 0 when missing or unreadable
+    uint lastBuildDate() const; ///< 0 when missing or unreadable
+    QList<Category> categories() const;
+    Cloud cloud() const;
+    Image image() const;
+    TextInput textInput() const;
+    QList<Item> items() const;
+    QList<QDomElement> unhandledElements() const;
+
+    /// Whether the first item's title is CDATA and the first ten titles carry markup.
+    void itemTitleFormat(bool *isCDATA, bool *containsMarkup) const;
+    /// The same over the items' descriptions.
+    void itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const;
+
+    bool accept(DocumentVisitor *visitor) override;
+    bool isValid() const override;
+    QString debugInfo() const override;
+
+private:
+    class DocumentPrivate;
+    QSharedPointer<DocumentPrivate> d;
+};
+
+} // namespace RSS2
+} // namespace Orvelle
+
+#endif

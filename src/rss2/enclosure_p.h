@@ -1,0 +1,26 @@
+#ifndef ORVELLE_RSS2_ENCLOSURE_P_H
+#define ORVELLE_RSS2_ENCLOSURE_P_H
+
+#include <Orvelle/core/elementwrapper.h>
+
+#include <QString>
+
+class QDomElement;
+
+namespace Orvelle::RSS2 {
+
+class Enclosure : public ElementWrapper
+{
+public:
+    explicit Enclosure(const QDomElement &element);
+
+    QString url() const;
+    int length() const; ///< size in bytes; 0 when missing or not a number
+    QString type() const;
+
+    QString debugInfo() const;
+};
+
+} // namespace Orvelle::RSS2
+
+#endif
