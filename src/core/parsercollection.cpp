@@ -1,10 +1,8 @@
 #include <Orvelle/core/parsercollection.h>
 
-#include <Orvelle/core/documentvisitor.h>
 #include "core/parsercollectionimpl_p.h"
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/core/specificitem.h>
-#include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/model/feed.h>
 
 #include <Orvelle/atom/parser.h>
@@ -56,54 +54,5 @@ FeedPtr parse(const DocumentSource &source, const QString &formatName)
 SpecificDocument::~SpecificDocument() = default;
 SpecificItem::~SpecificItem() = default;
 AbstractParser::~AbstractParser() = default;
-
-DocumentVisitor::~DocumentVisitor() = default;
-
-bool DocumentVisitor::visit(SpecificDocument *document)
-{
-    return document->accept(this);
-}
-
-bool DocumentVisitor::visitRSS2Document(RSS2::Document *)
-{
-    return false;
-}
-
-bool DocumentVisitor::visitRDFDocument(RDF::Document *)
-{
-    return false;
-}
-
-bool DocumentVisitor::visitAtomFeedDocument(Atom::FeedDocument *)
-{
-    return false;
-}
-
-bool DocumentVisitor::visitAtomEntryDocument(Atom::EntryDocument *)
-{
-    return false;
-}
-
-SpecificItemVisitor::~SpecificItemVisitor() = default;
-
-bool SpecificItemVisitor::visit(SpecificItem *item)
-{
-    return item->accept(this);
-}
-
-bool SpecificItemVisitor::visitRSS2Item(RSS2::Item *)
-{
-    return false;
-}
-
-bool SpecificItemVisitor::visitRDFItem(RDF::Item *)
-{
-    return false;
-}
-
-bool SpecificItemVisitor::visitAtomEntry(Atom::Entry *)
-{
-    return false;
-}
 
 } // namespace Orvelle
