@@ -18,6 +18,7 @@
 #include <Orvelle/atom/content.h>
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/tools_p.h"
 #include "mapper/atommapping_p.h"
@@ -161,7 +162,7 @@ QString ItemAtomImpl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const
 {
-    return AtomMapping::propertiesOf(m_entry.unhandledElements());
+    return propertiesByName(m_entry.unhandledElements());
 }
 
 } // namespace Orvelle

@@ -12,6 +12,7 @@
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
 #include "mapper/itemrss2impl_p.h"
 
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
 #include "core/tools_p.h"
@@ -21,7 +22,6 @@
 #include <Orvelle/model/personimpl.h>
 #include "rss2/category_p.h"
 #include "rss2/enclosure_p.h"
-#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
 
@@ -137,7 +137,7 @@ QString ItemRSS2Impl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const
 {
-    return RSS2::propertiesByName(m_item.unhandledElements());
+    return propertiesByName(m_item.unhandledElements());
 }
 
 } // namespace Orvelle
