@@ -214,11 +214,11 @@ void tst_Mapping::ids_data()
     QTest::newRow("own-id") << u"<id> urn:uuid:1 </id><title>T</title>"_s << u"urn:uuid:1"_s;
     QTest::newRow("empty-entry") << QString() << u"hash:d41d8cd98f00b204e9800998ecf8427e"_s;
     QTest::newRow("empty-id-element") << u"<id/>"_s << u"hash:d41d8cd98f00b204e9800998ecf8427e"_s;
-    // Digest of "T" + "S" + "http://example.org/p" + "C": the item's own field values.
+    // Digest of "T" + "S" + "p" + "C": the texts as written, the href not completed.
     QTest::newRow("digest-of-fields")
         << u"<title>T</title><summary>S</summary><link href='p'/><content>C</content>"_s
         << u"hash:%1"_s.arg(QString::fromLatin1(
-               QCryptographicHash::hash("TShttp://example.org/pC", QCryptographicHash::Md5)
+               QCryptographicHash::hash("TSpC", QCryptographicHash::Md5)
                    .toHex()));
 }
 
