@@ -10,11 +10,13 @@
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
+#include "support/fixtures.h"
 
 #include <QCryptographicHash>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using TestSupport::readTestData;
 using Orvelle::FeedPtr;
 using Orvelle::ItemPtr;
 
@@ -90,7 +92,7 @@ private slots:
 
 void tst_Mapping::feedFields()
 {
-    const FeedPtr feed = parseBytes(AtomTest::readFile(QFINDTESTDATA("data/atom10-feed.xml")));
+    const FeedPtr feed = parseBytes(readTestData(u"atom10-feed.xml"_s));
     QVERIFY(feed);
     QCOMPARE(feed->title(), u"Tom &amp; Jerry"_s);
     QCOMPARE(feed->link(), u"http://example.org/"_s);
@@ -122,8 +124,8 @@ void tst_Mapping::feedFields()
 
 void tst_Mapping::dumps()
 {
-    const FeedPtr feed = parseBytes(AtomTest::readFile(QFINDTESTDATA("data/atom10-feed.xml")));
-    const QByteArray expected = AtomTest::readFile(QFINDTESTDATA("data/atom10-feed-model.dump"));
+    const FeedPtr feed = parseBytes(readTestData(u"atom10-feed.xml"_s));
+    const QByteArray expected = readTestData(u"atom10-feed-model.dump"_s);
     QCOMPARE(feed->debugInfo(), QString::fromUtf8(expected));
 }
 

@@ -7,6 +7,7 @@
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
+#include "support/fixtures.h"
 
 #include <QDomElement>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace Rss2Test;
+using TestSupport::readTestData;
 
 class tst_Mapping : public QObject
 {
@@ -439,9 +441,9 @@ void tst_Mapping::wholeFeed_data()
 void tst_Mapping::wholeFeed()
 {
     QFETCH(QString, name);
-    const QByteArray bytes = readFixture(QFINDTESTDATA(u"data/"_s + name));
+    const QByteArray bytes = readTestData(name);
     QVERIFY2(!bytes.isEmpty(), qPrintable(name));
-    const QByteArray expected = readFixture(QFINDTESTDATA(u"data/"_s + name + u".dump"_s));
+    const QByteArray expected = readTestData(name + u".dump"_s);
     QVERIFY2(!expected.isEmpty(), qPrintable(name));
     const Orvelle::FeedPtr feed = parseBytes(bytes);
     QVERIFY(feed);
