@@ -125,7 +125,7 @@ void tst_Mapping::feedFields()
 void tst_Mapping::dumps()
 {
     const FeedPtr feed = parseBytes(readTestData(u"atom10-feed.xml"_s));
-    const QByteArray expected = readTestData(u"atom10-feed-model.dump"_s);
+    const QByteArray expected = readTestData(u"atom10-feed.feed.dump"_s);
     QCOMPARE(feed->debugInfo(), QString::fromUtf8(expected));
 }
 

@@ -180,7 +180,7 @@ void tst_Parser::feedDump()
     AtomVisitor visitor;
     QVERIFY(visitor.visit(doc.data()));
     QCOMPARE(visitor.seen, u"feed"_s);
-    QCOMPARE(doc->debugInfo(), dumpFixture(u"atom10-feed.dump"_s));
+    QCOMPARE(doc->debugInfo(), dumpFixture(u"atom10-feed.document.dump"_s));
 }
 
 void tst_Parser::atom03Conversion()
@@ -218,7 +218,7 @@ void tst_Parser::atom03Conversion()
     QCOMPARE(unhandled.at(1).namespaceURI(), u"http://purl.org/dc/elements/1.1/"_s);
     QCOMPARE(entries.at(1).xmlLang(), u"de"_s);
 
-    QCOMPARE(doc->debugInfo(), dumpFixture(u"atom03-feed.dump"_s));
+    QCOMPARE(doc->debugInfo(), dumpFixture(u"atom03-feed.document.dump"_s));
 }
 
 void tst_Parser::atom03ConversionLeavesSourceAlone()

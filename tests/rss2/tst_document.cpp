@@ -245,7 +245,7 @@ void tst_Document::goldenDump()
 {
     const QByteArray bytes = readTestData(u"channel-all-fields.xml"_s);
     QVERIFY(!bytes.isEmpty());
-    const QByteArray expected = readTestData(u"channel-all-fields.xml.dump"_s);
+    const QByteArray expected = readTestData(u"channel-all-fields.document.dump"_s);
     QVERIFY(!expected.isEmpty());
     const Orvelle::FeedPtr feed = parseBytes(bytes);
     QVERIFY(feed);
