@@ -4,9 +4,11 @@
 //                 [benchmark flags]
 //   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
 //
-// Modes per feed: dom (QDomDocument::setContent with namespace processing), source
-// (DocumentSource::asDomDocument, which adds the depth pre-scan), parse (parse() to a Feed) and
-// read (parse() plus every abstract field of the feed and of each item).
+// Modes per feed: dom (QDomDocument::setContent(QByteArray) with namespace processing, the
+// yardstick), dombuf (the same over a QBuffer), stream (QXmlStreamReader over a QBuffer reading
+// every token: the floor of any reader built on Qt), source (DocumentSource::asDomDocument, which
+// adds the hostile-input pre-scan), parse (parse() to a Feed) and read (parse() plus every abstract
+// field of the feed and of each item).
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
@@ -15,9 +17,11 @@
 #include "support/feedwalk.h"
 #include "support/fixtures.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +34,7 @@
 #include <string>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -38,7 +43,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char *const Modes[] = {"dom", "source", "parse", "read"};
+const char *const Modes[] = {"dom", "dombuf", "stream", "source", "parse", "read"};
 
 QByteArray readFile(const std::string &path)
 {
@@ -62,6 +67,23 @@ bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
 {
     if (mode == "dom") {
         return keep.dom.setContent(bytes, true);
+    } else if (mode == "dombuf") {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return keep.dom.setContent(&buffer, true);
+    } else if (mode == "stream") {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(&buffer);
+        reader.setNamespaceProcessing(true);
+        while (!reader.atEnd()) {
+            reader.readNext();
+            keep.sum += quint64(reader.tokenType()) + quint64(reader.name().size())
+                    + quint64(reader.text().size());
+        }
+        return !reader.hasError();
     } else if (mode == "source") {
         keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
         return !keep.dom.isNull();
@@ -74,9 +96,24 @@ bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
     return true;
 }
 
+long minorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+bool warmUp = true;
+
 void benchMode(benchmark::State &state, const std::string &path, const std::string &mode)
 {
     const QByteArray bytes = readFile(path);
+    if (warmUp) {
+        // One untimed run first: the heap then has the size this case needs, at every feed size.
+        Kept keep;
+        runMode(mode, bytes, keep);
+    }
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         Kept keep;
         if (!runMode(mode, bytes, keep)) {
@@ -87,6 +124,8 @@ void benchMode(benchmark::State &state, const std::string &path, const std::stri
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
+    state.counters["faults"] = benchmark::Counter(double(minorFaults() - faultsBefore),
+                                                  benchmark::Counter::kAvgIterations);
 }
 
 long statusKb(const char *field)
@@ -180,6 +219,7 @@ public:
     CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) { }
 
     std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in ms
+    std::map<std::string, double> faults; // name -> fewest minor page faults per iteration
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -195,6 +235,9 @@ public:
             if (!aggregate && bestMs.count(name))
                 continue;
             bestMs[name] = run.GetAdjustedCPUTime();
+            const auto counter = run.counters.find("faults");
+            if (counter != run.counters.end())
+                faults[name] = counter->second.value;
         }
     }
 };
@@ -247,8 +290,10 @@ int main(int argc, char **argv)
     std::string feeds;
     std::vector<int> sizes = {1000, 10000, 50000};
     std::vector<std::string> formats = {"rss2", "atom", "rdf"};
+    std::vector<std::string> modes(std::begin(Modes), std::end(Modes));
     bool peaks = true;
     int repetitions = 3;
+    double minTime = 0.5;
     std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -260,8 +305,14 @@ int main(int argc, char **argv)
                 sizes.push_back(std::stoi(s));
         } else if (arg == "--formats" && i + 1 < argc) {
             formats = splitList(argv[++i]);
+        } else if (arg == "--modes" && i + 1 < argc) {
+            modes = splitList(argv[++i]);
         } else if (arg == "--reps" && i + 1 < argc) {
             repetitions = std::max(1, std::stoi(argv[++i]));
+        } else if (arg == "--min-time" && i + 1 < argc) {
+            minTime = std::stod(argv[++i]);
+        } else if (arg == "--no-warmup") {
+            warmUp = false;
         } else if (arg == "--no-peak") {
             peaks = false;
         } else {
@@ -269,7 +320,9 @@ int main(int argc, char **argv)
         }
     }
     if (feeds.empty()) {
-        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--reps N] [--no-peak]\n",
+        std::fprintf(stderr,
+                     "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--modes M,..] "
+                     "[--reps N] [--min-time S] [--no-warmup] [--no-peak]\n",
                      argv[0]);
         return 2;
     }
@@ -283,12 +336,14 @@ int main(int argc, char **argv)
         for (const int size : sizes) {
             const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
             megabytes[format + std::to_string(size)] = double(readFile(path).size()) / 1e6;
-            for (const char *mode : Modes) {
+            for (const std::string &mode : modes) {
+                // The same minimum time at every size: a repetition of a large feed is then one
+                // run, of a small one an average of many, each after the same untimed warm-up.
                 benchmark::RegisterBenchmark(caseName(format, size, mode).c_str(), benchMode, path,
-                                             std::string(mode))
+                                             mode)
                         ->Unit(benchmark::kMillisecond)
                         ->ComputeStatistics("min", minimum)
-                        ->MinTime(size >= 50000 ? 0.01 : 0.5)
+                        ->MinTime(minTime)
                         ->Repetitions(repetitions)
                         ->ReportAggregatesOnly(true);
             }
@@ -304,36 +359,52 @@ int main(int argc, char **argv)
         const auto it = reporter.bestMs.find(caseName(format, size, mode));
         return it == reporter.bestMs.end() ? NAN : it->second;
     };
+    const auto faultsPerItem = [&](const std::string &format, int size, const std::string &mode) {
+        const auto it = reporter.faults.find(caseName(format, size, mode));
+        return it == reporter.faults.end() ? NAN : it->second / size;
+    };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : NAN; };
 
-    std::printf("\nTimes: CPU ms, fastest repetition; a = setContent, b = parse(), c = parse() + every field.\n");
-    std::printf("%-5s %6s %7s %9s %9s %9s %9s %6s %6s %9s %9s\n", "fmt", "items", "MB", "a ms",
-                "b ms", "c ms", "scan ms", "b/a", "c/a", "c us/item", "scan %a");
+    std::printf("\nTimes: CPU ms of the fastest repetition. Ratios against dom = bare\n"
+                "QDomDocument::setContent(QByteArray); dombuf = setContent(QBuffer); stream =\n"
+                "QXmlStreamReader over a QBuffer, every token; source = DocumentSource::asDomDocument\n"
+                "(pre-scan + DOM); parse = parse(); read = parse() + every field; pf = minor page\n"
+                "faults per item.\n");
+    std::printf("%-5s %6s %6s %8s %7s %7s %7s %7s %7s %9s %8s %8s\n", "fmt", "items", "MB",
+                "dom ms", "dombuf", "stream", "source", "parse", "read", "read ms", "dom pf",
+                "read pf");
     for (const std::string &format : formats) {
         for (const int size : sizes) {
             const double a = time(format, size, "dom");
-            const double s = time(format, size, "source");
-            const double b = time(format, size, "parse");
-            const double c = time(format, size, "read");
-            const double scan = s - a; // noise can make it negative on a busy machine
-            std::printf("%-5s %6d %7.1f %9s %9s %9s %9s %6s %6s %9s %9s\n", format.c_str(), size,
-                        megabytes[format + std::to_string(size)], cell(a, "%.1f").c_str(),
-                        cell(b, "%.1f").c_str(), cell(c, "%.1f").c_str(),
-                        cell(scan, "%.1f").c_str(),
-                        cell(ratio(b, a), "%.2f").c_str(), cell(ratio(c, a), "%.2f").c_str(),
-                        cell(c * 1000.0 / size, "%.1f").c_str(),
-                        cell(100.0 * ratio(scan, a), "%.1f").c_str());
+            const auto rel = [&](const char *mode) {
+                return cell(ratio(time(format, size, mode), a), "%.2f");
+            };
+            std::printf("%-5s %6d %6.1f %8s %7s %7s %7s %7s %7s %9s %8s %8s\n", format.c_str(),
+                        size, megabytes[format + std::to_string(size)], cell(a, "%.1f").c_str(),
+                        rel("dombuf").c_str(), rel("stream").c_str(), rel("source").c_str(),
+                        rel("parse").c_str(), rel("read").c_str(),
+                        cell(time(format, size, "read"), "%.1f").c_str(),
+                        cell(faultsPerItem(format, size, "dom"), "%.1f").c_str(),
+                        cell(faultsPerItem(format, size, "read"), "%.1f").c_str());
         }
     }
 
-    std::printf("\nPer-item cost of c, largest size against smallest:\n");
+    const int lo = sizes.front();
+    const int hi = sizes.back();
+    std::printf("\nPer-item cost, %d items against %d, of each case in this run; read/dom is the\n"
+                "library's growth net of setContent's own:\n", hi, lo);
+    std::printf("%-5s", "fmt");
+    for (const std::string &mode : modes)
+        std::printf(" %7s", mode.c_str());
+    std::printf(" %9s\n", "read/dom");
     for (const std::string &format : formats) {
-        const int lo = sizes.front();
-        const int hi = sizes.back();
-        const double cLo = time(format, lo, "read");
-        const double cHi = time(format, hi, "read");
-        const double r = ratio(cHi / hi, cLo / lo);
-        std::printf("  %-5s %d vs %d: %s\n", format.c_str(), hi, lo, cell(r, "%.2f").c_str());
+        const auto growth = [&](const std::string &mode) {
+            return ratio(time(format, hi, mode) / hi, time(format, lo, mode) / lo);
+        };
+        std::printf("%-5s", format.c_str());
+        for (const std::string &mode : modes)
+            std::printf(" %7s", cell(growth(mode), "%.2f").c_str());
+        std::printf(" %9s\n", cell(ratio(growth("read"), growth("dom")), "%.2f").c_str());
     }
 
     if (!peaks)
@@ -341,14 +412,14 @@ int main(int argc, char **argv)
     std::printf("\nPeak RSS (VmHWM) in MB, one child process per case; net = minus the process\n"
                 "before parsing (libraries and the file bytes); ins = user-space instructions of\n"
                 "one run including teardown, which load on the machine does not change.\n");
-    std::printf("%-5s %6s %9s %9s %9s %8s %9s %9s %9s %8s %8s %8s\n", "fmt", "items", "base",
-                "a peak", "b peak", "c peak", "c/a", "a net", "c net", "c/a net", "b/a ins",
-                "c/a ins");
+    std::printf("%-5s %6s %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "fmt", "items", "base",
+                "dom", "dombuf", "read", "read/dom", "dom net", "read net", "read/dom",
+                "read ins", "/dom ins");
     for (const std::string &format : formats) {
         for (const int size : sizes) {
             const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
             const Peak pa = measurePeak(self, path, "dom");
-            const Peak pb = measurePeak(self, path, "parse");
+            const Peak pbuf = measurePeak(self, path, "dombuf");
             const Peak pc = measurePeak(self, path, "read");
             const auto mb = [](const Peak &p, bool net) {
                 if (!p.ok || p.peakKb < 0)
@@ -358,14 +429,14 @@ int main(int argc, char **argv)
             const auto ins = [](const Peak &p) {
                 return p.ok && p.instructions > 0 ? double(p.instructions) : double(NAN);
             };
-            std::printf("%-5s %6d %9s %9s %9s %8s %9s %9s %9s %8s %8s %8s\n", format.c_str(), size,
+            std::printf("%-5s %6d %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", format.c_str(), size,
                         cell(pa.baselineKb / 1024.0, "%.1f").c_str(),
-                        cell(mb(pa, false), "%.1f").c_str(), cell(mb(pb, false), "%.1f").c_str(),
+                        cell(mb(pa, false), "%.1f").c_str(), cell(mb(pbuf, false), "%.1f").c_str(),
                         cell(mb(pc, false), "%.1f").c_str(),
                         cell(ratio(mb(pc, false), mb(pa, false)), "%.2f").c_str(),
                         cell(mb(pa, true), "%.1f").c_str(), cell(mb(pc, true), "%.1f").c_str(),
                         cell(ratio(mb(pc, true), mb(pa, true)), "%.2f").c_str(),
-                        cell(ratio(ins(pb), ins(pa)), "%.2f").c_str(),
+                        cell(ins(pc) / 1e6, "%.0fM").c_str(),
                         cell(ratio(ins(pc), ins(pa)), "%.2f").c_str());
             std::fflush(stdout);
         }
