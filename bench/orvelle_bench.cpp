@@ -1,8 +1,9 @@
 // Parse cost of generated feeds, side by side with the bare DOM build they rest on.
 //
-//   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--reps N] [--no-peak]
-//                 [benchmark flags]
-//   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
+//   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--modes dom,read]
+//                 [--reps N] [--min-time SECONDS] [--no-warmup] [--no-peak]
+//   orvelle_bench --time FILE MODE SECONDS warm|cold   (child: CPU ms and page faults per run)
+//   orvelle_bench --peak FILE MODE                     (child: peak RSS)
 //
 // Modes per feed: dom (QDomDocument::setContent(QByteArray) with namespace processing, the
 // yardstick), dombuf (the same over a QBuffer), stream (QXmlStreamReader over a QBuffer reading
@@ -30,7 +31,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <random>
 #include <string>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
@@ -103,29 +106,62 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-bool warmUp = true;
+double cpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
-void benchMode(benchmark::State &state, const std::string &path, const std::string &mode)
+// Child mode: one case in a process of its own, so that the heap it runs on is its own and not
+// what the cases before it left. One untimed warm-up run, then runs until minTime has passed;
+// prints CPU ms per run and minor page faults per run.
+int timeChild(const std::string &path, const std::string &mode, double minTime, bool warmUp)
 {
     const QByteArray bytes = readFile(path);
     if (warmUp) {
-        // One untimed run first: the heap then has the size this case needs, at every feed size.
         Kept keep;
-        runMode(mode, bytes, keep);
+        if (!runMode(mode, bytes, keep))
+            return 1;
     }
     const long faultsBefore = minorFaults();
-    for (auto _ : state) {
+    const double start = cpuSeconds();
+    long runs = 0;
+    double elapsed = 0;
+    do {
         Kept keep;
-        if (!runMode(mode, bytes, keep)) {
-            state.SkipWithError("not parsed (format not available?)");
-            break;
-        }
+        if (!runMode(mode, bytes, keep))
+            return 1;
         benchmark::DoNotOptimize(keep.sum);
         benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
-    state.counters["faults"] = benchmark::Counter(double(minorFaults() - faultsBefore),
-                                                  benchmark::Counter::kAvgIterations);
+        ++runs;
+        elapsed = cpuSeconds() - start;
+    } while (elapsed < minTime);
+    std::printf("%.6f %.3f\n", elapsed * 1000.0 / double(runs),
+                double(minorFaults() - faultsBefore) / double(runs));
+    return 0;
+}
+
+struct Timing
+{
+    double ms = NAN;
+    double faults = NAN;
+};
+
+Timing measureTime(const std::string &self, const std::string &path, const std::string &mode,
+                   double minTime, bool warmUp)
+{
+    Timing result;
+    // The fastest repetition is kept: on a shared machine other work only ever adds time.
+    const std::string command = "'" + self + "' --time '" + path + "' " + mode + " "
+            + std::to_string(minTime) + (warmUp ? " warm" : " cold");
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    if (std::fscanf(pipe, "%lf %lf", &result.ms, &result.faults) != 2)
+        result = Timing();
+    pclose(pipe);
+    return result;
 }
 
 long statusKb(const char *field)
@@ -213,35 +249,6 @@ Peak measurePeak(const std::string &self, const std::string &path, const std::st
     return result;
 }
 
-class CollectingReporter : public benchmark::ConsoleReporter
-{
-public:
-    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) { }
-
-    std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in ms
-    std::map<std::string, double> faults; // name -> fewest minor page faults per iteration
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            std::string name = run.run_name.function_name;
-            const bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (aggregate && run.aggregate_name != "min")
-                continue;
-            // A single repetition reports no aggregate: take the iteration run then.
-            if (!aggregate && bestMs.count(name))
-                continue;
-            bestMs[name] = run.GetAdjustedCPUTime();
-            const auto counter = run.counters.find("faults");
-            if (counter != run.counters.end())
-                faults[name] = counter->second.value;
-        }
-    }
-};
-
 std::vector<std::string> splitList(const std::string &text)
 {
     std::vector<std::string> out;
@@ -257,12 +264,6 @@ std::vector<std::string> splitList(const std::string &text)
         start = comma + 1;
     }
     return out;
-}
-
-// On a shared machine other work only ever adds time: the fastest repetition is the best estimate.
-double minimum(const std::vector<double> &v)
-{
-    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
 std::string caseName(const std::string &format, int size, const std::string &mode)
@@ -286,6 +287,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return peakChild(argv[2], argv[3]);
+    if (argc == 6 && std::strcmp(argv[1], "--time") == 0)
+        return timeChild(argv[2], argv[3], std::stod(argv[4]), std::strcmp(argv[5], "warm") == 0);
 
     std::string feeds;
     std::vector<int> sizes = {1000, 10000, 50000};
@@ -294,7 +297,7 @@ int main(int argc, char **argv)
     bool peaks = true;
     int repetitions = 3;
     double minTime = 0.5;
-    std::vector<char *> rest = {argv[0]};
+    bool warmUp = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--feeds" && i + 1 < argc) {
@@ -316,7 +319,8 @@ int main(int argc, char **argv)
         } else if (arg == "--no-peak") {
             peaks = false;
         } else {
-            rest.push_back(argv[i]);
+            std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+            return 2;
         }
     }
     if (feeds.empty()) {
@@ -331,37 +335,49 @@ int main(int argc, char **argv)
     const ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
     const std::string self = n > 0 ? std::string(selfPath, size_t(n)) : std::string(argv[0]);
 
+    struct Case
+    {
+        std::string format;
+        int size;
+        std::string mode;
+        std::string path;
+    };
+    std::vector<Case> cases;
     std::map<std::string, double> megabytes;
     for (const std::string &format : formats) {
         for (const int size : sizes) {
             const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
             megabytes[format + std::to_string(size)] = double(readFile(path).size()) / 1e6;
-            for (const std::string &mode : modes) {
-                // The same minimum time at every size: a repetition of a large feed is then one
-                // run, of a small one an average of many, each after the same untimed warm-up.
-                benchmark::RegisterBenchmark(caseName(format, size, mode).c_str(), benchMode, path,
-                                             mode)
-                        ->Unit(benchmark::kMillisecond)
-                        ->ComputeStatistics("min", minimum)
-                        ->MinTime(minTime)
-                        ->Repetitions(repetitions)
-                        ->ReportAggregatesOnly(true);
-            }
+            for (const std::string &mode : modes)
+                cases.push_back({format, size, mode, path});
         }
     }
 
-    int restArgc = int(rest.size());
-    benchmark::Initialize(&restArgc, rest.data());
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Every repetition runs every case once, in an order of its own, each in a fresh process
+    // with the same minimum time at every size: drifting load spreads over all cases, and no
+    // case inherits the heap of the one before.
+    std::map<std::string, Timing> best;
+    std::mt19937 shuffler(19);
+    for (int rep = 0; rep < repetitions; ++rep) {
+        std::shuffle(cases.begin(), cases.end(), shuffler);
+        for (const Case &c : cases) {
+            const std::string name = caseName(c.format, c.size, c.mode);
+            const Timing t = measureTime(self, c.path, c.mode, minTime, warmUp);
+            std::fprintf(stderr, "rep %d %-20s %10.1f ms %10.0f faults\n", rep + 1, name.c_str(),
+                         t.ms, t.faults);
+            Timing &b = best[name];
+            if (!std::isnan(t.ms) && !(b.ms <= t.ms))
+                b = t;
+        }
+    }
 
     const auto time = [&](const std::string &format, int size, const std::string &mode) {
-        const auto it = reporter.bestMs.find(caseName(format, size, mode));
-        return it == reporter.bestMs.end() ? NAN : it->second;
+        const auto it = best.find(caseName(format, size, mode));
+        return it == best.end() ? NAN : it->second.ms;
     };
     const auto faultsPerItem = [&](const std::string &format, int size, const std::string &mode) {
-        const auto it = reporter.faults.find(caseName(format, size, mode));
-        return it == reporter.faults.end() ? NAN : it->second / size;
+        const auto it = best.find(caseName(format, size, mode));
+        return it == best.end() ? NAN : it->second.faults / size;
     };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : NAN; };
 

@@ -20,5 +20,5 @@ if [ ! -f "$stamp" ] || [ bench/gen_feeds.py -nt "$stamp" ]; then
     touch "$stamp"
 fi
 
-# Interleaved repetitions spread drifting load on a shared machine over all cases.
-exec "$dir/orvelle_bench" --feeds "$feeds" --benchmark_enable_random_interleaving=true "$@"
+# Each repetition runs every case in a fresh process, in an order of its own (see README.md).
+exec "$dir/orvelle_bench" --feeds "$feeds" "$@"
