@@ -2,6 +2,7 @@
 
 #include "core/prescan_p.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QtDebug>
 
@@ -62,9 +63,15 @@ QDomDocument DocumentSource::asDomDocument() const
         return d->dom;
     }
 
+    // Read through a device, the bytes are decoded block by block. Handed the array, the reader
+    // first decodes all of it into one fresh buffer, which for a large feed is mapped and faulted
+    // in anew on every parse.
+    QBuffer device;
+    device.setData(d->bytes);
+    device.open(QIODevice::ReadOnly);
     QString errorMessage;
     int errorLine = 0;
-    if (!d->dom.setContent(d->bytes, true, &errorMessage, &errorLine)) {
+    if (!d->dom.setContent(&device, true, &errorMessage, &errorLine)) {
         qWarning().noquote() << errorMessage << "on line" << errorLine;
         d->dom = QDomDocument();
     }
