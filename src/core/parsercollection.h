@@ -26,6 +26,17 @@ public:
     virtual bool registerParser(AbstractParser *parser, Mapper<T> *mapper) = 0;
     /// The replaced mapper is not deleted; the collection owns the new one.
     virtual void changeMapper(const QString &format, Mapper<T> *mapper) = 0;
+    /// parse(), and the outcome of this very call in *error (when error is not null). The
+    /// default reads lastError() afterwards, which is exact only while one thread parses;
+    /// the library's collection overrides it with a code that is exact on any thread.
+    virtual QSharedPointer<T> parse(const DocumentSource &source, const QString &formatName,
+                                    ErrorCode *error)
+    {
+        QSharedPointer<T> result = parse(source, formatName);
+        if (error)
+            *error = lastError();
+        return result;
+    }
 };
 
 } // namespace Orvelle
