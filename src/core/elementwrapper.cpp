@@ -331,11 +331,13 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
     QString text;
     QTextStream stream(&text);
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        // Embedded XHTML is read apart from its feed: carry the base that was in scope.
-        if (!base.isEmpty() && node.isElement()) {
-            QDomElement element = node.toElement();
-            if (!element.hasAttributeNS(xmlNs, u"base"_s))
-                element.setAttributeNS(xmlNs, u"xml:base"_s, base);
+        // Embedded XHTML is read apart from its feed: carry the base that was in scope. On a
+        // copy: reading never writes the tree, which other threads may be reading.
+        if (!base.isEmpty() && node.isElement() && !node.toElement().hasAttributeNS(xmlNs, u"base"_s)) {
+            QDomElement element = node.cloneNode(true).toElement();
+            element.setAttributeNS(xmlNs, u"xml:base"_s, base);
+            element.save(stream, indent);
+            continue;
         }
         node.save(stream, indent);
     }
