@@ -98,8 +98,9 @@ QString parseProblem(ErrorCode error, bool empty)
 
 } // namespace
 
-ToolRun::ToolRun(const Options &options)
+ToolRun::ToolRun(const Options &options, Result *result)
     : m_options(options)
+    , m_result(result)
 {
 }
 
@@ -207,10 +208,21 @@ void ToolRun::print(const FeedPtr &feed)
         break;
     }
     case OutputFormat::Json:
-        text = QString::fromUtf8(QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
+        if (m_options.jsonLines)
+            text = QString::fromUtf8(
+                QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Compact) + '\n');
+        else
+            text = QString::fromUtf8(
+                QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
         break;
     }
     const QByteArray bytes = text.toUtf8();
+    if (m_result) {
+        m_result->output = bytes;
+        m_result->status = ExitSuccess;
+        Q_EMIT finished();
+        return;
+    }
     const bool written
         = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
         && std::fflush(stdout) == 0;
@@ -223,6 +235,12 @@ void ToolRun::print(const FeedPtr &feed)
 
 void ToolRun::fail(int status, const QString &message)
 {
+    if (m_result) {
+        m_result->message = "orvelle: " + message.toLocal8Bit() + '\n';
+        m_result->status = status;
+        Q_EMIT finished();
+        return;
+    }
     std::fprintf(stderr, "orvelle: %s\n", message.toLocal8Bit().constData());
     QCoreApplication::exit(status);
 }

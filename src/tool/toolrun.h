@@ -30,10 +30,22 @@ class ToolRun : public QObject
 {
     Q_OBJECT
 public:
-    explicit ToolRun(const Options &options);
+    /// What a run would print and its exit status, for a caller that prints it itself.
+    struct Result
+    {
+        int status = -1;
+        QByteArray output; // for stdout
+        QByteArray message; // for stderr, with its line end
+    };
+
+    /// With \a result, the run fills it and emits finished() instead of printing and quitting.
+    explicit ToolRun(const Options &options, Result *result = nullptr);
     ~ToolRun() override;
 
     void start();
+
+Q_SIGNALS:
+    void finished();
 
 private:
     void load(const QUrl &url, const QString &name);
@@ -44,6 +56,7 @@ private:
     void print(const FeedPtr &feed);
 
     Options m_options;
+    Result *m_result = nullptr;
     CapturingRetriever::Capture m_capture;
     QUrl m_url; // the address being loaded; empty for standard input
     QString m_name; // how messages name it
