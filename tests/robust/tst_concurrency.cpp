@@ -8,7 +8,7 @@
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
 #include "corpusdir.h"
-#include "feedwalk.h"
+#include "support/feedwalk.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -52,7 +52,7 @@ QString dumpOf(const FeedPtr &feed)
 {
     if (!feed)
         return QString();
-    const FeedWalk::Result walk = FeedWalk::walkFeed(feed);
+    const TestSupport::WalkResult walk = TestSupport::walkFeed(feed);
     QString dump = feed->debugInfo();
     if (const SpecificDocumentPtr document = feed->specificDocument())
         dump += document->debugInfo();

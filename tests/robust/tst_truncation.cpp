@@ -2,8 +2,8 @@
 // last '>' is refused as not well-formed, and nothing crashes or leaks on the way.
 #include <Orvelle/core/parse.h>
 #include "corpusdir.h"
-#include "feedwalk.h"
 #include "robusthelpers.h"
+#include "support/feedwalk.h"
 
 #include <QFile>
 #include <QList>
@@ -98,7 +98,7 @@ void tst_Truncation::cutEverywhere()
             QVERIFY2(!outcome.feed, qPrintable(u"%1 cut at %2"_s.arg(path).arg(n)));
             QCOMPARE(int(outcome.error), int(Orvelle::NotWellFormedXml));
         } else if (outcome.feed) {
-            const FeedWalk::Result walk = FeedWalk::walkFeed(outcome.feed);
+            const TestSupport::WalkResult walk = TestSupport::walkFeed(outcome.feed);
             QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
         }
     }
