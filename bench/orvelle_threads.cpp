@@ -2,7 +2,7 @@
 // same number of separate processes, in one run. Every parse is followed by the feed's dump and
 // its format document's dump, so the reading side is measured too.
 //
-//   orvelle_threads [--corpus DIR] [--passes N] [--counts 1,2,4,8]
+//   orvelle_threads [--corpus DIR] [--passes N] [--counts 1,2,4,8] [--format rss|atom10|atom03|rdf]
 //
 // Each worker (thread or process) parses the whole corpus N times (default 3) from bytes held
 // in memory; the table gives feeds per second over all workers, wall clock.
@@ -30,7 +30,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QByteArray> readCorpus(const QString &dir)
+// The files of the manifest, or of one of its formats when `format` is not empty.
+QList<QByteArray> readCorpus(const QString &dir, const QByteArray &format)
 {
     QList<QByteArray> files;
     QFile manifest(dir + u"/manifest.tsv"_s);
@@ -39,7 +40,7 @@ QList<QByteArray> readCorpus(const QString &dir)
     manifest.readLine(); // column names
     while (!manifest.atEnd()) {
         const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.size() < 4)
+        if (fields.size() < 4 || (!format.isEmpty() && fields.at(3) != format))
             continue;
         QFile file(dir + u'/' + QString::fromUtf8(fields.at(0)));
         if (file.open(QIODevice::ReadOnly))
@@ -119,18 +120,21 @@ int main(int argc, char **argv)
     QString dir = qEnvironmentVariable("ORVELLE_CORPUS_DIR", QStringLiteral(ORVELLE_CORPUS_DIR));
     int passes = 3;
     QList<int> counts = { 1, 2, 4, 8 };
+    QByteArray format;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--corpus")) {
             dir = QString::fromLocal8Bit(argv[i + 1]);
         } else if (!std::strcmp(argv[i], "--passes")) {
             passes = std::atoi(argv[i + 1]);
+        } else if (!std::strcmp(argv[i], "--format")) {
+            format = argv[i + 1];
         } else if (!std::strcmp(argv[i], "--counts")) {
             counts.clear();
             for (const QString &n : QString::fromLatin1(argv[i + 1]).split(u','))
                 counts.append(n.toInt());
         }
     }
-    const QList<QByteArray> files = readCorpus(dir);
+    const QList<QByteArray> files = readCorpus(dir, format);
     if (files.isEmpty()) {
         std::fprintf(stderr, "no corpus in %s (set ORVELLE_CORPUS_DIR or --corpus)\n",
             qPrintable(dir));
