@@ -11,7 +11,10 @@ class QByteArray;
 
 namespace Orvelle {
 /// The feed address that the HTML page \a data, fetched from \a pageUrl, announces, made
-/// absolute against \a pageUrl; an empty URL when the page names none.
+/// absolute against \a pageUrl and the page's base; an empty URL when the page names none.
+/// Of the feeds feedLinks() lists, the first RSS link, else the first of the other feed types,
+/// else the first JSON link with a feed title, else the first anchor on the page's own host,
+/// else the first anchor.
 QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl);
 } // namespace Orvelle
 #endif
