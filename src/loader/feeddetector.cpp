@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringDecoder>
 
@@ -67,24 +68,34 @@ namespace {
 // anchors are only a guess.
 enum Tier { RssLink, FeedTypeLink, JsonLink, Anchor };
 
-// A value as the page wrote it: for an 8-bit page each byte widened to one QChar, so the
-// bytes can be decoded once the page's encoding is known (a meta charset may come late).
-struct Candidate
+struct FeedType
 {
+    const char *name;
     Tier tier;
-    QString type; // lower case, without parameters
-    QString href;
-    QString title;
-    bool hasTitle = false;
 };
 
-struct Scan
+const FeedType feedTypes[] = {
+    { "application/rss+xml", RssLink },
+    { "application/atom+xml", FeedTypeLink },
+    { "application/rdf+xml", FeedTypeLink },
+    { "application/feed+json", FeedTypeLink },
+    { "application/json", JsonLink },
+};
+
+// Where a value stands in the page text, so that a page of many candidates costs no copies.
+struct Span
 {
-    QList<Candidate> candidates;
-    QString baseHref;
-    bool hasBase = false;
-    QString charset; // null: the page declares none
-    bool announced = false; // a link element names a feed: anchors are not needed
+    qsizetype begin = 0;
+    qsizetype end = -1; // -1: the attribute is absent
+    bool isNull() const { return end < 0; }
+};
+
+struct Candidate
+{
+    const FeedType *type; // null for an anchor
+    Span href;
+    Span title;
+    Tier tier() const { return type ? type->tier : Anchor; }
 };
 
 bool isAsciiSpace(QChar c)
@@ -103,50 +114,35 @@ QString trimmedAscii(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-template<typename Char>
-QString rawText(const typename HtmlTokenizer<Char>::Range &range)
-{
-    if constexpr (sizeof(Char) == 1)
-        return QString::fromLatin1(range.begin, range.size());
-    else
-        return QString(reinterpret_cast<const QChar *>(range.begin), range.size());
-}
-
-// For the parts of a tag that are ASCII by nature (rel, type, charset names): character
-// references resolved, other bytes left as they are, which never match an ASCII keyword.
-template<typename Char>
-QString asciiValue(const typename HtmlTokenizer<Char>::Attribute *attribute)
-{
-    return EntityCodec::resolveEntities(rawText<Char>(attribute->value));
-}
-
 bool hasRelation(const QString &rel)
 {
     // "service.feed" is the older Atom API's name for the same relation.
-    for (const QStringView token : QStringView(rel).split(u' ', Qt::SkipEmptyParts)) {
+    const auto isSpace = [](QChar c) { return isAsciiSpace(c); };
+    qsizetype p = 0;
+    while (p < rel.size()) {
+        while (p < rel.size() && isSpace(rel.at(p)))
+            ++p;
+        qsizetype end = p;
+        while (end < rel.size() && !isSpace(rel.at(end)))
+            ++end;
+        const QStringView token = QStringView(rel).mid(p, end - p);
         if (token.compare(u"alternate"_s, Qt::CaseInsensitive) == 0
             || token.compare(u"service.feed"_s, Qt::CaseInsensitive) == 0)
             return true;
+        p = end;
     }
     return false;
 }
 
-QString mimeEssence(const QString &type)
+const FeedType *feedType(const QString &type)
 {
     const qsizetype semicolon = type.indexOf(u';');
-    return trimmedAscii(semicolon < 0 ? type : type.left(semicolon)).toLower();
-}
-
-int tierOfType(const QString &type)
-{
-    if (type == u"application/rss+xml"_s)
-        return RssLink;
-    if (type == u"application/atom+xml"_s || type == u"application/rdf+xml"_s
-        || type == u"application/feed+json"_s)
-        return FeedTypeLink;
-    if (type == u"application/json"_s)
-        return JsonLink;
-    return -1;
+    const QString essence = trimmedAscii(semicolon < 0 ? type : type.left(semicolon));
+    for (const FeedType &t : feedTypes) {
+        if (essence.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
 }
 
 bool hasFeedSuffix(const QString &target)
@@ -186,119 +182,6 @@ QString charsetFromContent(const QString &content)
     }
 }
 
-template<typename Char>
-void readMeta(const typename HtmlTokenizer<Char>::StartTag &tag, Scan *scan)
-{
-    if (const auto *charset = tag.attribute("charset")) {
-        scan->charset = trimmedAscii(asciiValue<Char>(charset));
-        return;
-    }
-    const auto *httpEquiv = tag.attribute("http-equiv");
-    const auto *content = tag.attribute("content");
-    if (!httpEquiv || !content
-        || trimmedAscii(asciiValue<Char>(httpEquiv)).compare(u"content-type"_s, Qt::CaseInsensitive)
-            != 0)
-        return;
-    const QString charset = trimmedAscii(charsetFromContent(asciiValue<Char>(content)));
-    if (!charset.isEmpty())
-        scan->charset = charset;
-}
-
-template<typename Char>
-Scan scan(const Char *begin, const Char *end)
-{
-    Scan scan;
-    HtmlTokenizer<Char> tokenizer(begin, end);
-    typename HtmlTokenizer<Char>::StartTag tag;
-    while (tokenizer.next(&tag)) {
-        if (tag.is("link")) {
-            const auto *rel = tag.attribute("rel");
-            const auto *href = tag.attribute("href");
-            const auto *type = tag.attribute("type");
-            if (!rel || !href || !type || !hasRelation(asciiValue<Char>(rel)))
-                continue;
-            Candidate candidate;
-            candidate.type = mimeEssence(asciiValue<Char>(type));
-            const int tier = tierOfType(candidate.type);
-            if (tier < 0)
-                continue;
-            candidate.tier = Tier(tier);
-            candidate.href = rawText<Char>(href->value);
-            if (const auto *title = tag.attribute("title")) {
-                candidate.title = rawText<Char>(title->value);
-                candidate.hasTitle = true;
-            }
-            if (!scan.announced) {
-                scan.candidates.clear(); // the anchors found so far
-                scan.announced = true;
-            }
-            scan.candidates.append(candidate);
-        } else if (tag.is("a")) {
-            const auto *href = tag.attribute("href");
-            if (scan.announced || !href)
-                continue;
-            // ASCII suffixes: the test needs the references resolved, not the bytes decoded.
-            if (!hasFeedSuffix(trimmedAscii(asciiValue<Char>(href))))
-                continue;
-            Candidate candidate;
-            candidate.tier = Anchor;
-            candidate.href = rawText<Char>(href->value);
-            if (const auto *title = tag.attribute("title")) {
-                candidate.title = rawText<Char>(title->value);
-                candidate.hasTitle = true;
-            }
-            scan.candidates.append(candidate);
-        } else if (tag.is("base")) {
-            // The first base with an href sets the base address of the whole page.
-            const auto *href = tag.attribute("href");
-            if (scan.hasBase || !href)
-                continue;
-            scan.baseHref = rawText<Char>(href->value);
-            scan.hasBase = true;
-        } else if (tag.is("meta")) {
-            if (scan.charset.isNull())
-                readMeta<Char>(tag, &scan);
-        }
-    }
-    return scan;
-}
-
-bool isAscii(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-// Decodes the bytes an 8-bit page wrote for a value.
-class ValueDecoder
-{
-public:
-    explicit ValueDecoder(const QByteArray &name)
-        : m_decoder(name.constData())
-    {
-    }
-
-    bool isValid() const { return m_decoder.isValid(); }
-
-    // The decoded value; sets *failed when the bytes are not valid in the encoding.
-    QString operator()(const QString &raw, bool *failed = nullptr)
-    {
-        if (isAscii(raw))
-            return raw;
-        m_decoder.resetState();
-        QString text = m_decoder.decode(raw.toLatin1());
-        if (failed && m_decoder.hasError())
-            *failed = true;
-        return text;
-    }
-
-private:
-    QStringDecoder m_decoder;
-};
-
 // The encoding label a meta charset gives, read the way browsers read it.
 QByteArray encodingForLabel(const QString &label)
 {
@@ -313,92 +196,6 @@ QByteArray encodingForLabel(const QString &label)
     return name.toLatin1();
 }
 
-// Decodes every value of an 8-bit page in place.
-void decodeValues(Scan *scan, bool utf8Bom)
-{
-    const auto decodeAll = [scan](ValueDecoder &decode, bool *failed) {
-        for (Candidate &c : scan->candidates) {
-            c.href = decode(c.href, failed);
-            if (c.hasTitle)
-                c.title = decode(c.title, failed);
-        }
-        if (scan->hasBase)
-            scan->baseHref = decode(scan->baseHref, failed);
-    };
-    if (utf8Bom || !scan->charset.isNull()) {
-        ValueDecoder declared(utf8Bom ? QByteArray("UTF-8") : encodingForLabel(scan->charset));
-        if (declared.isValid()) {
-            decodeAll(declared, nullptr);
-            return;
-        }
-    }
-    // Undeclared (or unknown): UTF-8 when the values are valid UTF-8, the web's default else.
-    const Scan undecoded = *scan;
-    ValueDecoder utf8("UTF-8");
-    bool failed = false;
-    decodeAll(utf8, &failed);
-    if (!failed)
-        return;
-    *scan = undecoded;
-    ValueDecoder windows("windows-1252");
-    ValueDecoder latin1("ISO-8859-1");
-    decodeAll(windows.isValid() ? windows : latin1, nullptr);
-}
-
-// After decoding: "&#233;" is a character, not a byte.
-void resolveReferences(Scan *scan)
-{
-    for (Candidate &c : scan->candidates) {
-        c.href = EntityCodec::resolveEntities(c.href);
-        if (c.hasTitle)
-            c.title = EntityCodec::resolveEntities(c.title);
-    }
-    scan->baseHref = EntityCodec::resolveEntities(scan->baseHref);
-}
-
-Scan scanPage(const QByteArray &data)
-{
-    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
-    const qsizetype size = data.size();
-    QStringDecoder::Encoding utf16 = QStringDecoder::Utf16LE;
-    qsizetype skip = -1;
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        skip = 2;
-    } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-        utf16 = QStringDecoder::Utf16BE;
-        skip = 2;
-    } else if (size >= 2 && bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0) {
-        // No HTML page starts with a zero byte after an ASCII one unless it is UTF-16.
-        skip = 0;
-    } else if (size >= 2 && bytes[0] == 0 && bytes[1] != 0 && bytes[1] < 0x80) {
-        utf16 = QStringDecoder::Utf16BE;
-        skip = 0;
-    }
-    if (skip >= 0) {
-        QStringDecoder decoder(utf16, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(QByteArrayView(data).sliced(skip));
-        // Like an 8-bit page, the text ends at the first zero character.
-        const qsizetype zero = text.indexOf(QChar(0));
-        if (zero >= 0)
-            text.truncate(zero);
-        const auto *begin = reinterpret_cast<const char16_t *>(text.constData());
-        Scan result = scan<char16_t>(begin, begin + text.size());
-        resolveReferences(&result);
-        return result;
-    }
-
-    const bool utf8Bom = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
-    const char *begin = data.constData() + (utf8Bom ? 3 : 0);
-    // Bytes past a zero byte are not page text (a binary file, or junk after the page).
-    qsizetype end = data.indexOf('\0');
-    if (end < 0)
-        end = size;
-    Scan result = scan<char>(begin, qMax(begin, data.constData() + end));
-    decodeValues(&result, utf8Bom);
-    resolveReferences(&result);
-    return result;
-}
-
 // An address as browsers read it from an attribute: surrounding white space dropped, tabs
 // and line breaks inside removed.
 QString urlText(const QString &value)
@@ -410,68 +207,292 @@ QString urlText(const QString &value)
     return text;
 }
 
-struct Found
+// One page, read once: the candidates it offers, its base and its encoding.
+class Page
 {
-    FeedLink link;
-    Tier tier;
+public:
+    explicit Page(const QByteArray &data);
+
+    QList<Candidate> candidates; // the feed links, or the feed-like anchors when there are none
+
+    // The value as text: decoded in the page's encoding, character references resolved.
+    QString value(const Span &span);
+    // The address a candidate names, absolute against the page's base; empty when it names none.
+    QUrl address(const Candidate &candidate, const QUrl &pageUrl);
+
+private:
+    template<typename Char>
+    void scan(const Char *begin, const Char *end);
+    template<typename Char>
+    QString rawText(const Char *begin, const Char *end) const;
+    void chooseDecoder(bool utf8Bom);
+    bool isAscii(const Span &span) const;
+
+    QByteArray m_bytes; // an 8-bit page
+    QString m_text; // a UTF-16 page, decoded
+    bool m_wide = false;
+    qsizetype m_offset = 0; // where the page text starts in m_bytes, past a byte order mark
+    Span m_base;
+    QString m_charset; // null: the page declares none
+    QStringDecoder m_decoder;
+    QUrl m_baseUrl;
+    QUrl m_baseFor; // the page address m_baseUrl was made for
+    bool m_baseDone = false;
 };
 
-QList<Found> findFeeds(const QByteArray &data, const QUrl &pageUrl)
+Page::Page(const QByteArray &data)
+    : m_bytes(data)
 {
-    const Scan scan = scanPage(data);
-    QUrl base = pageUrl;
-    if (scan.hasBase) {
-        const QString href = urlText(scan.baseHref);
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const qsizetype size = data.size();
+    QStringDecoder::Encoding utf16 = QStringDecoder::Utf16LE;
+    qsizetype skip = -1;
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        skip = 2;
+    } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        utf16 = QStringDecoder::Utf16BE;
+        skip = 2;
+    } else if (size >= 2 && bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0) {
+        // No 8-bit page has a zero byte after its first character: this one is UTF-16.
+        skip = 0;
+    } else if (size >= 2 && bytes[0] == 0 && bytes[1] != 0 && bytes[1] < 0x80) {
+        utf16 = QStringDecoder::Utf16BE;
+        skip = 0;
+    }
+    if (skip >= 0) {
+        m_wide = true;
+        m_bytes.clear();
+        QStringDecoder decoder(utf16, QStringDecoder::Flag::Stateless);
+        m_text = decoder.decode(QByteArrayView(data).sliced(skip));
+        // Like an 8-bit page, the text ends at the first zero character.
+        const qsizetype zero = m_text.indexOf(QChar(0));
+        if (zero >= 0)
+            m_text.truncate(zero);
+        const auto *begin = reinterpret_cast<const char16_t *>(m_text.constData());
+        scan(begin, begin + m_text.size());
+        return;
+    }
+    const bool utf8Bom = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    m_offset = utf8Bom ? 3 : 0;
+    // Bytes past a zero byte are not page text (a binary file, or junk after the page).
+    qsizetype end = data.indexOf('\0');
+    if (end < 0)
+        end = size;
+    const char *begin = data.constData() + m_offset;
+    scan(begin, qMax(begin, data.constData() + end));
+    chooseDecoder(utf8Bom);
+}
+
+template<typename Char>
+QString Page::rawText(const Char *begin, const Char *end) const
+{
+    if constexpr (sizeof(Char) == 1)
+        return QString::fromLatin1(begin, end - begin);
+    else
+        return QString(reinterpret_cast<const QChar *>(begin), end - begin);
+}
+
+template<typename Char>
+void Page::scan(const Char *begin, const Char *end)
+{
+    using Tokenizer = HtmlTokenizer<Char>;
+    const auto span = [begin](const typename Tokenizer::Attribute *a) {
+        return a ? Span { a->value.begin - begin, a->value.end - begin } : Span();
+    };
+    // For the parts of a tag that are ASCII by nature (rel, type, charset names): references
+    // resolved, other bytes left as they are, which never match an ASCII keyword.
+    const auto ascii = [this](const typename Tokenizer::Attribute *a) {
+        return EntityCodec::resolveEntities(rawText(a->value.begin, a->value.end));
+    };
+    Tokenizer tokenizer(begin, end,
+        { "rel", "href", "type", "title", "charset", "http-equiv", "content" });
+    typename Tokenizer::StartTag tag;
+    bool announced = false; // a link names a feed: the anchors are not needed
+    bool hasBase = false;
+    while (tokenizer.next(&tag)) {
+        if (tag.is("link")) {
+            const auto *rel = tag.attribute("rel");
+            const auto *href = tag.attribute("href");
+            const auto *type = tag.attribute("type");
+            if (!rel || !href || !type || !hasRelation(ascii(rel)))
+                continue;
+            const FeedType *feed = feedType(ascii(type));
+            if (!feed)
+                continue;
+            if (!announced) {
+                candidates.clear();
+                announced = true;
+            }
+            candidates.append({ feed, span(href), span(tag.attribute("title")) });
+        } else if (tag.is("a")) {
+            const auto *href = tag.attribute("href");
+            // ASCII suffixes: the test needs the references resolved, not the bytes decoded.
+            if (announced || !href || !hasFeedSuffix(trimmedAscii(ascii(href))))
+                continue;
+            candidates.append({ nullptr, span(href), span(tag.attribute("title")) });
+        } else if (tag.is("base")) {
+            // The first base with an href sets the base address of the whole page.
+            const auto *href = tag.attribute("href");
+            if (hasBase || !href)
+                continue;
+            m_base = span(href);
+            hasBase = true;
+        } else if (tag.is("meta") && m_charset.isNull()) {
+            if (const auto *charset = tag.attribute("charset")) {
+                m_charset = trimmedAscii(ascii(charset));
+            } else {
+                const auto *httpEquiv = tag.attribute("http-equiv");
+                const auto *content = tag.attribute("content");
+                if (httpEquiv && content
+                    && trimmedAscii(ascii(httpEquiv))
+                            .compare(u"content-type"_s, Qt::CaseInsensitive)
+                        == 0) {
+                    const QString charset = trimmedAscii(charsetFromContent(ascii(content)));
+                    if (!charset.isEmpty())
+                        m_charset = charset;
+                }
+            }
+        }
+    }
+}
+
+bool Page::isAscii(const Span &span) const
+{
+    for (qsizetype i = span.begin; i < span.end; ++i) {
+        if (uchar(m_bytes.at(m_offset + i)) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void Page::chooseDecoder(bool utf8Bom)
+{
+    if (utf8Bom || !m_charset.isNull()) {
+        m_decoder = QStringDecoder(
+            (utf8Bom ? QByteArray("UTF-8") : encodingForLabel(m_charset)).constData());
+        if (m_decoder.isValid())
+            return;
+    }
+    // Undeclared (or unknown): UTF-8 when the values are valid UTF-8, the web's default else.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const auto valid = [this, &utf8](const Span &span) {
+        if (span.isNull() || isAscii(span))
+            return true;
+        utf8.resetState();
+        // decode() converts only when its result becomes a string.
+        const QString text = utf8.decode(
+            QByteArrayView(m_bytes).sliced(m_offset + span.begin, span.end - span.begin));
+        return !utf8.hasError();
+    };
+    bool allValid = valid(m_base);
+    for (qsizetype i = 0; allValid && i < candidates.size(); ++i)
+        allValid = valid(candidates.at(i).href) && valid(candidates.at(i).title);
+    if (allValid) {
+        m_decoder = QStringDecoder(QStringDecoder::Utf8);
+        return;
+    }
+    m_decoder = QStringDecoder("windows-1252");
+    if (!m_decoder.isValid())
+        m_decoder = QStringDecoder(QStringDecoder::Latin1);
+}
+
+QString Page::value(const Span &span)
+{
+    if (span.isNull())
+        return QString();
+    QString text;
+    if (m_wide) {
+        text = m_text.mid(span.begin, span.end - span.begin);
+    } else {
+        const QByteArrayView bytes
+            = QByteArrayView(m_bytes).sliced(m_offset + span.begin, span.end - span.begin);
+        if (isAscii(span)) {
+            text = QString::fromLatin1(bytes);
+        } else {
+            m_decoder.resetState();
+            text = m_decoder.decode(bytes);
+        }
+    }
+    // After decoding: "&#233;" is a character, not a byte.
+    return EntityCodec::resolveEntities(text);
+}
+
+QUrl Page::address(const Candidate &candidate, const QUrl &pageUrl)
+{
+    if (!m_baseDone || m_baseFor != pageUrl) {
+        m_baseUrl = pageUrl;
+        m_baseFor = pageUrl;
+        m_baseDone = true;
+        const QString href = urlText(value(m_base));
         const QUrl resolved = pageUrl.resolved(QUrl(href));
         if (!href.isEmpty() && resolved.isValid())
-            base = resolved;
+            m_baseUrl = resolved;
     }
-    QList<Found> found;
-    for (const Candidate &c : scan.candidates) {
-        if (c.tier == JsonLink && !c.title.contains("feed"_L1, Qt::CaseInsensitive))
-            continue;
-        const QString href = urlText(c.href);
-        // An empty target would resolve to the page itself, which is not a feed.
-        const QUrl target(href);
-        if (href.isEmpty() || !target.isValid())
-            continue;
-        const QString title = c.hasTitle ? c.title.simplified() : QString();
-        // RFC 3986 reference resolution: "feed.rss" on /blog/index.html is /blog/feed.rss, and
-        // "//host/x" takes the page's scheme.
-        found.append(
-            { FeedLink(base.resolved(target), c.tier == Anchor ? QString() : c.type, title),
-                c.tier });
-    }
-    return found;
+    const QString href = urlText(value(candidate.href));
+    // An empty target would resolve to the page itself, which is not a feed.
+    const QUrl target(href);
+    if (href.isEmpty() || !target.isValid())
+        return QUrl();
+    // RFC 3986 reference resolution: "feed.rss" on /blog/index.html is /blog/feed.rss, and
+    // "//host/x" takes the page's scheme.
+    return m_baseUrl.resolved(target);
+}
+
+bool hasFeedTitle(Page &page, const Candidate &candidate)
+{
+    return candidate.tier() != JsonLink
+        || page.value(candidate.title).contains("feed"_L1, Qt::CaseInsensitive);
 }
 
 } // namespace
 
 QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl)
 {
+    Page page(html);
     QList<FeedLink> links;
-    for (const Found &f : findFeeds(html, pageUrl))
-        links.append(f.link);
+    QSet<QUrl> listed; // pages often link one feed twice, in the head and the footer
+    for (const Candidate &c : std::as_const(page.candidates)) {
+        if (!hasFeedTitle(page, c))
+            continue;
+        const QUrl url = page.address(c, pageUrl);
+        if (url.isEmpty() || listed.contains(url))
+            continue;
+        listed.insert(url);
+        const QString title = page.value(c.title);
+        links.append(FeedLink(url, c.type ? QString::fromLatin1(c.type->name) : QString(),
+            title.isNull() ? QString() : title.simplified()));
+    }
     return links;
 }
 
 QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl)
 {
-    const QList<Found> found = findFeeds(data, pageUrl);
+    Page page(data);
     for (const Tier tier : { RssLink, FeedTypeLink, JsonLink }) {
-        for (const Found &f : found) {
-            if (f.tier == tier)
-                return f.link.url();
+        for (const Candidate &c : std::as_const(page.candidates)) {
+            if (c.tier() != tier || !hasFeedTitle(page, c))
+                continue;
+            const QUrl url = page.address(c, pageUrl);
+            if (!url.isEmpty())
+                return url;
         }
     }
     // Anchors: prefer a feed on the page's own host (where a relative target lies, unless the
     // page's base moves it).
     const QString pageHost = pageUrl.host(QUrl::FullyDecoded);
-    for (const Found &f : found) {
-        if (f.link.url().host(QUrl::FullyDecoded) == pageHost)
-            return f.link.url();
+    QUrl first;
+    for (const Candidate &c : std::as_const(page.candidates)) {
+        if (c.tier() != Anchor)
+            continue;
+        const QUrl url = page.address(c, pageUrl);
+        if (url.isEmpty())
+            continue;
+        if (url.host(QUrl::FullyDecoded) == pageHost)
+            return url;
+        if (first.isEmpty())
+            first = url;
     }
-    return found.isEmpty() ? QUrl() : found.constFirst().link.url();
+    return first;
 }
 
 } // namespace Orvelle

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace Orvelle {
 
@@ -17,8 +18,9 @@ namespace Orvelle {
 /// as written (character references unresolved). Char is char for 8-bit pages (any
 /// ASCII-compatible encoding: every delimiter is ASCII) and char16_t for decoded text.
 ///
-/// Every position of the input is looked at a bounded number of times, so a page of any size
-/// or shape is read in linear time; the only memory used is the attribute list of one tag.
+/// Only the attributes the caller names are kept, the first of each name, as HTML drops later
+/// duplicates. Every position of the input is looked at a bounded number of times, so a page of
+/// any size or shape is read in linear time and constant memory.
 template<typename Char>
 class HtmlTokenizer
 {
@@ -39,11 +41,11 @@ public:
     struct StartTag
     {
         Range name;
-        QList<Attribute> attributes; // in document order, duplicates included
+        QList<Attribute> attributes; // the wanted ones, in document order
 
         bool is(const char *lowerName) const { return equalsLower(name, lowerName); }
 
-        /// The first attribute of that name, as HTML drops later duplicates; null when absent.
+        /// The attribute of that name; null when the tag has none or it is not wanted.
         const Attribute *attribute(const char *lowerName) const
         {
             for (const Attribute &a : attributes) {
@@ -54,9 +56,11 @@ public:
         }
     };
 
-    HtmlTokenizer(const Char *begin, const Char *end)
+    /// \a wanted: the lower-case names of the attributes to keep.
+    HtmlTokenizer(const Char *begin, const Char *end, std::initializer_list<const char *> wanted)
         : m_pos(begin)
         , m_end(end)
+        , m_wanted(wanted)
     {
     }
 
@@ -230,6 +234,17 @@ private:
         m_pos = m_end;
     }
 
+    void keep(StartTag *tag, const Attribute &attribute) const
+    {
+        for (const char *name : m_wanted) {
+            if (equalsLower(attribute.name, name)) {
+                if (!tag->attribute(name))
+                    tag->attributes.append(attribute);
+                return;
+            }
+        }
+    }
+
     // p is at the first letter of the tag name. Fills tag and moves m_pos past its ">"; false,
     // at the end of the input, for a tag that never closes (browsers drop it too).
     bool readTag(const Char *p, StartTag *tag)
@@ -278,7 +293,7 @@ private:
             } else {
                 attribute.value = { p, p };
             }
-            tag->attributes.append(attribute);
+            keep(tag, attribute);
         }
         m_pos = m_end;
         return false;
@@ -286,6 +301,7 @@ private:
 
     const Char *m_pos;
     const Char *m_end;
+    const QList<const char *> m_wanted; // copied: a braced list dies with its expression
     const char *m_rawText = nullptr; // the raw-text element whose contents come next
     StartTag m_scratch; // end tags are read into it
 };

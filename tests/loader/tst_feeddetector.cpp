@@ -338,10 +338,10 @@ void tst_FeedDetector::feedLinks_data()
                                                 u"http://example.com/blog/r.rdf | application/rdf+xml | (no title)"_s,
                                                 u"http://example.com/blog/s.rss | application/rss+xml | RSS"_s,
                                             };
-    // No announcement: the feed-like anchors stand in, without a type.
+    // No announcement: the feed-like anchors stand in, without a type, each address once.
     QTest::newRow("anchors-when-no-link") << QByteArray(
         "<a href=\"/about.html\">About</a><a href=\"rss.xml\" title=\"All posts\">RSS</a>"
-        "<a href=\"http://other.org/x.rdf\">x</a>")
+        "<a href=\"http://other.org/x.rdf\">x</a><footer><a href=\"/blog/rss.xml\">RSS</a>")
                                           << QStringList {
                                                  u"http://example.com/blog/rss.xml | (no type) | All posts"_s,
                                                  u"http://other.org/x.rdf | (no type) | (no title)"_s,
