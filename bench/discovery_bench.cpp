@@ -35,8 +35,10 @@ QByteArray fill(const QByteArray &unit, qsizetype bytes)
 // stands last, so the whole page is read.
 QByteArray blogPage(qsizetype bytes)
 {
-    const QByteArray head = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Notes</title>"
-        + QByteArray("<link rel=\"preload\" href=\"/f.woff2\" as=\"font\" crossorigin>").repeated(20)
+    const QByteArray head
+        = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Notes</title>"
+        + QByteArray("<link rel=\"preload\" href=\"/f.woff2\" as=\"font\" crossorigin>")
+              .repeated(20)
         + "<script>var a = 1 < 2 && '<link rel=alternate>';</script>";
     const QByteArray post = "<article><h2><a href=\"/2024/05/a-post.html\" title=\"A post\">A post"
                             "</a></h2><p>Some text &amp; more text, <em>emphasis</em> and a "
@@ -58,15 +60,19 @@ const Case cases[] = {
             QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
             return QByteArray(encoder.encode(QString::fromUtf8(blogPage(bytes / 2))));
         } },
-    { "REL=ALTERNATE spam", [](qsizetype bytes) { return fill("REL=ALTERNATE ", bytes) + feedLink; } },
+    { "REL=ALTERNATE spam",
+        [](qsizetype bytes) { return fill("REL=ALTERNATE ", bytes) + feedLink; } },
     { "unclosed anchors", [](qsizetype bytes) { return fill("<A x", bytes) + feedLink; } },
     { "feed-like anchors",
         [](qsizetype bytes) { return fill("<a href=\"/f.rss\">f</a>", bytes); } },
     { "one tag, many attributes",
         [](qsizetype bytes) { return "<link " + fill("rel=alternate ", bytes) + ">" + feedLink; } },
-    { "dashes in a comment", [](qsizetype bytes) { return "<!--" + fill("-", bytes) + "-->" + feedLink; } },
+    { "dashes in a comment",
+        [](qsizetype bytes) { return "<!--" + fill("-", bytes) + "-->" + feedLink; } },
     { "script of end-tag starts",
-        [](qsizetype bytes) { return "<script>" + fill("</scrip", bytes) + "</script>" + feedLink; } },
+        [](qsizetype bytes) {
+            return "<script>" + fill("</scrip", bytes) + "</script>" + feedLink;
+        } },
 };
 
 double cpuSeconds()
@@ -150,8 +156,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    std::printf("%-26s %6s %10s %9s %10s %8s\n", "page", "MB", "CPU ms", "MB/s", "peak+ MB",
-        "feeds");
+    std::printf(
+        "%-26s %6s %10s %9s %10s %8s\n", "page", "MB", "CPU ms", "MB/s", "peak+ MB", "feeds");
     for (const Case &c : cases) {
         for (const int mb : sizes)
             runCase(c, mb, repetitions);

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool listed = found.isEmpty();
     for (const Orvelle::FeedLink &link : links) {
         if (link.url().isEmpty() || link.url().isRelative())
-            FuzzSupport::fail(u"a listed feed without an absolute address"_s, link.url().toString());
+            FuzzSupport::fail(
+                u"a listed feed without an absolute address"_s, link.url().toString());
         listed = listed || link.url() == found;
     }
     if (!listed)

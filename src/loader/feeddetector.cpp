@@ -1,8 +1,8 @@
 #include "loader/feeddetector_p.h"
 
 #include "core/entitycodec_p.h"
-#include <Orvelle/loader/feedlink.h>
 #include "loader/htmltokenizer_p.h"
+#include <Orvelle/loader/feedlink.h>
 
 #include <QByteArray>
 #include <QList>
@@ -174,8 +174,8 @@ QString charsetFromContent(const QString &content)
                 return close < 0 ? QString() : content.mid(p + 1, close - p - 1);
             }
             qsizetype end = p;
-            while (end < content.size() && !isAsciiSpace(content.at(end))
-                && content.at(end) != u';')
+            while (
+                end < content.size() && !isAsciiSpace(content.at(end)) && content.at(end) != u';')
                 ++end;
             return content.mid(p, end - p);
         }
@@ -221,10 +221,8 @@ public:
     QUrl address(const Candidate &candidate, const QUrl &pageUrl);
 
 private:
-    template<typename Char>
-    void scan(const Char *begin, const Char *end);
-    template<typename Char>
-    QString rawText(const Char *begin, const Char *end) const;
+    template <typename Char> void scan(const Char *begin, const Char *end);
+    template <typename Char> QString rawText(const Char *begin, const Char *end) const;
     void chooseDecoder(bool utf8Bom);
     bool isAscii(const Span &span) const;
 
@@ -283,8 +281,7 @@ Page::Page(const QByteArray &data)
     chooseDecoder(utf8Bom);
 }
 
-template<typename Char>
-QString Page::rawText(const Char *begin, const Char *end) const
+template <typename Char> QString Page::rawText(const Char *begin, const Char *end) const
 {
     if constexpr (sizeof(Char) == 1)
         return QString::fromLatin1(begin, end - begin);
@@ -292,8 +289,7 @@ QString Page::rawText(const Char *begin, const Char *end) const
         return QString(reinterpret_cast<const QChar *>(begin), end - begin);
 }
 
-template<typename Char>
-void Page::scan(const Char *begin, const Char *end)
+template <typename Char> void Page::scan(const Char *begin, const Char *end)
 {
     using Tokenizer = HtmlTokenizer<Char>;
     const auto span = [begin](const typename Tokenizer::Attribute *a) {
@@ -304,8 +300,8 @@ void Page::scan(const Char *begin, const Char *end)
     const auto ascii = [this](const typename Tokenizer::Attribute *a) {
         return EntityCodec::resolveEntities(rawText(a->value.begin, a->value.end));
     };
-    Tokenizer tokenizer(begin, end,
-        { "rel", "href", "type", "title", "charset", "http-equiv", "content" });
+    Tokenizer tokenizer(
+        begin, end, { "rel", "href", "type", "title", "charset", "http-equiv", "content" });
     typename Tokenizer::StartTag tag;
     bool announced = false; // a link names a feed: the anchors are not needed
     bool hasBase = false;

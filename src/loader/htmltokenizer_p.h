@@ -21,8 +21,7 @@ namespace Orvelle {
 /// Only the attributes the caller names are kept, the first of each name, as HTML drops later
 /// duplicates. Every position of the input is looked at a bounded number of times, so a page of
 /// any size or shape is read in linear time and constant memory.
-template<typename Char>
-class HtmlTokenizer
+template <typename Char> class HtmlTokenizer
 {
 public:
     struct Range
@@ -85,8 +84,7 @@ public:
             if (isAsciiAlpha(*p)) {
                 if (!readTag(p, tag))
                     return false;
-                if (isRawText(tag->name))
-                    m_rawText = rawTextName(tag->name);
+                m_rawText = rawTextName(tag->name);
                 return true;
             }
             if (*p == Char('/')) {
@@ -141,9 +139,7 @@ private:
         return p == range.end;
     }
 
-    // Elements whose contents are text up to their own end tag.
-    static bool isRawText(const Range &name) { return rawTextName(name) != nullptr; }
-
+    // Elements whose contents are text up to their own end tag; null for the others.
     static const char *rawTextName(const Range &name)
     {
         static const char *const names[] = { "script", "style", "textarea", "title", "xmp",
@@ -265,8 +261,8 @@ private:
             }
             Attribute attribute;
             attribute.name.begin = p++; // a leading "=" belongs to the name
-            while (p != m_end && !isSpace(*p) && *p != Char('/') && *p != Char('>')
-                && *p != Char('='))
+            while (
+                p != m_end && !isSpace(*p) && *p != Char('/') && *p != Char('>') && *p != Char('='))
                 ++p;
             attribute.name.end = p;
             while (p != m_end && isSpace(*p))

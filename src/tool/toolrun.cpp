@@ -252,8 +252,8 @@ void ToolRun::listFeeds(const FeedPtr &feed)
 {
     QString text;
     if (feed) {
-        text = feedLine(m_url, feedType(formatName(feed->specificDocument())),
-            htmlToPlainText(feed->title()));
+        text = feedLine(
+            m_url, feedType(formatName(feed->specificDocument())), htmlToPlainText(feed->title()));
     } else {
         // Relative addresses stay relative for standard input, which has no address.
         for (const FeedLink &link : feedLinks(m_capture.data, m_url))

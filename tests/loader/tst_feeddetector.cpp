@@ -14,8 +14,8 @@ const QByteArray rssLink("<link rel=\"alternate\" type=\"application/rss+xml\" h
 
 QByteArray utf16(const QString &text, QStringEncoder::Encoding encoding, bool bom)
 {
-    QStringEncoder encoder(encoding,
-        bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    QStringEncoder encoder(
+        encoding, bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
     return encoder.encode(text);
 }
 
@@ -95,10 +95,9 @@ void tst_FeedDetector::findFeedUrl_data()
                       "<link rel=\"alternate stylesheet\" type=\"text/css\" href=\"/x.css\">"
                       "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"/atom\">")
         << blog << QUrl(u"http://example.com/atom"_s);
-    QTest::newRow("issue-18-hreflang-is-not-href")
-        << QByteArray("<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/feed\" "
-                      "hreflang=\"en\">")
-        << blog << QUrl(u"http://example.com/feed"_s);
+    QTest::newRow("issue-18-hreflang-is-not-href") << QByteArray(
+        "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/feed\" "
+        "hreflang=\"en\">") << blog << QUrl(u"http://example.com/feed"_s);
     QTest::newRow("issue-18-base-href")
         << QByteArray("<head><base href=\"http://cdn.example.net/site/\">"
                       "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"feed.xml\">")
@@ -118,14 +117,12 @@ void tst_FeedDetector::findFeedUrl_data()
     QTest::newRow("no-space-between-attributes")
         << QByteArray("<link rel=\"alternate\"type=\"application/rss+xml\"href=\"/f.rss\"/>")
         << blog << f;
-    QTest::newRow("space-around-equals-and-duplicate-attribute")
-        << QByteArray("<link rel = \"alternate\" href = '/f.rss' href='/second.rss' "
-                      "type =\n application/rss+xml >")
-        << blog << f;
-    QTest::newRow("quoted-greater-than")
-        << QByteArray("<link title=\"a > b\" rel=\"alternate\" type=\"application/rss+xml\" "
-                      "href=\"/f.rss\">")
-        << blog << f;
+    QTest::newRow("space-around-equals-and-duplicate-attribute") << QByteArray(
+        "<link rel = \"alternate\" href = '/f.rss' href='/second.rss' "
+        "type =\n application/rss+xml >") << blog << f;
+    QTest::newRow("quoted-greater-than") << QByteArray(
+        "<link title=\"a > b\" rel=\"alternate\" type=\"application/rss+xml\" "
+        "href=\"/f.rss\">") << blog << f;
     QTest::newRow("inside-comment-script-and-title-ignored")
         << QByteArray("<!-- <link rel=\"alternate\" type=\"application/rss+xml\" href=\"/c.rss\"> "
                       "--><title><link rel=\"alternate\" type=\"application/rss+xml\" "
@@ -134,32 +131,30 @@ void tst_FeedDetector::findFeedUrl_data()
             + rssLink
         << blog << f;
     QTest::newRow("script-end-tag-in-any-case")
-        << QByteArray("<SCRIPT type=\"text/javascript\">if (a<b) x();</Script >") + rssLink
-        << blog << f;
+        << QByteArray("<SCRIPT type=\"text/javascript\">if (a<b) x();</Script >") + rssLink << blog
+        << f;
     QTest::newRow("unclosed-tag-at-end")
         << QByteArray("<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/f.rss\"")
         << blog << QUrl();
-    QTest::newRow("type-with-parameters-and-case")
-        << QByteArray("<link rel=\"Alternate\" type=\" Application/RSS+XML; charset=utf-8\" "
-                      "href=\" /f.rss \n\">")
-        << blog << f;
+    QTest::newRow("type-with-parameters-and-case") << QByteArray(
+        "<link rel=\"Alternate\" type=\" Application/RSS+XML; charset=utf-8\" "
+        "href=\" /f.rss \n\">") << blog << f;
 
     // Which feed wins.
     QTest::newRow("rss-before-other-types")
         << QByteArray("<link rel=\"alternate\" type=\"application/atom+xml\" href=\"/a.xml\">")
             + rssLink
         << blog << f;
-    QTest::newRow("rdf-type")
-        << QByteArray("<link rel=\"alternate\" type=\"application/rdf+xml\" href=\"/index.rdf\">")
-        << blog << QUrl(u"http://example.com/index.rdf"_s);
+    QTest::newRow("rdf-type") << QByteArray(
+        "<link rel=\"alternate\" type=\"application/rdf+xml\" href=\"/index.rdf\">")
+                              << blog << QUrl(u"http://example.com/index.rdf"_s);
     QTest::newRow("issue-17-json-feed-type")
         << QByteArray("<link rel=\"alternate\" type=\"application/feed+json\" href=\"/feed.json\">")
         << blog << QUrl(u"http://example.com/feed.json"_s);
-    QTest::newRow("issue-17-json-needs-a-feed-title")
-        << QByteArray("<link rel=\"alternate\" type=\"application/json\" href=\"/wp-json/p/2\">"
-                      "<link rel=\"alternate\" type=\"application/json\" title=\"JSON Feed\" "
-                      "href=\"/feed.json\">")
-        << blog << QUrl(u"http://example.com/feed.json"_s);
+    QTest::newRow("issue-17-json-needs-a-feed-title") << QByteArray(
+        "<link rel=\"alternate\" type=\"application/json\" href=\"/wp-json/p/2\">"
+        "<link rel=\"alternate\" type=\"application/json\" title=\"JSON Feed\" "
+        "href=\"/feed.json\">") << blog << QUrl(u"http://example.com/feed.json"_s);
     QTest::newRow("issue-17-json-after-the-other-types")
         << QByteArray("<link rel=\"alternate\" type=\"application/json\" title=\"Feed\" "
                       "href=\"/feed.json\">"
@@ -180,7 +175,8 @@ void tst_FeedDetector::findFeedUrl_data()
     QTest::newRow("base-relative-to-page")
         << QByteArray("<base href=\"/blog/2024/\"><link rel=\"alternate\" "
                       "type=\"application/rss+xml\" href=\"feed.xml\">")
-        << QUrl(u"http://example.com/x/y.html"_s) << QUrl(u"http://example.com/blog/2024/feed.xml"_s);
+        << QUrl(u"http://example.com/x/y.html"_s)
+        << QUrl(u"http://example.com/blog/2024/feed.xml"_s);
     QTest::newRow("base-after-link-and-first-wins")
         << QByteArray("<link rel=\"alternate\" type=\"application/rss+xml\" href=\"feed.xml\">"
                       "<base target=\"_top\"><base href=\"http://one.example/\">"
@@ -233,9 +229,8 @@ void tst_FeedDetector::findFeedUrl_data()
         << QUrl();
     QTest::newRow("anchor-suffix-is-case-sensitive")
         << QByteArray("<A HREF=\"/feed.RSS\">feed</A>") << blog << QUrl();
-    QTest::newRow("anchor-with-references")
-        << QByteArray("<a href=\"/feed&#46;xml\">feed</a>") << blog
-        << QUrl(u"http://example.com/feed.xml"_s);
+    QTest::newRow("anchor-with-references") << QByteArray("<a href=\"/feed&#46;xml\">feed</a>")
+                                            << blog << QUrl(u"http://example.com/feed.xml"_s);
 
     QTest::newRow("empty-page") << QByteArray() << blog << QUrl();
     QTest::newRow("only-a-less-than") << QByteArray("<") << blog << QUrl();
@@ -268,21 +263,24 @@ void tst_FeedDetector::encodings_data()
                          "type=\"application/rss+xml\" title=\"Новости\" href=\"/новости.rss\">"
                          "</head><body>Привет</body></html>"_s;
     const QString cyrillic = u"http://example.com/новости.rss"_s;
-    QTest::newRow("issue-18-utf-16le-bom") << utf16(page, QStringEncoder::Utf16LE, true) << cyrillic;
-    QTest::newRow("issue-18-utf-16be-bom") << utf16(page, QStringEncoder::Utf16BE, true) << cyrillic;
-    QTest::newRow("utf-16le-without-bom") << utf16(page, QStringEncoder::Utf16LE, false) << cyrillic;
-    QTest::newRow("utf-16be-without-bom") << utf16(page, QStringEncoder::Utf16BE, false) << cyrillic;
+    QTest::newRow("issue-18-utf-16le-bom")
+        << utf16(page, QStringEncoder::Utf16LE, true) << cyrillic;
+    QTest::newRow("issue-18-utf-16be-bom")
+        << utf16(page, QStringEncoder::Utf16BE, true) << cyrillic;
+    QTest::newRow("utf-16le-without-bom")
+        << utf16(page, QStringEncoder::Utf16LE, false) << cyrillic;
+    QTest::newRow("utf-16be-without-bom")
+        << utf16(page, QStringEncoder::Utf16BE, false) << cyrillic;
     QTest::newRow("utf-8-undeclared") << page.toUtf8() << cyrillic;
     QTest::newRow("utf-8-bom") << "\xEF\xBB\xBF" + page.toUtf8() << cyrillic;
 
     QStringEncoder cp1251("windows-1251");
     const QByteArray encoded = cp1251.encode(page);
-    const QByteArray declared = QByteArray(encoded).replace(
-        "<head>", "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
+    const QByteArray declared = QByteArray(encoded).replace("<head>",
+        "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
     QTest::newRow("meta-http-equiv-windows-1251") << declared << cyrillic;
-    QTest::newRow("meta-charset-after-the-link")
-        << QByteArray(encoded).replace("</head>", "<meta charset='windows-1251'></head>")
-        << cyrillic;
+    QTest::newRow("meta-charset-after-the-link") << QByteArray(encoded).replace("</head>",
+        "<meta charset='windows-1251'></head>") << cyrillic;
 
     // Bytes that are not UTF-8 and no declaration: read as windows-1252, as browsers do.
     QTest::newRow("latin-1-undeclared")
@@ -309,43 +307,48 @@ void tst_FeedDetector::feedLinks_data()
     QTest::addColumn<QStringList>("expected");
 
     // A blog head: posts and comments feeds among the links that are not feeds.
-    QTest::newRow("posts-and-comments") << QByteArray(
-        "<!DOCTYPE html><html><head><meta charset=\"UTF-8\">"
-        "<link rel=\"stylesheet\" href=\"/style.css\">"
-        "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"Notes &raquo; Feed\" "
-        "href=\"https://example.com/feed/\">"
-        "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"Notes &raquo; Comments "
-        "Feed\" href=\"https://example.com/comments/feed/\">"
-        "<link rel=\"alternate\" type=\"application/json\" href=\"/wp-json/wp/v2/pages/2\">"
-        "<link rel=\"alternate\" type=\"application/json+oembed\" href=\"/oembed?x=1\">"
-        "</head><body><a href=\"/old.rss\">old feed</a></body></html>")
-                                        << QStringList {
-                                               u"https://example.com/feed/ | application/rss+xml | Notes » Feed"_s,
-                                               u"https://example.com/comments/feed/ | application/rss+xml | Notes » Comments Feed"_s,
-                                           };
+    QTest::newRow("posts-and-comments")
+        << QByteArray(
+               "<!DOCTYPE html><html><head><meta charset=\"UTF-8\">"
+               "<link rel=\"stylesheet\" href=\"/style.css\">"
+               "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"Notes &raquo; Feed\" "
+               "href=\"https://example.com/feed/\">"
+               "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"Notes &raquo; "
+               "Comments "
+               "Feed\" href=\"https://example.com/comments/feed/\">"
+               "<link rel=\"alternate\" type=\"application/json\" href=\"/wp-json/wp/v2/pages/2\">"
+               "<link rel=\"alternate\" type=\"application/json+oembed\" href=\"/oembed?x=1\">"
+               "</head><body><a href=\"/old.rss\">old feed</a></body></html>")
+        << QStringList {
+               u"https://example.com/feed/ | application/rss+xml | Notes » Feed"_s,
+               u"https://example.com/comments/feed/ | application/rss+xml | Notes » Comments Feed"_s,
+           };
     // Every type in document order, whatever the preference of findFeedUrl().
-    QTest::newRow("every-type-in-order") << QByteArray(
-        "<link rel=\"alternate\" type=\"application/feed+json\" title=\"JSON\" href=\"f.json\">"
-        "<link rel=\"alternate\" type=\"application/json\" title=\" JSON\n  feed \" "
-        "href=\"j.json\">"
-        "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"\" href=\"a.xml\">"
-        "<link rel=\"alternate\" type=\"application/rdf+xml\" href=\"r.rdf\">"
-        "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"RSS\" href=\"s.rss\">")
-                                         << QStringList {
-                                                u"http://example.com/blog/f.json | application/feed+json | JSON"_s,
-                                                u"http://example.com/blog/j.json | application/json | JSON feed"_s,
-                                                u"http://example.com/blog/a.xml | application/atom+xml | "_s,
-                                                u"http://example.com/blog/r.rdf | application/rdf+xml | (no title)"_s,
-                                                u"http://example.com/blog/s.rss | application/rss+xml | RSS"_s,
-                                            };
+    QTest::newRow("every-type-in-order")
+        << QByteArray(
+               "<link rel=\"alternate\" type=\"application/feed+json\" title=\"JSON\" "
+               "href=\"f.json\">"
+               "<link rel=\"alternate\" type=\"application/json\" title=\" JSON\n  feed \" "
+               "href=\"j.json\">"
+               "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"\" href=\"a.xml\">"
+               "<link rel=\"alternate\" type=\"application/rdf+xml\" href=\"r.rdf\">"
+               "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"RSS\" href=\"s.rss\">")
+        << QStringList {
+               u"http://example.com/blog/f.json | application/feed+json | JSON"_s,
+               u"http://example.com/blog/j.json | application/json | JSON feed"_s,
+               u"http://example.com/blog/a.xml | application/atom+xml | "_s,
+               u"http://example.com/blog/r.rdf | application/rdf+xml | (no title)"_s,
+               u"http://example.com/blog/s.rss | application/rss+xml | RSS"_s,
+           };
     // No announcement: the feed-like anchors stand in, without a type, each address once.
-    QTest::newRow("anchors-when-no-link") << QByteArray(
-        "<a href=\"/about.html\">About</a><a href=\"rss.xml\" title=\"All posts\">RSS</a>"
-        "<a href=\"http://other.org/x.rdf\">x</a><footer><a href=\"/blog/rss.xml\">RSS</a>")
-                                          << QStringList {
-                                                 u"http://example.com/blog/rss.xml | (no type) | All posts"_s,
-                                                 u"http://other.org/x.rdf | (no type) | (no title)"_s,
-                                             };
+    QTest::newRow("anchors-when-no-link")
+        << QByteArray(
+               "<a href=\"/about.html\">About</a><a href=\"rss.xml\" title=\"All posts\">RSS</a>"
+               "<a href=\"http://other.org/x.rdf\">x</a><footer><a href=\"/blog/rss.xml\">RSS</a>")
+        << QStringList {
+               u"http://example.com/blog/rss.xml | (no type) | All posts"_s,
+               u"http://other.org/x.rdf | (no type) | (no title)"_s,
+           };
     QTest::newRow("none") << QByteArray("<html><head><title>x</title></head></html>")
                           << QStringList();
 }
