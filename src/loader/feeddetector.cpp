@@ -213,7 +213,8 @@ class Page
 public:
     explicit Page(const QByteArray &data);
 
-    QList<Candidate> candidates; // the feed links, or the feed-like anchors when there are none
+    // The feed links, and the feed-like anchors as long as no link (but JSON) names a feed.
+    QList<Candidate> candidates;
 
     // The value as text: decoded in the page's encoding, character references resolved.
     QString value(const Span &span);
@@ -315,8 +316,9 @@ template <typename Char> void Page::scan(const Char *begin, const Char *end)
             const FeedType *feed = feedType(ascii(type));
             if (!feed)
                 continue;
-            if (!announced) {
-                candidates.clear();
+            // A JSON link may turn out to be no feed (its title decides, once decoded).
+            if (!announced && feed->tier != JsonLink) {
+                candidates.removeIf([](const Candidate &c) { return c.tier() == Anchor; });
                 announced = true;
             }
             candidates.append({ feed, span(href), span(tag.attribute("title")) });
@@ -445,10 +447,13 @@ bool hasFeedTitle(Page &page, const Candidate &candidate)
 QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl)
 {
     Page page(html);
+    bool announced = false;
+    for (const Candidate &c : std::as_const(page.candidates))
+        announced = announced || (c.tier() != Anchor && hasFeedTitle(page, c));
     QList<FeedLink> links;
     QSet<QUrl> listed; // pages often link one feed twice, in the head and the footer
     for (const Candidate &c : std::as_const(page.candidates)) {
-        if (!hasFeedTitle(page, c))
+        if (!hasFeedTitle(page, c) || (announced && c.tier() == Anchor))
             continue;
         const QUrl url = page.address(c, pageUrl);
         if (url.isEmpty() || listed.contains(url))

@@ -163,6 +163,9 @@ void tst_FeedDetector::findFeedUrl_data()
     QTest::newRow("issue-17-json-without-title-only")
         << QByteArray("<link rel=\"alternate\" type=\"application/json\" href=\"/wp-json/\">")
         << blog << QUrl();
+    QTest::newRow("issue-17-json-api-link-leaves-anchors") << QByteArray(
+        "<link rel=\"alternate\" type=\"application/json\" href=\"/wp-json/\">"
+        "<a href=\"/feed.xml\">feed</a>") << blog << QUrl(u"http://example.com/feed.xml"_s);
     QTest::newRow("service-feed-relation")
         << QByteArray("<link rel=\"service.feed\" type=\"application/atom+xml\" href=\"/a\">")
         << blog << QUrl(u"http://example.com/a"_s);
@@ -349,6 +352,16 @@ void tst_FeedDetector::feedLinks_data()
                u"http://example.com/blog/rss.xml | (no type) | All posts"_s,
                u"http://other.org/x.rdf | (no type) | (no title)"_s,
            };
+    // A JSON feed link hides the anchors; a JSON link that is no feed does not.
+    QTest::newRow("json-feed-link-hides-anchors")
+        << QByteArray("<a href=\"/a.xml\">a</a><link rel=\"alternate\" type=\"application/json\" "
+                      "title=\"Feed\" href=\"/f.json\"><a href=\"/b.xml\">b</a>")
+        << QStringList { u"http://example.com/f.json | application/json | Feed"_s };
+    QTest::newRow("json-api-link-leaves-anchors")
+        << QByteArray("<a href=\"/a.xml\">a</a><link rel=\"alternate\" type=\"application/json\" "
+                      "href=\"/wp-json/\"><a href=\"/b.xml\">b</a>")
+        << QStringList { u"http://example.com/a.xml | (no type) | (no title)"_s,
+               u"http://example.com/b.xml | (no type) | (no title)"_s };
     QTest::newRow("none") << QByteArray("<html><head><title>x</title></head></html>")
                           << QStringList();
 }
