@@ -117,17 +117,16 @@ QString trimmedAscii(const QString &text)
 bool hasRelation(const QString &rel)
 {
     // "service.feed" is the older Atom API's name for the same relation.
-    const auto isSpace = [](QChar c) { return isAsciiSpace(c); };
     qsizetype p = 0;
     while (p < rel.size()) {
-        while (p < rel.size() && isSpace(rel.at(p)))
+        while (p < rel.size() && isAsciiSpace(rel.at(p)))
             ++p;
         qsizetype end = p;
-        while (end < rel.size() && !isSpace(rel.at(end)))
+        while (end < rel.size() && !isAsciiSpace(rel.at(end)))
             ++end;
         const QStringView token = QStringView(rel).mid(p, end - p);
-        if (token.compare(u"alternate"_s, Qt::CaseInsensitive) == 0
-            || token.compare(u"service.feed"_s, Qt::CaseInsensitive) == 0)
+        if (token.compare(u"alternate", Qt::CaseInsensitive) == 0
+            || token.compare(u"service.feed", Qt::CaseInsensitive) == 0)
             return true;
         p = end;
     }
@@ -211,7 +210,7 @@ QString urlText(const QString &value)
 class Page
 {
 public:
-    explicit Page(const QByteArray &data);
+    Page(const QByteArray &data, const QUrl &pageUrl);
 
     // The feed links, and the feed-like anchors as long as no link (but JSON) names a feed.
     QList<Candidate> candidates;
@@ -219,12 +218,13 @@ public:
     // The value as text: decoded in the page's encoding, character references resolved.
     QString value(const Span &span);
     // The address a candidate names, absolute against the page's base; empty when it names none.
-    QUrl address(const Candidate &candidate, const QUrl &pageUrl);
+    QUrl address(const Candidate &candidate);
 
 private:
     template <typename Char> void scan(const Char *begin, const Char *end);
     template <typename Char> QString rawText(const Char *begin, const Char *end) const;
     void chooseDecoder(bool utf8Bom);
+    void setBase(const QUrl &pageUrl);
     bool isAscii(const Span &span) const;
 
     QByteArray m_bytes; // an 8-bit page
@@ -235,11 +235,9 @@ private:
     QString m_charset; // null: the page declares none
     QStringDecoder m_decoder;
     QUrl m_baseUrl;
-    QUrl m_baseFor; // the page address m_baseUrl was made for
-    bool m_baseDone = false;
 };
 
-Page::Page(const QByteArray &data)
+Page::Page(const QByteArray &data, const QUrl &pageUrl)
     : m_bytes(data)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
@@ -269,6 +267,7 @@ Page::Page(const QByteArray &data)
             m_text.truncate(zero);
         const auto *begin = reinterpret_cast<const char16_t *>(m_text.constData());
         scan(begin, begin + m_text.size());
+        setBase(pageUrl);
         return;
     }
     const bool utf8Bom = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
@@ -280,6 +279,7 @@ Page::Page(const QByteArray &data)
     const char *begin = data.constData() + m_offset;
     scan(begin, qMax(begin, data.constData() + end));
     chooseDecoder(utf8Bom);
+    setBase(pageUrl);
 }
 
 template <typename Char> QString Page::rawText(const Char *begin, const Char *end) const
@@ -415,17 +415,17 @@ QString Page::value(const Span &span)
     return EntityCodec::resolveEntities(text);
 }
 
-QUrl Page::address(const Candidate &candidate, const QUrl &pageUrl)
+void Page::setBase(const QUrl &pageUrl)
 {
-    if (!m_baseDone || m_baseFor != pageUrl) {
-        m_baseUrl = pageUrl;
-        m_baseFor = pageUrl;
-        m_baseDone = true;
-        const QString href = urlText(value(m_base));
-        const QUrl resolved = pageUrl.resolved(QUrl(href));
-        if (!href.isEmpty() && resolved.isValid())
-            m_baseUrl = resolved;
-    }
+    m_baseUrl = pageUrl;
+    const QString href = urlText(value(m_base));
+    const QUrl resolved = pageUrl.resolved(QUrl(href));
+    if (!href.isEmpty() && resolved.isValid())
+        m_baseUrl = resolved;
+}
+
+QUrl Page::address(const Candidate &candidate)
+{
     const QString href = urlText(value(candidate.href));
     // An empty target would resolve to the page itself, which is not a feed.
     const QUrl target(href);
@@ -446,7 +446,7 @@ bool hasFeedTitle(Page &page, const Candidate &candidate)
 
 QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl)
 {
-    Page page(html);
+    Page page(html, pageUrl);
     bool announced = false;
     for (const Candidate &c : std::as_const(page.candidates))
         announced = announced || (c.tier() != Anchor && hasFeedTitle(page, c));
@@ -455,7 +455,7 @@ QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl)
     for (const Candidate &c : std::as_const(page.candidates)) {
         if (!hasFeedTitle(page, c) || (announced && c.tier() == Anchor))
             continue;
-        const QUrl url = page.address(c, pageUrl);
+        const QUrl url = page.address(c);
         if (url.isEmpty() || listed.contains(url))
             continue;
         listed.insert(url);
@@ -468,12 +468,12 @@ QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl)
 
 QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl)
 {
-    Page page(data);
+    Page page(data, pageUrl);
     for (const Tier tier : { RssLink, FeedTypeLink, JsonLink }) {
         for (const Candidate &c : std::as_const(page.candidates)) {
             if (c.tier() != tier || !hasFeedTitle(page, c))
                 continue;
-            const QUrl url = page.address(c, pageUrl);
+            const QUrl url = page.address(c);
             if (!url.isEmpty())
                 return url;
         }
@@ -485,7 +485,7 @@ QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl)
     for (const Candidate &c : std::as_const(page.candidates)) {
         if (c.tier() != Anchor)
             continue;
-        const QUrl url = page.address(c, pageUrl);
+        const QUrl url = page.address(c);
         if (url.isEmpty())
             continue;
         if (url.host(QUrl::FullyDecoded) == pageHost)
