@@ -307,25 +307,27 @@ template <typename Char> void Page::scan(const Char *begin, const Char *end)
     bool announced = false; // a link names a feed: the anchors are not needed
     bool hasBase = false;
     while (tokenizer.next(&tag)) {
-        if (tag.is("link")) {
+        const bool isLink = tag.is("link");
+        if (isLink || tag.is("a")) {
+            const auto *href = tag.attribute("href");
+            if (!href)
+                continue;
+            // An anchor with the relation and a feed type announces a feed as a link does.
             const auto *rel = tag.attribute("rel");
-            const auto *href = tag.attribute("href");
             const auto *type = tag.attribute("type");
-            if (!rel || !href || !type || !hasRelation(ascii(rel)))
+            const FeedType *feed
+                = rel && type && hasRelation(ascii(rel)) ? feedType(ascii(type)) : nullptr;
+            if (feed) {
+                // A JSON link may turn out to be no feed (its title decides, once decoded).
+                if (!announced && feed->tier != JsonLink) {
+                    candidates.removeIf([](const Candidate &c) { return c.tier() == Anchor; });
+                    announced = true;
+                }
+                candidates.append({ feed, span(href), span(tag.attribute("title")) });
                 continue;
-            const FeedType *feed = feedType(ascii(type));
-            if (!feed)
-                continue;
-            // A JSON link may turn out to be no feed (its title decides, once decoded).
-            if (!announced && feed->tier != JsonLink) {
-                candidates.removeIf([](const Candidate &c) { return c.tier() == Anchor; });
-                announced = true;
             }
-            candidates.append({ feed, span(href), span(tag.attribute("title")) });
-        } else if (tag.is("a")) {
-            const auto *href = tag.attribute("href");
             // ASCII suffixes: the test needs the references resolved, not the bytes decoded.
-            if (announced || !href || !hasFeedSuffix(trimmedAscii(ascii(href))))
+            if (isLink || announced || !hasFeedSuffix(trimmedAscii(ascii(href))))
                 continue;
             candidates.append({ nullptr, span(href), span(tag.attribute("title")) });
         } else if (tag.is("base")) {

@@ -41,7 +41,8 @@ private:
 };
 
 /// Every feed the HTML page \a html announces, in document order: each <link rel="alternate">
-/// of type RSS, Atom, RDF or JSON Feed (and application/json when its title names a feed).
+/// (or <a>) of type RSS, Atom, RDF or JSON Feed (and application/json when its title names a
+/// feed).
 /// When the page announces none, its anchors to files ending in .rss, .rdf or .xml instead.
 /// Addresses are resolved against \a pageUrl, the address the page was fetched from (after
 /// redirects), and the page's <base href>. The page's encoding is taken from a byte order

@@ -169,6 +169,10 @@ void tst_FeedDetector::findFeedUrl_data()
     QTest::newRow("service-feed-relation")
         << QByteArray("<link rel=\"service.feed\" type=\"application/atom+xml\" href=\"/a\">")
         << blog << QUrl(u"http://example.com/a"_s);
+    QTest::newRow("anchor-with-relation-and-type-is-a-link")
+        << QByteArray("<a href=\"/guess.rss\">x</a><a rel=\"alternate\" "
+                      "type=\"application/atom+xml\" href=\"/atom\">Atom</a>")
+        << blog << QUrl(u"http://example.com/atom"_s);
     QTest::newRow("link-wins-over-anchor")
         << QByteArray("<A HREF=\"/anchor.rss\">a</A><link rel=\"alternate\" "
                       "type=\"application/rss+xml\" href=\"/linked.rss\">")
