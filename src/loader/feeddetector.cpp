@@ -210,7 +210,7 @@ QString urlText(const QString &value)
 class Page
 {
 public:
-    Page(const QByteArray &data, const QUrl &pageUrl);
+    Page(const QByteArray &data, const QUrl &pageUrl, const QString &charset);
 
     // The feed links, and the feed-like anchors as long as no link (but JSON) names a feed.
     QList<Candidate> candidates;
@@ -223,7 +223,7 @@ public:
 private:
     template <typename Char> void scan(const Char *begin, const Char *end);
     template <typename Char> QString rawText(const Char *begin, const Char *end) const;
-    void chooseDecoder(bool utf8Bom);
+    void chooseDecoder();
     void setBase(const QUrl &pageUrl);
     bool isAscii(const Span &span) const;
 
@@ -233,22 +233,35 @@ private:
     qsizetype m_offset = 0; // where the page text starts in m_bytes, past a byte order mark
     Span m_base;
     QString m_charset; // null: the page declares none
+    QByteArray m_declared; // the encoding a byte order mark or the server gives; null: none
     QStringDecoder m_decoder;
     QUrl m_baseUrl;
 };
 
-Page::Page(const QByteArray &data, const QUrl &pageUrl)
+Page::Page(const QByteArray &data, const QUrl &pageUrl, const QString &charset)
     : m_bytes(data)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     const qsizetype size = data.size();
+    const QString transport = trimmedAscii(charset).toLower();
     QStringDecoder::Encoding utf16 = QStringDecoder::Utf16LE;
     qsizetype skip = -1;
+    const bool utf8Bom = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    // A byte order mark wins over what the server says, which wins over what the page says.
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         skip = 2;
     } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
         utf16 = QStringDecoder::Utf16BE;
         skip = 2;
+    } else if (utf8Bom) {
+        m_declared = "UTF-8";
+    } else if (transport == u"utf-16be"_s) {
+        utf16 = QStringDecoder::Utf16BE;
+        skip = 0;
+    } else if (transport.startsWith(u"utf-16"_s)) {
+        skip = 0;
+    } else if (!transport.isEmpty() && QStringDecoder(encodingForLabel(transport)).isValid()) {
+        m_declared = encodingForLabel(transport);
     } else if (size >= 2 && bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0) {
         // No 8-bit page has a zero byte after its first character: this one is UTF-16.
         skip = 0;
@@ -270,7 +283,6 @@ Page::Page(const QByteArray &data, const QUrl &pageUrl)
         setBase(pageUrl);
         return;
     }
-    const bool utf8Bom = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     m_offset = utf8Bom ? 3 : 0;
     // Bytes past a zero byte are not page text (a binary file, or junk after the page).
     qsizetype end = data.indexOf('\0');
@@ -278,7 +290,7 @@ Page::Page(const QByteArray &data, const QUrl &pageUrl)
         end = size;
     const char *begin = data.constData() + m_offset;
     scan(begin, qMax(begin, data.constData() + end));
-    chooseDecoder(utf8Bom);
+    chooseDecoder();
     setBase(pageUrl);
 }
 
@@ -365,11 +377,12 @@ bool Page::isAscii(const Span &span) const
     return true;
 }
 
-void Page::chooseDecoder(bool utf8Bom)
+void Page::chooseDecoder()
 {
-    if (utf8Bom || !m_charset.isNull()) {
-        m_decoder = QStringDecoder(
-            (utf8Bom ? QByteArray("UTF-8") : encodingForLabel(m_charset)).constData());
+    if (m_declared.isNull() && !m_charset.isNull())
+        m_declared = encodingForLabel(m_charset);
+    if (!m_declared.isNull()) {
+        m_decoder = QStringDecoder(m_declared.constData());
         if (m_decoder.isValid())
             return;
     }
@@ -446,9 +459,9 @@ bool hasFeedTitle(Page &page, const Candidate &candidate)
 
 } // namespace
 
-QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl)
+QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl, const QString &charset)
 {
-    Page page(html, pageUrl);
+    Page page(html, pageUrl, charset);
     bool announced = false;
     for (const Candidate &c : std::as_const(page.candidates))
         announced = announced || (c.tier() != Anchor && hasFeedTitle(page, c));
@@ -468,9 +481,9 @@ QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl)
     return links;
 }
 
-QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl)
+QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl, const QString &charset)
 {
-    Page page(data, pageUrl);
+    Page page(data, pageUrl, charset);
     for (const Tier tier : { RssLink, FeedTypeLink, JsonLink }) {
         for (const Candidate &c : std::as_const(page.candidates)) {
             if (c.tier() != tier || !hasFeedTitle(page, c))

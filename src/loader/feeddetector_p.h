@@ -5,6 +5,7 @@
 //
 #include <Orvelle/core/orvelleglobal.h>
 
+#include <QString>
 #include <QUrl>
 
 class QByteArray;
@@ -15,6 +16,7 @@ namespace Orvelle {
 /// Of the feeds feedLinks() lists, the first RSS link, else the first of the other feed types,
 /// else the first JSON link with a feed title, else the first anchor on the page's own host,
 /// else the first anchor.
-QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl);
+/// \a charset: as for feedLinks().
+QUrl findFeedUrl(const QByteArray &data, const QUrl &pageUrl, const QString &charset = QString());
 } // namespace Orvelle
 #endif

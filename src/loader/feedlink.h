@@ -46,9 +46,11 @@ private:
 /// When the page announces none, its anchors to files ending in .rss, .rdf or .xml instead.
 /// Addresses are resolved against \a pageUrl, the address the page was fetched from (after
 /// redirects), and the page's <base href>. The page's encoding is taken from a byte order
-/// mark or its meta charset; without either, UTF-8 when the bytes are valid UTF-8, else
+/// mark, else from \a charset (the charset parameter of the HTTP Content-Type, when known),
+/// else from its meta charset; without any, UTF-8 when the bytes are valid UTF-8, else
 /// windows-1252. Empty when the page names no feed.
-ORVELLE_EXPORT QList<FeedLink> feedLinks(const QByteArray &html, const QUrl &pageUrl);
+ORVELLE_EXPORT QList<FeedLink> feedLinks(
+    const QByteArray &html, const QUrl &pageUrl, const QString &charset = QString());
 
 } // namespace Orvelle
 

@@ -264,6 +264,7 @@ void tst_FeedDetector::findFeedUrl()
 void tst_FeedDetector::encodings_data()
 {
     QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("charset"); // of the HTTP Content-Type
     QTest::addColumn<QString>("expected");
 
     const QString page = u"<html><head><title>Новости</title><link rel=\"alternate\" "
@@ -271,41 +272,58 @@ void tst_FeedDetector::encodings_data()
                          "</head><body>Привет</body></html>"_s;
     const QString cyrillic = u"http://example.com/новости.rss"_s;
     QTest::newRow("issue-18-utf-16le-bom")
-        << utf16(page, QStringEncoder::Utf16LE, true) << cyrillic;
+        << utf16(page, QStringEncoder::Utf16LE, true) << QString() << cyrillic;
     QTest::newRow("issue-18-utf-16be-bom")
-        << utf16(page, QStringEncoder::Utf16BE, true) << cyrillic;
+        << utf16(page, QStringEncoder::Utf16BE, true) << QString() << cyrillic;
     QTest::newRow("utf-16le-without-bom")
-        << utf16(page, QStringEncoder::Utf16LE, false) << cyrillic;
+        << utf16(page, QStringEncoder::Utf16LE, false) << QString() << cyrillic;
     QTest::newRow("utf-16be-without-bom")
-        << utf16(page, QStringEncoder::Utf16BE, false) << cyrillic;
-    QTest::newRow("utf-8-undeclared") << page.toUtf8() << cyrillic;
-    QTest::newRow("utf-8-bom") << "\xEF\xBB\xBF" + page.toUtf8() << cyrillic;
+        << utf16(page, QStringEncoder::Utf16BE, false) << QString() << cyrillic;
+    QTest::newRow("utf-8-undeclared") << page.toUtf8() << QString() << cyrillic;
+    QTest::newRow("utf-8-bom") << "\xEF\xBB\xBF" + page.toUtf8() << QString() << cyrillic;
 
     QStringEncoder cp1251("windows-1251");
     const QByteArray encoded = cp1251.encode(page);
     const QByteArray declared = QByteArray(encoded).replace("<head>",
         "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
-    QTest::newRow("meta-http-equiv-windows-1251") << declared << cyrillic;
-    QTest::newRow("meta-charset-after-the-link") << QByteArray(encoded).replace("</head>",
-        "<meta charset='windows-1251'></head>") << cyrillic;
+    QTest::newRow("meta-http-equiv-windows-1251") << declared << QString() << cyrillic;
+    QTest::newRow("meta-charset-after-the-link")
+        << QByteArray(encoded).replace("</head>", "<meta charset='windows-1251'></head>")
+        << QString() << cyrillic;
+
+    // The server's charset: over the meta charset, under a byte order mark.
+    QTest::newRow("http-charset") << encoded << u"windows-1251"_s << cyrillic;
+    QTest::newRow("http-charset-over-meta")
+        << QByteArray(encoded).replace("<head>", "<head><meta charset=\"utf-8\">")
+        << u" Windows-1251 "_s << cyrillic;
+    QTest::newRow("bom-over-http-charset")
+        << "\xEF\xBB\xBF" + page.toUtf8() << u"windows-1251"_s << cyrillic;
+    // Text first: nothing in the bytes tells that they are UTF-16.
+    QTest::newRow("http-charset-utf-16-without-bom")
+        << utf16(u"Новости"_s + page, QStringEncoder::Utf16BE, false) << u"UTF-16BE"_s << cyrillic;
+    QTest::newRow("http-charset-unknown") << page.toUtf8() << u"no-such-encoding"_s << cyrillic;
 
     // Bytes that are not UTF-8 and no declaration: read as windows-1252, as browsers do.
     QTest::newRow("latin-1-undeclared")
         << QByteArray("<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/caf\xE9.rss\">")
-        << u"http://example.com/café.rss"_s;
+        << QString() << u"http://example.com/café.rss"_s;
     QTest::newRow("meta-iso-8859-1-is-windows-1252")
-        << QByteArray("<meta charset=\"ISO-8859-1\"><a href=\"/\x80.xml\">x</a>")
+        << QByteArray("<meta charset=\"ISO-8859-1\"><a href=\"/\x80.xml\">x</a>") << QString()
         << u"http://example.com/€.xml"_s;
     QTest::newRow("reference-after-decoding")
         << QByteArray("<meta charset=\"windows-1251\"><a href=\"/\xEF&#233;.xml\">x</a>")
-        << u"http://example.com/пé.xml"_s;
+        << QString() << u"http://example.com/пé.xml"_s;
 }
 
 void tst_FeedDetector::encodings()
 {
     QFETCH(QByteArray, page);
+    QFETCH(QString, charset);
     QFETCH(QString, expected);
-    QCOMPARE(Orvelle::findFeedUrl(page, QUrl(u"http://example.com/"_s)), QUrl(expected));
+    const QUrl url(u"http://example.com/"_s);
+    QCOMPARE(Orvelle::findFeedUrl(page, url, charset), QUrl(expected));
+    const QList<Orvelle::FeedLink> links = Orvelle::feedLinks(page, url, charset);
+    QCOMPARE(links.value(0).url(), QUrl(expected));
 }
 
 void tst_FeedDetector::feedLinks_data()
