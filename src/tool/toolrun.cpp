@@ -112,10 +112,12 @@ QString feedType(const QString &format)
     return QString();
 }
 
-// One line of --list-feeds; tabs and line breaks in a title would split it.
+// One line of --list-feeds; tabs and line breaks in a title would split it. A password given
+// in SOURCE reaches the addresses resolved against it, and output may end up in a log.
 QString feedLine(const QUrl &url, const QString &type, const QString &title)
 {
-    return url.toString(QUrl::FullyEncoded) + u'\t' + type + u'\t' + title.simplified() + u'\n';
+    return url.toString(QUrl::FullyEncoded | QUrl::RemovePassword) + u'\t' + type + u'\t'
+        + title.simplified() + u'\n';
 }
 
 } // namespace
