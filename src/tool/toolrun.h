@@ -53,7 +53,10 @@ private:
     void loadingComplete(
         Orvelle::Loader *loader, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error);
     void fail(int status, const QString &message);
+    /// Prints \a bytes (or hands them to the result) and ends the run with ExitSuccess.
+    void succeed(const QByteArray &bytes);
     void print(const FeedPtr &feed);
+    void listFeeds(const FeedPtr &feed);
 
     Options m_options;
     Result *m_result = nullptr;
