@@ -1,6 +1,7 @@
 #include <Orvelle/atom/content.h>
 
 #include <Orvelle/core/tools.h>
+#include "core/tools_p.h"
 
 #include <QDomElement>
 #include <QStringList>
@@ -71,7 +72,7 @@ QString Content::type() const
 
 QString Content::src() const
 {
-    const QString src = attribute(u"src"_s, QString());
+    const QString src = trimmedXmlSpace(attribute(u"src"_s, QString()));
     return src.isEmpty() ? QString() : completeURI(src);
 }
 

@@ -1,5 +1,6 @@
 #include "rdf/rdfxmlreader_p.h"
 
+#include "core/tools_p.h"
 #include "rdf/literal_p.h"
 #include "rdf/model_p.h"
 #include "rdf/property_p.h"
@@ -65,7 +66,7 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
 
     const auto open = [&](const QDomElement &e) {
         const ResourcePtr type = model.createResource(elementUri(e));
-        const QString about = e.attribute(u"about"_s, QString());
+        const QString about = trimmedXmlSpace(e.attribute(u"about"_s, QString()));
         ResourcePtr node;
         if (*type == *rdf->seq())
             node = model.createSequence(about);
@@ -103,7 +104,8 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
         const QDomElement property = top.child;
         const PropertyPtr predicate = model.createProperty(elementUri(property));
         if (property.hasAttribute(u"resource"_s)) {
-            attach(top, predicate, model.createResource(property.attribute(u"resource"_s)));
+            const QString uri = trimmedXmlSpace(property.attribute(u"resource"_s));
+            attach(top, predicate, model.createResource(uri));
             continue;
         }
         // Text is read only when there is no child element: a property element holding a

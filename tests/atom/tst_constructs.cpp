@@ -99,6 +99,12 @@ void tst_Constructs::uris_data()
     QTest::newRow("absent-stays-null") << u"<link rel='self'/><author><name>Jo</name></author>"
                                           "<generator>G</generator>"_s
                                        << QString() << QString() << QString();
+    QTest::newRow("issue-13-values-trimmed")
+        << u"<link href=' http://x.example/post/1 '/>"
+           "<author><uri>&#10; people/jo&#9;</uri></author>"
+           "<generator uri='&#13;&#10;tools/gen '>G</generator>"_s
+        << u"http://x.example/post/1"_s << u"http://example.org/root/people/jo"_s
+        << u"http://example.org/root/tools/gen"_s;
     QTest::newRow("empty-href-is-the-base")
         << u"<link href=''/><author><uri></uri></author><generator uri=''>G</generator>"_s
         << u"http://example.org/root/"_s << u"http://example.org/root/"_s

@@ -140,6 +140,11 @@ void tst_Content::src_data()
         << u"http://example.org/feed/2024/c/1.html"_s;
     QTest::newRow("absolute") << u"<content src='https://cdn.example/x.png'/>"_s << QString()
                               << u"https://cdn.example/x.png"_s;
+    QTest::newRow("issue-13-trimmed") << u"<content src='&#10; c/1.html\t' type='text/html'/>"_s
+                                      << u"xml:base='2024/'"_s
+                                      << u"http://example.org/feed/2024/c/1.html"_s;
+    QTest::newRow("issue-13-blank-is-null") << u"<content src=' '>x</content>"_s << QString()
+                                            << QString();
     QTest::newRow("empty-is-null") << u"<content src=''>x</content>"_s << QString() << QString();
     QTest::newRow("missing-is-null") << u"<content>x</content>"_s << QString() << QString();
 }
