@@ -24,8 +24,8 @@ QString Generator::name() const
 QString Generator::uri() const
 {
     const QString uri = trimmedXmlSpace(attribute(u"uri"_s, QString()));
-    // Resolving a missing value would hand out the xml:base as the generator's home.
-    return uri.isNull() ? uri : completeURI(uri);
+    // Resolving a missing or empty value would hand out the xml:base as the generator's home.
+    return uri.isEmpty() ? QString() : completeURI(uri);
 }
 
 QString Generator::version() const

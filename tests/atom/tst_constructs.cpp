@@ -105,10 +105,13 @@ void tst_Constructs::uris_data()
            "<generator uri='&#13;&#10;tools/gen '>G</generator>"_s
         << u"http://x.example/post/1"_s << u"http://example.org/root/people/jo"_s
         << u"http://example.org/root/tools/gen"_s;
-    QTest::newRow("empty-href-is-the-base")
+    // An empty href names the document itself; an empty person or generator uri names nothing.
+    QTest::newRow("issue-13-empty-href-is-the-base-empty-uris-are-null")
         << u"<link href=''/><author><uri></uri></author><generator uri=''>G</generator>"_s
-        << u"http://example.org/root/"_s << u"http://example.org/root/"_s
-        << u"http://example.org/root/"_s;
+        << u"http://example.org/root/"_s << QString() << QString();
+    QTest::newRow("issue-13-blank-uris-are-null")
+        << u"<link href=' '/><author><uri> </uri></author><generator uri=' '>G</generator>"_s
+        << u"http://example.org/root/"_s << QString() << QString();
 }
 
 void tst_Constructs::uris()
