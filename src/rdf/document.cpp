@@ -143,7 +143,7 @@ QString Document::title() const
 
 QString Document::link() const
 {
-    return stringValue(RSSVocab::self()->link());
+    return trimmedValue(RSSVocab::self()->link());
 }
 
 QString Document::description() const

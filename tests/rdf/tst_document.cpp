@@ -213,6 +213,10 @@ void tst_Document::updateSchedule_data()
                       "<syn:updateBase>2003-12-13T18:30:02Z</syn:updateBase>")
         << int(Info::Daily) << 0
         << u"syn:updateFrequency: #0#\nsyn:updateBase: #Sat Dec 13 18:30:02 2003#\n"_s;
+    QTest::newRow("issue-13-base-trimmed")
+        << QByteArray("<syn:updateBase>\n 2003-12-13T18:30:02Z\n</syn:updateBase>")
+        << int(Info::Daily) << 1
+        << u"syn:updateFrequency: #1#\nsyn:updateBase: #Sat Dec 13 18:30:02 2003#\n"_s;
     QTest::newRow("frequency-negative-base-garbage")
         << QByteArray("<syn:updateFrequency>-3</syn:updateFrequency>"
                       "<syn:updateBase>soon</syn:updateBase>")

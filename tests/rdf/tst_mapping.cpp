@@ -63,6 +63,7 @@ private slots:
     void dates();
     void authors();
     void imageAndIcon();
+    void urlsTrimmed();
     void outlivesSource();
     void corpus();
 };
@@ -134,6 +135,8 @@ void tst_Mapping::dates_data()
                                         << qint64(1079352000);
     QTest::newRow("rfc-fallback") << QByteArray("<dc:date>Sat, 13 Dec 2003 18:30:02 GMT</dc:date>")
                                   << qint64(1071340202);
+    QTest::newRow("issue-13-trimmed") << QByteArray("<dc:date>\n  2003-12-13T18:30:02Z </dc:date>")
+                                      << qint64(1071340202);
     QTest::newRow("garbage") << QByteArray("<dc:date>yesterday</dc:date>") << qint64(0);
     QTest::newRow("missing") << QByteArray() << qint64(0);
 }
@@ -188,6 +191,31 @@ void tst_Mapping::imageAndIcon()
     // RSS 0.90 images stand beside the channel.
     QCOMPARE(parseBytes(readFixture(u"rss090.xml"_s))->image()->url(),
              u"http://example.org/logo.gif"_s);
+}
+
+void tst_Mapping::urlsTrimmed()
+{
+    // Indented elements: the white space around the text is no part of the URL.
+    const QByteArray bytes
+        = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+          "xmlns=\"http://purl.org/rss/1.0/\" "
+          "xmlns:wfw=\"http://wellformedweb.org/CommentAPI/\">"
+          "<channel rdf:about=\"http://example.org/\"><title>t</title>"
+          "<link>\n  http://example.org/\n</link>"
+          "<image rdf:resource=\"http://example.org/logo.png\"/></channel>"
+          "<image rdf:about=\"http://example.org/logo.png\"><url> http://example.org/logo.png\t</url>"
+          "<link>\nhttp://example.org/ </link></image>"
+          "<item rdf:about=\"http://example.org/i\"><link>\n  http://example.org/i\n</link>"
+          "<wfw:commentRss> http://example.org/i/comments.rss </wfw:commentRss>"
+          "<wfw:comment>\n http://example.org/i/post\n</wfw:comment></item></rdf:RDF>";
+    const FeedPtr feed = parseBytes(bytes);
+    QCOMPARE(feed->link(), u"http://example.org/"_s);
+    QCOMPARE(feed->image()->url(), u"http://example.org/logo.png"_s);
+    QCOMPARE(feed->image()->link(), u"http://example.org/"_s);
+    const ItemPtr item = feed->items().first();
+    QCOMPARE(item->link(), u"http://example.org/i"_s);
+    QCOMPARE(item->commentsFeed(), u"http://example.org/i/comments.rss"_s);
+    QCOMPARE(item->commentPostUri(), u"http://example.org/i/post"_s);
 }
 
 void tst_Mapping::outlivesSource()
