@@ -188,6 +188,16 @@ void tst_Mapping::imageAndIcon()
     QCOMPARE(image->width(), 0u);
     QVERIFY(with->icon()->isNull());
 
+    // A reference alone describes no image.
+    const FeedPtr referenceOnly = parseBytes(
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns=\"http://purl.org/rss/1.0/\"><channel rdf:about=\"http://example.org/\">"
+        "<title>t</title><image rdf:resource=\"http://example.org/logo.png\"/></channel>"
+        "</rdf:RDF>");
+    QVERIFY(referenceOnly->image());
+    QVERIFY(referenceOnly->image()->isNull());
+    QVERIFY(referenceOnly->image()->url().isNull());
+
     // RSS 0.90 images stand beside the channel.
     QCOMPARE(parseBytes(readFixture(u"rss090.xml"_s))->image()->url(),
              u"http://example.org/logo.gif"_s);
