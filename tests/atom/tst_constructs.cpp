@@ -246,8 +246,7 @@ void tst_Constructs::textConstruct_data()
         << u"<title type='html'> &lt;b&gt;bold&lt;/b&gt; </title>"_s << u"<b>bold</b>"_s;
     QTest::newRow("xhtml-div") << u"<title type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
                                   "<b>x</b></div></title>"_s
-                               << u"<div xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-                                  "  <b xmlns=\"http://www.w3.org/1999/xhtml\">x</b>\n </div>"_s;
+                               << u"<div xmlns=\"http://www.w3.org/1999/xhtml\"><b>x</b></div>"_s;
     QTest::newRow("unknown-type-text-plain")
         << u"<title type='text/plain'>x</title>"_s << QString();
     QTest::newRow("type-is-case-sensitive") << u"<title type='TEXT'>x</title>"_s << QString();

@@ -132,7 +132,13 @@ void tst_Item::content_data()
         << QByteArray("<encoded>x</encoded>") << QString();
     QTest::newRow("body-children")
         << QByteArray("<xhtml:body>Hello <xhtml:b>there</xhtml:b></xhtml:body>")
-        << u"Hello <xhtml:b xmlns:xhtml=\"http://www.w3.org/1999/xhtml\">there</xhtml:b>"_s;
+        << u"Hello <b xmlns=\"http://www.w3.org/1999/xhtml\">there</b>"_s;
+    QTest::newRow("issue-13-body-empty-and-void-elements")
+        << QByteArray("<xhtml:body><xhtml:a name=\"top\"></xhtml:a><xhtml:p>x<xhtml:br/>"
+                      "</xhtml:p><xhtml:pre>\n a\n  b</xhtml:pre></xhtml:body>")
+        << u"<a xmlns=\"http://www.w3.org/1999/xhtml\" name=\"top\"></a>"
+           "<p xmlns=\"http://www.w3.org/1999/xhtml\">x<br/></p>"
+           "<pre xmlns=\"http://www.w3.org/1999/xhtml\">\n\n a\n  b</pre>"_s;
     QTest::newRow("div-children-without-div-tags")
         << QByteArray("<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>para</p></div>")
         << u"<p xmlns=\"http://www.w3.org/1999/xhtml\">para</p>"_s;
