@@ -130,6 +130,7 @@ struct Names
 {
     QString xml = xmlNamespace();
     QString xhtml = xhtmlNamespace();
+    bool declare = true;
 };
 
 // Writes "<name", the declarations and the attributes; returns the name.
@@ -150,7 +151,7 @@ QString appendStartTag(QString &out, const QDomElement &element, Scope &scope,
         name = prefix.isEmpty() ? local : prefix + u':' + local;
         out += u'<';
         out += name;
-        if (!scope.binds(prefix, uri)) {
+        if (names.declare && !scope.binds(prefix, uri)) {
             scope.bind(prefix, uri);
             appendDeclaration(out, prefix, uri);
         }
@@ -174,6 +175,9 @@ QString appendStartTag(QString &out, const QDomElement &element, Scope &scope,
         } else if (attributeUri == names.xml) {
             // Bound by definition; declaring it is an error for some readers.
             attributeName = "xml:"_L1 + attributeLocal;
+        } else if (!names.declare) {
+            const QString prefix = attribute.prefix();
+            attributeName = prefix.isEmpty() ? attributeLocal : prefix + u':' + attributeLocal;
         } else {
             QString prefix = attribute.prefix();
             const qsizetype bound = scope.find(prefix);
@@ -213,9 +217,10 @@ struct Frame
 
 } // namespace
 
-void appendChildMarkup(QString &out, const QDomNode &parent)
+void appendChildMarkup(QString &out, const QDomNode &parent, NamespaceDeclarations declarations)
 {
-    const Names names;
+    Names names;
+    names.declare = declarations == NamespaceDeclarations::Written;
     Scope scope;
     // A loop with its own stack: content may nest as deep as the document allows.
     std::vector<Frame> open;

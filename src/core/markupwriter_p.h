@@ -7,11 +7,17 @@ class QDomNode;
 
 namespace Orvelle {
 
+enum class NamespaceDeclarations {
+    Written, ///< declared where they change, so that XML readers get the same tree
+    Omitted, ///< markup inside a text, meant for HTML only: names as written, nothing declared
+};
+
 /// Appends the child nodes of `parent` to `out` as markup that an HTML parser reads the way an
 /// XML parser reads the tree: nothing added between nodes, every element but the void ones
-/// (br, img, ...) closed with an end tag, text, CDATA and attribute values escaped, XHTML elements
-/// without a prefix, and a namespace declared only where it changes.
-void appendChildMarkup(QString &out, const QDomNode &parent);
+/// (br, img, ...) closed with an end tag, text, CDATA and attribute values escaped, and XHTML
+/// elements without a prefix.
+void appendChildMarkup(QString &out, const QDomNode &parent,
+                       NamespaceDeclarations declarations = NamespaceDeclarations::Written);
 
 } // namespace Orvelle
 

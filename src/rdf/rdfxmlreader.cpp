@@ -1,5 +1,6 @@
 #include "rdf/rdfxmlreader_p.h"
 
+#include "core/markupwriter_p.h"
 #include "core/tools_p.h"
 #include "rdf/literal_p.h"
 #include "rdf/model_p.h"
@@ -35,6 +36,22 @@ QString elementText(const QDomElement &element)
     if (!child.isNull() && child.isText() && child.nextSibling().isNull())
         return child.nodeValue();
     return element.text();
+}
+
+// Text beside child elements makes a property element a literal holding markup
+// ("Item <b>bold</b>"); white space alone does not (the usual <items><rdf:Seq>).
+bool hasTextBesideElements(const QDomElement &property)
+{
+    for (QDomNode child = property.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isText() && !child.isCDATASection())
+            continue;
+        const QString text = child.nodeValue();
+        for (const QChar c : text) {
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return true;
+        }
+    }
+    return false;
 }
 
 // One node element whose property elements are being read.
@@ -116,6 +133,12 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
                 attach(top, predicate, model.createLiteral(text));
                 continue;
             }
+        }
+        if (hasTextBesideElements(property)) {
+            QString markup;
+            appendChildMarkup(markup, property, NamespaceDeclarations::Omitted);
+            attach(top, predicate, model.createLiteral(markup));
+            continue;
         }
         top.predicate = predicate;
         open(property.lastChildElement()); // invalidates top

@@ -7,6 +7,7 @@
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
+#include "rdf/dublincore_p.h"
 #include "rdf/item_p.h"
 
 #include <QDomDocument>
@@ -64,6 +65,7 @@ private slots:
     void authors();
     void imageAndIcon();
     void urlsTrimmed();
+    void inlineMarkupLiterals();
     void outlivesSource();
     void corpus();
 };
@@ -226,6 +228,22 @@ void tst_Mapping::urlsTrimmed()
     QCOMPARE(item->link(), u"http://example.org/i"_s);
     QCOMPARE(item->commentsFeed(), u"http://example.org/i/comments.rss"_s);
     QCOMPARE(item->commentPostUri(), u"http://example.org/i/post"_s);
+}
+
+void tst_Mapping::inlineMarkupLiterals()
+{
+    const FeedPtr feed = parseBytes(withItem(
+        "<title>Item <b>bold</b></title><description>Read <a href=\"/x\">more</a></description>"
+        "<dc:subject><rdf:Description><rdf:value>nested</rdf:value></rdf:Description>"
+        "</dc:subject>"));
+    const ItemPtr item = feed->items().first();
+    QCOMPARE(item->title(), u"Item <b>bold</b>"_s);
+    QCOMPARE(item->description(), u"Read <a href=\"/x\">more</a>"_s);
+    // A property element holding only a node element stays a node.
+    const SpecificItemPtr specific = item->specificItem();
+    const auto *rdfItem = dynamic_cast<RDF::Item *>(specific.data());
+    QVERIFY(rdfItem);
+    QVERIFY(rdfItem->dublinCore().subject().isNull());
 }
 
 void tst_Mapping::outlivesSource()
