@@ -1,5 +1,7 @@
 // End-to-end tests: run the built orvelle tool as a process and check what it prints and
 // how it exits.
+#include "support/fixtures.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using TestSupport::readTestData;
 
 namespace {
 
@@ -161,7 +164,6 @@ private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
         const QStringList &wrapper = QStringList());
     QString data(const QString &name);
-    QByteArray fileBytes(const QString &name);
 
     QTemporaryDir m_temp;
     HttpServer m_server;
@@ -189,9 +191,9 @@ void tst_Tool::initTestCase()
 
     QVERIFY(dir.mkdir(u"a-directory"_s));
 
-    m_server.route("/feed.xml", { 200, "application/rss+xml", fileBytes(u"rss2.xml"_s), false });
+    m_server.route("/feed.xml", { 200, "application/rss+xml", readTestData(u"rss2.xml"_s), false });
     m_server.route(
-        "/page.html", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
+        "/page.html", { 200, "text/html", readTestData(u"page-with-feed-link.html"_s), false });
     // A page whose feed link leads to another page.
     m_server.route("/hop/page.html",
         { 200, "text/html",
@@ -199,22 +201,14 @@ void tst_Tool::initTestCase()
             "rss+xml\" href=\"feed.xml\"></head></html>",
             false });
     m_server.route(
-        "/hop/feed.xml", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
+        "/hop/feed.xml", { 200, "text/html", readTestData(u"page-with-feed-link.html"_s), false });
     m_server.route("/slow.xml", { 200, "application/xml", QByteArray(), true });
-    m_server.route("/big.xml", { 200, "application/xml", fileBytes(u"rss2.xml"_s), false });
+    m_server.route("/big.xml", { 200, "application/xml", readTestData(u"rss2.xml"_s), false });
 }
 
 QString tst_Tool::data(const QString &name)
 {
     return QFINDTESTDATA(u"data/"_s + name);
-}
-
-QByteArray tst_Tool::fileBytes(const QString &name)
-{
-    QFile file(data(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read fixture %s", qPrintable(name));
-    return file.readAll();
 }
 
 Run tst_Tool::run(const QStringList &arguments, const QByteArray &input, const QStringList &wrapper)
@@ -467,7 +461,7 @@ void tst_Tool::standardInput()
     QFETCH(QString, fixture);
     QFETCH(QString, output);
     const Run fromFile = run({ u"--format"_s, output, data(fixture) });
-    const Run fromStdin = run({ u"--format"_s, output, u"-"_s }, fileBytes(fixture));
+    const Run fromStdin = run({ u"--format"_s, output, u"-"_s }, readTestData(fixture));
     QCOMPARE(fromStdin.err, QByteArray());
     QCOMPARE(fromStdin.status, 0);
     QVERIFY(!fromStdin.out.isEmpty());
@@ -790,3 +784,4 @@ void tst_Tool::followFromLocalPage()
 
 QTEST_GUILESS_MAIN(tst_Tool)
 #include "tst_tool.moc"
+#include "support/fixtures.h"
