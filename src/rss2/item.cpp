@@ -66,7 +66,8 @@ bool startsItsOwnWay(QStringView link)
         || link.startsWith(u"../") || link.startsWith(u"./") || link == u".." || link == u".";
 }
 
-// The parts of a URI reference (RFC 3986, appendix B); a part that is absent is a null view.
+// The parts of a URI reference (RFC 3986, appendix B); the flags tell an absent part from an
+// empty one.
 struct UriParts
 {
     QStringView scheme;
