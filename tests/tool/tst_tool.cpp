@@ -158,6 +158,8 @@ private slots:
     void follow_data();
     void follow();
     void followFromLocalPage();
+    void listFeeds_data();
+    void listFeeds();
 
 private:
     // Runs the tool without blocking the event loop, so the test's HTTP server can answer.
@@ -551,6 +553,8 @@ void tst_Tool::usageErrors_data()
     QTest::newRow("unsupported-scheme")
         << QStringList { u"ftp://example.org/feed.xml"_s } << u"ftp"_s;
     QTest::newRow("http-without-host") << QStringList { u"http://"_s } << u"http://"_s;
+    QTest::newRow("list-feeds-with-format")
+        << QStringList { u"--list-feeds"_s, u"--format"_s, u"json"_s, feed } << u"--format"_s;
 }
 
 void tst_Tool::usageErrors()
@@ -780,6 +784,67 @@ void tst_Tool::followFromLocalPage()
     QVERIFY(result.out.isEmpty());
     QVERIFY2(isOneMessage(result.err), result.err.constData());
     QVERIFY2(result.err.contains("not followed"), result.err.constData());
+}
+
+void tst_Tool::listFeeds_data()
+{
+    QTest::addColumn<QString>("source"); // a path on the test server, or - for standard input
+    QTest::addColumn<QString>("userInfo"); // put into the server's address
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("expected"); // %1 stands for the server's address as printed
+
+    const QByteArray page = "<!DOCTYPE html><html><head><base href=\"/blog/\">"
+                            "<link rel=\"stylesheet\" href=\"/s.css\">"
+                            "<link rel=\"alternate\" type=\"application/rss+xml\" "
+                            "title=\"Posts &amp; notes\" href=\"feed/\">"
+                            "<link rel=\"alternate\" type=\"application/rss+xml\" "
+                            "title=\"Comments\" href=\"comments/feed/\">"
+                            "<link rel=\"alternate\" type=\"application/atom+xml\" "
+                            "href=\"http://elsewhere.example/atom\"></head></html>";
+    const QByteArray three("%1/blog/feed/\tapplication/rss+xml\tPosts & notes\n"
+                           "%1/blog/comments/feed/\tapplication/rss+xml\tComments\n"
+                           "http://elsewhere.example/atom\tapplication/atom+xml\t\n");
+    QTest::newRow("page-with-three-feeds") << u"/feeds.html"_s << QString() << page << 0 << three;
+    QTest::newRow("a-feed-lists-itself")
+        << u"/feed.xml"_s << QString() << QByteArray() << 0
+        << QByteArray("%1/feed.xml\tapplication/rss+xml\tHarbour Notes\n");
+    // The user name stays in the addresses resolved against SOURCE; the password goes.
+    QTest::newRow("password-not-printed")
+        << u"/feeds.html"_s << u"jo:secret"_s << page << 0 << three;
+    QTest::newRow("standard-input-keeps-relative")
+        << u"-"_s << QString() << page << 0 << QByteArray(three).replace("%1", "");
+    QTest::newRow("page-without-feeds")
+        << u"/no-feeds.html"_s << QString() << QByteArray("<html><a href=\"/about\">x</a></html>")
+        << 4 << QByteArray();
+    QTest::newRow("not-found") << u"/missing.html"_s << QString() << QByteArray() << 3
+                               << QByteArray();
+}
+
+void tst_Tool::listFeeds()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, userInfo);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, expected);
+    const bool fromStdin = source == u"-"_s;
+    if (!fromStdin && !input.isEmpty())
+        m_server.route(source.toLatin1(), { 200, "text/html", input, false });
+    QUrl url(m_server.url(source));
+    url.setUserInfo(userInfo);
+    const Run result = run({ u"--list-feeds"_s, fromStdin ? source : url.toString() },
+        fromStdin ? input : QByteArray());
+    QCOMPARE(result.status, status);
+    if (status == 0) {
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QUrl origin(m_server.url(QString()));
+        origin.setUserName(url.userName());
+        QCOMPARE(result.out, expected.replace("%1", origin.toString().toUtf8()));
+    } else {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Tool)
