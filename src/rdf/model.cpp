@@ -89,7 +89,22 @@ Model::ModelPrivate::ModelPrivate()
 {
 }
 
-Model::ModelPrivate::~ModelPrivate() = default;
+Model::ModelPrivate::~ModelPrivate()
+{
+    // The indexes only share what the statement list and the node table hold: drop them first,
+    // so that statements and nodes are freed in the order they were made. Freed in the order of
+    // a hash, they came back to the allocator at random, and its merging of free neighbours
+    // missed the cache on nearly every one of them.
+    keyedStatements.clear();
+    statementsBySubject.clear();
+    lastSubjectList = nullptr;
+    typeStatements.clear();
+    resources.clear();
+    properties.clear();
+    sequences.clear();
+    statementList.clear();
+    nodes.clear();
+}
 
 void Model::ModelPrivate::addToHashes(NodePtr node)
 {
@@ -125,7 +140,7 @@ bool Model::ModelPrivate::hasPredicate(const SubjectEntry &entry, const Property
 {
     if (entry.stamp == nodeReplacements)
         return *entry.predicate == property;
-    return *entry.statement->predicate() == property;
+    return *statementAt(entry.statement)->predicate() == property;
 }
 
 Model::Model()
@@ -191,30 +206,61 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     enter(object);
 
     const StatementKey key{subject->id(), predicate->id(), object->id()};
-    const auto it = d->statements.constFind(key);
-    if (it != d->statements.constEnd())
-        return it.value();
+    const QString heldUri = heldSubject->isResource() ? heldSubject.staticCast<Resource>()->uri()
+                                                      : QString();
+    QList<ModelPrivate::SubjectEntry> &list = d->subjectList(heldUri);
+    if (const quint32 found = d->findStatement(key, &list); found != ModelPrivate::NoStatement)
+        return d->statementAt(found);
 
     const StatementPtr statement = StatementPtr::create(subject, predicate, object);
-    d->statements.insert(key, statement);
-    ModelPrivate::SubjectEntry entry{statement, PropertyPtr(), ~quint64(0)};
-    QString subjectUri;
+    const auto index = quint32(d->statementList.size());
+    d->statementList.push_back(statement);
+    ++d->statementCount;
+    ModelPrivate::SubjectEntry entry{index, nullptr, ~quint64(0)};
+    QList<ModelPrivate::SubjectEntry> *target = &list;
     // Only a statement that resolves its nodes through this model can use the held nodes.
     if (statement->m_model == d) {
         if (heldPredicate->isProperty())
-            entry.predicate = heldPredicate.staticCast<Property>();
+            entry.predicate = static_cast<const Property *>(heldPredicate.get());
         else
-            entry.predicate = d->nullProperty;
+            entry.predicate = d->nullProperty.get();
         entry.stamp = d->nodeReplacements;
-        if (heldSubject->isResource())
-            subjectUri = heldSubject.staticCast<Resource>()->uri();
     } else {
-        subjectUri = statement->subject()->uri();
+        target = &d->subjectList(statement->subject()->uri());
+        d->keyedStatements.insert(key, index);
     }
-    d->subjectList(subjectUri).append(std::move(entry));
+    target->append(entry);
+    if (target->size() == ModelPrivate::ShortList + 1) {
+        for (const ModelPrivate::SubjectEntry &listed : std::as_const(*target))
+            d->keyedStatements.insert(d->keyOf(listed.statement), listed.statement);
+    } else if (target->size() > ModelPrivate::ShortList) {
+        d->keyedStatements.insert(key, index);
+    }
     if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
-        d->typeStatements[object.staticCast<Resource>()->uri()].append(statement);
+        d->typeStatements[object.staticCast<Resource>()->uri()].append(index);
     return statement;
+}
+
+StatementKey Model::ModelPrivate::keyOf(quint32 index) const
+{
+    const Statement &statement = *statementAt(index);
+    return {statement.m_subjectId, statement.m_predicateId, statement.m_objectId};
+}
+
+quint32 Model::ModelPrivate::findStatement(const StatementKey &key,
+                                           const QList<SubjectEntry> *subjects) const
+{
+    if (subjects && subjects->size() <= ShortList) {
+        for (const SubjectEntry &entry : *subjects) {
+            const StatementPtr &statement = statementAt(entry.statement);
+            if (statement && statement->m_subjectId == key.subjectId
+                && statement->m_predicateId == key.predicateId
+                && statement->m_objectId == key.objectId)
+                return entry.statement;
+        }
+    }
+    const auto it = keyedStatements.constFind(key);
+    return it != keyedStatements.constEnd() ? it.value() : NoStatement;
 }
 
 void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
@@ -222,23 +268,30 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
     if (!subject || !predicate || !object)
         return;
     const StatementKey key{subject->id(), predicate->id(), object->id()};
-    const auto it = d->statements.find(key);
-    if (it == d->statements.end())
+    QString heldUri;
+    if (const NodePtr *held = d->nodes.find(key.subjectId); held && (*held)->isResource())
+        heldUri = held->staticCast<Resource>()->uri();
+    const auto heldList = d->statementsBySubject.constFind(heldUri);
+    const quint32 index = d->findStatement(
+            key, heldList != d->statementsBySubject.constEnd() ? &heldList.value() : nullptr);
+    if (index == ModelPrivate::NoStatement)
         return;
-    const StatementPtr statement = it.value();
+    const StatementPtr statement = d->statementAt(index);
     const auto list = d->statementsBySubject.find(statement->subject()->uri());
     if (list != d->statementsBySubject.end()) {
-        list->removeIf([&statement](const ModelPrivate::SubjectEntry &entry) {
-            return entry.statement == statement;
+        list->removeIf([index](const ModelPrivate::SubjectEntry &entry) {
+            return entry.statement == index;
         });
     }
     const ResourcePtr typeObject = statement->asResource();
     if (!typeObject->isNull()) {
         const auto types = d->typeStatements.find(typeObject->uri());
         if (types != d->typeStatements.end())
-            types->removeAll(statement);
+            types->removeAll(index);
     }
-    d->statements.erase(it);
+    d->keyedStatements.remove(key);
+    d->statementList[index].reset();
+    --d->statementCount;
 }
 
 void Model::removeStatement(StatementPtr statement)
@@ -249,7 +302,7 @@ void Model::removeStatement(StatementPtr statement)
 
 bool Model::isEmpty() const
 {
-    return d->statements.isEmpty();
+    return d->statementCount == 0;
 }
 
 QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
@@ -263,7 +316,9 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
     const auto candidates = d->typeStatements.constFind(type->uri());
     if (candidates == d->typeStatements.constEnd())
         return {};
-    for (const StatementPtr &statement : candidates.value()) {
+    found.reserve(size_t(candidates.value().size()));
+    for (const quint32 index : candidates.value()) {
+        const StatementPtr &statement = d->statementAt(index);
         if (!(*statement->predicate() == *typeProperty))
             continue;
         const ResourcePtr object = statement->asResource();
@@ -286,10 +341,13 @@ QList<StatementPtr> Model::statements() const
     // Same reason as above: give callers reading order, not the hash's order of the day.
     using Entry = std::tuple<NodeId, NodeId, NodeId, StatementPtr>;
     std::vector<Entry> entries;
-    entries.reserve(size_t(d->statements.size()));
-    for (const StatementPtr &statement : std::as_const(d->statements))
+    entries.reserve(size_t(d->statementCount));
+    for (const StatementPtr &statement : d->statementList) {
+        if (!statement)
+            continue; // removed
         entries.emplace_back(statement->subject()->id(), statement->predicate()->id(),
                              statement->object()->id(), statement);
+    }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a))
             < std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
@@ -357,7 +415,7 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
         return d->nullStatement;
     for (const ModelPrivate::SubjectEntry &entry : it.value()) {
         if (d->hasPredicate(entry, *property))
-            return entry.statement;
+            return d->statementAt(entry.statement);
     }
     return d->nullStatement;
 }
@@ -373,7 +431,7 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource,
         return result;
     for (const ModelPrivate::SubjectEntry &entry : it.value()) {
         if (d->hasPredicate(entry, *property))
-            result.append(entry.statement);
+            result.append(d->statementAt(entry.statement));
     }
     return result;
 }

@@ -68,6 +68,12 @@ public:
         return sparse[id];
     }
 
+    void clear()
+    {
+        dense.clear(); // front to back: in the order of the ids, the order the nodes were made
+        sparse.clear();
+    }
+
 private:
     NodeId base = 0;
     std::vector<NodePtr> dense;
@@ -81,10 +87,11 @@ public:
     // The resolved node stands for statement->predicate() as long as no node of the model has
     // been replaced since (stamp == nodeReplacements), which spares a node lookup for every
     // statement a property query passes over.
+    // The node is held by the node table for as long as the stamp is current.
     struct SubjectEntry
     {
-        StatementPtr statement;
-        PropertyPtr predicate;
+        quint32 statement; // position in statementList
+        const Property *predicate;
         quint64 stamp;
     };
 
@@ -113,7 +120,22 @@ public:
     PropertyPtr nullProperty;
     ResourcePtr nullResource;
     StatementPtr nullStatement;
-    QHash<StatementKey, StatementPtr> statements;
+    // Every statement once, in the order added (removed ones leave a null entry); the indexes
+    // hold positions in it. The model thus holds one reference a statement, and frees them in
+    // the order they were made rather than in the random order of a hash.
+    std::vector<StatementPtr> statementList;
+    qsizetype statementCount = 0;
+    // A statement is found again by scanning the list of its subject, which is short and was
+    // just touched: a hash over every statement missed the cache on each insert of a large
+    // feed. Statements of longer lists, and those listed under another model's view of their
+    // subject, are kept here by key instead.
+    static constexpr qsizetype ShortList = 32;
+    QHash<StatementKey, quint32> keyedStatements;
+    static constexpr quint32 NoStatement = ~quint32(0);
+    // The position of the statement with this key; subjects is the list of its subject, or null.
+    quint32 findStatement(const StatementKey &key, const QList<SubjectEntry> *subjects) const;
+    StatementKey keyOf(quint32 index) const;
+    const StatementPtr &statementAt(quint32 index) const { return statementList[index]; }
     bool hasPredicate(const SubjectEntry &entry, const Property &property) const;
 
     QList<SubjectEntry> &subjectList(const QString &uri);
@@ -125,7 +147,7 @@ public:
     QList<SubjectEntry> *lastSubjectList = nullptr;
     qsizetype lastSubjectCount = -1;
     // rdf:type statements by the URI of their object, so type queries skip the other statements.
-    QHash<QString, QList<StatementPtr>> typeStatements;
+    QHash<QString, QList<quint32>> typeStatements;
     NodeTable nodes;
     QHash<QString, ResourcePtr> resources;
     QHash<QString, PropertyPtr> properties;

@@ -45,6 +45,7 @@ public:
 
 private:
     friend class Model;
+    friend class Model::ModelPrivate;
 
     // Held in the object itself, not in a shared record: a statement never changes once
     // made, and a large feed has hundreds of thousands of them, each one allocation.

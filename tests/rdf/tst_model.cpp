@@ -24,6 +24,7 @@ private slots:
     void resourceQueriesKeepInsertionOrder();
     void resourceQueriesSeeReplacedNodes();
     void removeStatement();
+    void manyStatementsOfOneSubject();
     void emptyModelLookups();
     void resourcesWithTypeInReadingOrder();
     void debugInfo();
@@ -193,6 +194,40 @@ void tst_Model::removeStatement()
     model.removeStatement(s, p, one);
     model.removeStatement(StatementPtr(new Statement));
     QVERIFY(model.isEmpty());
+}
+
+// A subject with many statements: each is still stored once, found, and removed.
+void tst_Model::manyStatementsOfOneSubject()
+{
+    Model model;
+    const ResourcePtr s = model.createResource(u"http://example.org/s"_s);
+    const PropertyPtr p = model.createProperty(u"http://example.org/p"_s);
+    QList<LiteralPtr> objects;
+    QList<StatementPtr> added;
+    for (int i = 0; i < 100; ++i) {
+        objects.append(model.createLiteral(QString::number(i)));
+        added.append(model.addStatement(s, p, objects.last()));
+    }
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(model.addStatement(s, p, objects[i]), added[i]);
+    QCOMPARE(model.statements().size(), 100);
+
+    for (int i = 0; i < 100; i += 2)
+        model.removeStatement(s, p, objects[i]);
+    QCOMPARE(model.statements().size(), 50);
+    const QList<StatementPtr> left = s->properties(p);
+    QCOMPARE(left.size(), 50);
+    QCOMPARE(left.first()->asString(), u"1"_s);
+    QCOMPARE(left.last()->asString(), u"99"_s);
+
+    const StatementPtr again = model.addStatement(s, p, objects[0]);
+    QVERIFY(again != added[0]);
+    QCOMPARE(model.addStatement(s, p, objects[0]), again);
+    QCOMPARE(model.addStatement(s, p, objects[99]), added[99]);
+    QCOMPARE(model.statements().size(), 51);
+    model.removeStatement(again);
+    model.removeStatement(again);
+    QCOMPARE(model.statements().size(), 50);
 }
 
 void tst_Model::emptyModelLookups()
