@@ -407,12 +407,12 @@ int main(int argc, char **argv)
 
     const int lo = sizes.front();
     const int hi = sizes.back();
-    std::printf("\nPer-item cost, %d items against %d, of each case in this run; read/dom is the\n"
-                "library's growth net of setContent's own:\n", hi, lo);
+    std::printf("\nPer-item cost, %d items against %d, of each case in this run; read/dom and\n"
+                "read/dombuf are the library's growth net of setContent's own:\n", hi, lo);
     std::printf("%-5s", "fmt");
     for (const std::string &mode : modes)
         std::printf(" %7s", mode.c_str());
-    std::printf(" %9s\n", "read/dom");
+    std::printf(" %9s %11s\n", "read/dom", "read/dombuf");
     for (const std::string &format : formats) {
         const auto growth = [&](const std::string &mode) {
             return ratio(time(format, hi, mode) / hi, time(format, lo, mode) / lo);
@@ -420,7 +420,8 @@ int main(int argc, char **argv)
         std::printf("%-5s", format.c_str());
         for (const std::string &mode : modes)
             std::printf(" %7s", cell(growth(mode), "%.2f").c_str());
-        std::printf(" %9s\n", cell(ratio(growth("read"), growth("dom")), "%.2f").c_str());
+        std::printf(" %9s %11s\n", cell(ratio(growth("read"), growth("dom")), "%.2f").c_str(),
+                    cell(ratio(growth("read"), growth("dombuf")), "%.2f").c_str());
     }
 
     if (!peaks)
