@@ -35,7 +35,7 @@ bool isSpace(char16_t c)
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date, for years from 1 on.
-qint64 daysFromCivil(int year, int month, int day)
+Q_ALWAYS_INLINE qint64 daysFromCivil(int year, int month, int day)
 {
     year -= month <= 2 ? 1 : 0;
     const int era = year / 400;
@@ -519,9 +519,8 @@ private:
     int m_i = 0;
 };
 
-QStringView trimmed(const QString &str)
+QStringView trimmed(QStringView s)
 {
-    QStringView s(str);
     qsizetype begin = 0, end = s.size();
     while (begin < end && isSpace(s[begin].unicode()))
         ++begin;
@@ -530,9 +529,141 @@ QStringView trimmed(const QString &str)
     return s.sliced(begin, end - begin);
 }
 
-} // namespace
+// ---- Fast paths --------------------------------------------------------------------------------
 
-unsigned int parseISODate(const QString &str)
+// The shapes nearly every feed writes, read at fixed places: "2024-03-01T10:00:00Z" (or with a
+// fraction, or "+02:00"), and "Fri, 01 Mar 2024 08:00:00 +0000" (or "GMT", "PST"). Whatever does
+// not fit exactly, or is out of range, goes to the readers above, which decide.
+
+int twoDigits(const char16_t *p)
+{
+    const unsigned a = unsigned(p[0]) - u'0';
+    const unsigned b = unsigned(p[1]) - u'0';
+    return a <= 9 && b <= 9 ? int(a * 10 + b) : -1;
+}
+
+Q_ALWAYS_INLINE bool fastSeconds(int year, int month, int day, int hour, int minute, int second, int offset,
+                 unsigned int *result)
+{
+    static const int monthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (year < 1970 || year > 2105 || month < 1 || month > 12 || day < 1 || hour > 23
+        || minute > 59 || second > 59)
+        return false;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    *result = clampSeconds(daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60
+                           + second - offset);
+    return true;
+}
+
+bool fastISODate(QStringView s, unsigned int *result)
+{
+    const qsizetype n = s.size();
+    if (n < 20)
+        return false;
+    const char16_t *p = s.utf16();
+    if (p[4] != u'-' || p[7] != u'-' || p[10] != u'T' || p[13] != u':' || p[16] != u':')
+        return false;
+    qsizetype i = 19;
+    if (p[i] == u'.') {
+        for (++i; i < n && isDigit(p[i]); ++i) { }
+        if (i == 20)
+            return false;
+    }
+    int offset = 0;
+    if (i == n - 1 && p[i] == u'Z') {
+        offset = 0;
+    } else if (i == n - 6 && (p[i] == u'+' || p[i] == u'-') && p[i + 3] == u':') {
+        const int hours = twoDigits(p + i + 1), minutes = twoDigits(p + i + 4);
+        if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59)
+            return false;
+        offset = (hours * 60 + minutes) * 60 * (p[i] == u'-' ? -1 : 1);
+    } else {
+        return false;
+    }
+    const int century = twoDigits(p), yy = twoDigits(p + 2), month = twoDigits(p + 5),
+              day = twoDigits(p + 8), hour = twoDigits(p + 11), minute = twoDigits(p + 14),
+              second = twoDigits(p + 17);
+    if ((century | yy | month | day | hour | minute | second) < 0)
+        return false;
+    return fastSeconds(century * 100 + yy, month, day, hour, minute, second, offset, result);
+}
+
+quint64 threeLetterKey(const char16_t *p)
+{
+    quint64 key = 0;
+    for (int i = 0; i < 3; ++i) {
+        const char16_t l = p[i] | 0x20;
+        if (l < u'a' || l > u'z')
+            return 0;
+        key = key << 5 | quint64(l - u'a' + 1);
+    }
+    return key;
+}
+
+bool fastRFCDate(QStringView s, unsigned int *result)
+{
+    // "Fri, 01 Mar 2024 08:00:00 " is 26 characters, 25 with a one-digit day.
+    const qsizetype n = s.size();
+    if (n < 28 || n > 31)
+        return false;
+    const char16_t *p = s.utf16();
+    if (weekday({ Token::Word, 3, 0, 0, threeLetterKey(p) }) < 0 || p[3] != u',' || p[4] != u' ')
+        return false;
+    int dayOfMonth;
+    if (p[6] == u' ') {
+        dayOfMonth = int(unsigned(p[5]) - u'0');
+        if (dayOfMonth < 1 || dayOfMonth > 9)
+            return false;
+        p += 7;
+    } else {
+        dayOfMonth = twoDigits(p + 5);
+        if (p[7] != u' ')
+            return false;
+        p += 8;
+    }
+    // p: "Mar 2024 08:00:00 +0000", at least 21 characters given the length checked above
+    const qsizetype rest = n - (p - s.utf16());
+    const int monthNumber = month({ Token::Word, 3, 0, 0, threeLetterKey(p) });
+    const int century = twoDigits(p + 4), yy = twoDigits(p + 6), hour = twoDigits(p + 9),
+              minute = twoDigits(p + 12), second = twoDigits(p + 15);
+    if (monthNumber < 0 || (dayOfMonth | century | yy | hour | minute | second) < 0
+        || p[3] != u' ' || p[8] != u' ' || p[11] != u':' || p[14] != u':' || p[17] != u' ')
+        return false;
+    int offset = 0;
+    const char16_t *zone = p + 18;
+    const qsizetype zoneLength = rest - 18;
+    if (zoneLength == 5 && (zone[0] == u'+' || zone[0] == u'-')) {
+        const int hours = twoDigits(zone + 1), minutes = twoDigits(zone + 3);
+        if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59)
+            return false;
+        offset = (hours * 60 + minutes) * 60 * (zone[0] == u'-' ? -1 : 1);
+    } else if (zoneLength == 3) {
+        const quint64 key = threeLetterKey(zone);
+        const int minutes = key ? namedZone(key) : INT_MIN;
+        if (minutes == INT_MIN)
+            return false;
+        offset = minutes * 60;
+    } else {
+        return false;
+    }
+    return fastSeconds(century * 100 + yy, monthNumber, dayOfMonth, hour, minute, second, offset,
+                       result);
+}
+
+// An RFC 822 date starts with a name or a day of one or two digits: four digits are ISO 8601.
+bool startsLikeISO(QStringView s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && isSpace(s[i].unicode()))
+        ++i;
+    return s.size() - i >= 4 && isDigit(s[i].unicode()) && isDigit(s[i + 1].unicode())
+            && isDigit(s[i + 2].unicode()) && isDigit(s[i + 3].unicode());
+}
+
+// Kept out of line so that the fast paths stay small.
+Q_NEVER_INLINE unsigned int readISODate(QStringView str)
 {
     Fields fields;
     if (!IsoReader(trimmed(str)).read(&fields))
@@ -540,13 +671,29 @@ unsigned int parseISODate(const QString &str)
     return toSeconds(fields, ZonelessIsLocal);
 }
 
-unsigned int parseRFCDate(const QString &str)
+Q_NEVER_INLINE unsigned int readRFCDate(QStringView str)
 {
+    if (startsLikeISO(str))
+        return 0;
     Tokens tokens;
     Fields fields;
     if (!tokens.split(str) || !RfcReader(tokens).read(&fields))
         return 0;
     return toSeconds(fields, ZonelessIsUtc);
+}
+
+} // namespace
+
+unsigned int parseISODate(const QString &str)
+{
+    unsigned int seconds = 0;
+    return fastISODate(str, &seconds) ? seconds : readISODate(str);
+}
+
+unsigned int parseRFCDate(const QString &str)
+{
+    unsigned int seconds = 0;
+    return fastRFCDate(str, &seconds) ? seconds : readRFCDate(str);
 }
 
 unsigned int parseDate(const QString &str, DateFormat hint)
