@@ -28,6 +28,7 @@ private slots:
     void parseDate();
     void keepsWhatQtRead_data();
     void keepsWhatQtRead();
+    void readsWhatQtWrites();
     void dateElements_data();
     void dateElements();
     void dateTimeToString_data();
@@ -415,6 +416,30 @@ void tst_DateTools::keepsWhatQtRead()
     qputenv("TZ", zone);
     if (otherExpected != 0)
         QCOMPARE(other, otherExpected);
+}
+
+// The calendar arithmetic over the whole range: every 13th day from 1970 to 2106, at changing
+// times and offsets, written by Qt in both notations.
+void tst_DateTools::readsWhatQtWrites()
+{
+    const QDate last(2106, 2, 6);
+    int offsetMinutes = -720;
+    int n = 0;
+    for (QDate day(1970, 1, 2); day < last; day = day.addDays(13), ++n) {
+        const QTime time(n % 24, (n * 7) % 60, (n * 11) % 60);
+        offsetMinutes = offsetMinutes >= 840 ? -720 : offsetMinutes + 45;
+        const QDateTime dt(day, time, QTimeZone(offsetMinutes * 60));
+        const uint expected = uint(dt.toSecsSinceEpoch());
+        const QString rfc = dt.toString(Qt::RFC2822Date);
+        const QString iso = dt.toString(Qt::ISODate);
+        QCOMPARE(Orvelle::parseRFCDate(rfc), expected);
+        QCOMPARE(Orvelle::parseISODate(iso), expected);
+        QCOMPARE(Orvelle::parseISODate(dt.toString(Qt::ISODateWithMs)), expected);
+        // The same through the general readers, past the fixed-place ones.
+        QCOMPARE(Orvelle::parseRFCDate(rfc + u" (x)"_s), expected);
+        QCOMPARE(Orvelle::parseISODate(iso + u' '), expected);
+    }
+    QVERIFY(n > 3000);
 }
 
 // Each date element of each format, once, through parse() and the model.
