@@ -542,18 +542,23 @@ int twoDigits(const char16_t *p)
     return a <= 9 && b <= 9 ? int(a * 10 + b) : -1;
 }
 
-Q_ALWAYS_INLINE bool fastSeconds(int year, int month, int day, int hour, int minute, int second, int offset,
-                 unsigned int *result)
+// For 1970 to 2105 the leap years are every fourth one from 1972, but for 2100: a table of month
+// starts does the calendar arithmetic.
+Q_ALWAYS_INLINE bool fastSeconds(int year, int month, int day, int hour, int minute, int second,
+                                 int offset, unsigned int *result)
 {
     static const int monthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    static const int daysBeforeMonth[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
     if (year < 1970 || year > 2105 || month < 1 || month > 12 || day < 1 || hour > 23
         || minute > 59 || second > 59)
         return false;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const bool leap = year % 4 == 0 && year != 2100;
     if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0))
         return false;
-    *result = clampSeconds(daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60
-                           + second - offset);
+    const int leapDaysBefore = (year - 1969) / 4 - (year > 2100 ? 1 : 0);
+    const int days = (year - 1970) * 365 + leapDaysBefore + daysBeforeMonth[month - 1]
+            + (month > 2 && leap ? 1 : 0) + day - 1;
+    *result = clampSeconds(qint64(days) * 86400 + hour * 3600 + minute * 60 + second - offset);
     return true;
 }
 

@@ -233,6 +233,12 @@ void tst_DateTools::parseISODate_data()
     QTest::newRow("explicit-utc-midnight") << u"2004-03-15T00:00:00Z"_s << 1079308800u;
     QTest::newRow("leap-day") << u"2004-02-29T18:30:02Z"_s << 1078079402u;
     QTest::newRow("leap-day-2000") << u"2000-02-29T18:30:02Z"_s << 951849002u;
+    QTest::newRow("2100-not-leap") << u"2100-03-01T00:00:00Z"_s << 4107542400u;
+    QTest::newRow("2100-february-28") << u"2100-02-28T23:59:59Z"_s << 4107542399u;
+    QTest::newRow("2104-leap-day") << u"2104-02-29T10:00:00Z"_s << 4233722400u;
+    QTest::newRow("2105-last-day") << u"2105-12-31T23:59:59Z"_s << 4291747199u;
+    QTest::newRow("1972-leap-day") << u"1972-02-29T00:00:01Z"_s << 68169601u;
+    QTest::newRow("2000-march") << u"2000-03-01T00:00:00Z"_s << 951868800u;
     // Range.
     QTest::newRow("last-representable") << u"2106-02-07T06:28:15Z"_s << 4294967295u;
     QTest::newRow("after-2106") << u"2106-02-07T06:28:16Z"_s << 0u;
