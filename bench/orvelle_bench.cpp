@@ -332,9 +332,9 @@ std::string cell(double v, const char *fmt)
     return buf;
 }
 
-// The shapes feeds write most, each with the hint its element uses. Counts are from the dates of
-// the shared corpus: RFC 822 with a numeric zone, GMT or PST; ISO 8601 with Z, an offset or
-// milliseconds; a calendar date.
+// The shapes feeds write most, each with the hint its element uses (in the shared corpus: RFC 822
+// with a numeric zone, GMT or PST; ISO 8601 with Z, an offset or milliseconds), a calendar date,
+// and a few that take the general readers.
 struct DateCase
 {
     const char *name;
@@ -353,6 +353,10 @@ const DateCase DateCases[] = {
     {"iso-millis-offset", u"2024-03-01T10:00:00.007-07:00", Orvelle::ISODate},
     {"iso-date", u"2024-03-01", Orvelle::ISODate},
     {"iso-in-rfc-element", u"2024-03-01T10:00:00Z", Orvelle::RFCDate},
+    // Past the fixed places: the general readers.
+    {"rfc-spaced", u"\n      Wed, 03 Jan 2018 00:41:00 GMT\n    ", Orvelle::RFCDate},
+    {"rfc-no-weekday", u"07 Nov 2015 12:00:00 EST", Orvelle::RFCDate},
+    {"iso-space", u"2024-03-01 10:00:00 +0100", Orvelle::ISODate},
 };
 
 void benchDate(benchmark::State &state, const DateCase &c)
@@ -383,7 +387,8 @@ int runDates(std::vector<char *> rest)
     std::printf("\nDates: CPU ns per parseDate() call, fastest of 5 repetitions.\n");
     for (const DateCase &c : DateCases) {
         const auto it = reporter.bestMs.find(std::string("dates/") + c.name);
-        std::printf("%-20s %-34s %10s\n", c.name, qPrintable(QString::fromUtf16(c.text)),
+        std::printf("%-20s %-34s %10s\n", c.name,
+                    qPrintable(QString::fromUtf16(c.text).simplified()),
                     it == reporter.bestMs.end() ? "-" : cell(it->second, "%.0f").c_str());
     }
     return 0;
