@@ -1,6 +1,8 @@
 #include <Orvelle/atom/content.h>
 
+#include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
+#include "core/oncecache_p.h"
 
 #include <QDomElement>
 #include <QStringList>
@@ -12,8 +14,7 @@ namespace Orvelle::Atom {
 class Content::ContentPrivate
 {
 public:
-    Format format = PlainText; // cache, filled by format()
-    bool formatDone = false;
+    OnceCache<Format> format; // filled by format()
 };
 
 Content::Format Content::mapTypeToFormat(const QString &typeIn, const QString &src)
@@ -77,11 +78,7 @@ QString Content::src() const
 
 Content::Format Content::format() const
 {
-    if (!d->formatDone) {
-        d->format = mapTypeToFormat(type(), src());
-        d->formatDone = true;
-    }
-    return d->format;
+    return d->format.get([this] { return mapTypeToFormat(type(), src()); });
 }
 
 bool Content::isPlainText() const
@@ -134,16 +131,14 @@ QString Content::asString() const
 
 QString Content::debugInfo() const
 {
-    QString info = u"### Content: ###################\n"_s;
-    info += u"type: #"_s + type() + u"#\n"_s;
-    const QString src = this->src();
-    if (!src.isEmpty())
-        info += u"src: #"_s + src + u"#\n"_s;
+    QString info = Dump::header("Content"_L1);
+    Dump::line(info, "type"_L1, type(), Dump::OmitNothing);
+    Dump::line(info, "src"_L1, src(), Dump::OmitEmpty);
     if (isBinary())
-        info += u"binary length: #"_s + QString::number(asByteArray().size()) + u"#\n"_s;
+        Dump::line(info, "binary length"_L1, QString::number(asByteArray().size()));
     else
-        info += u"content: #"_s + asString() + u"#\n"_s;
-    info += u"### Content end ################\n"_s;
+        Dump::line(info, "content"_L1, asString(), Dump::OmitNothing);
+    info += Dump::trailer("Content"_L1);
     return info;
 }
 

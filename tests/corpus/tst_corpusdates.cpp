@@ -3,6 +3,8 @@
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
 
+#include "corpusdir.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
@@ -15,8 +17,7 @@ namespace {
 
 QString corpusDir()
 {
-    const QString fromEnvironment = qEnvironmentVariable("ORVELLE_CORPUS_DIR");
-    return fromEnvironment.isEmpty() ? QStringLiteral(ORVELLE_CORPUS_DIR) : fromEnvironment;
+    return CorpusDir::path();
 }
 
 // Texts that are not dates, each with the reason; reviewed by hand.
@@ -73,8 +74,7 @@ private slots:
 
 void tst_CorpusDates::initTestCase()
 {
-    if (!QFile::exists(corpusDir() + u"/manifest.tsv"_s))
-        QSKIP("no corpus (set ORVELLE_CORPUS_DIR)");
+    ORVELLE_CORPUS_OR_SKIP();
 }
 
 void tst_CorpusDates::everyDateReads()
