@@ -467,6 +467,10 @@ void tst_DateTools::dateElements_data()
             << rss + "<lastBuildDate>\n  Tue, 01 Oct 2019 22:30:00 GMT\n</lastBuildDate>"
                      "</channel></rss>"
             << u"rss lastBuildDate"_s << expected;
+    QTest::newRow("rss atom:updated")
+            << rss + "<item xmlns:atom=\"http://www.w3.org/2005/Atom\"><title>i</title>"
+                     "<atom:updated>2019-10-01T22:30:00Z</atom:updated></item></channel></rss>"
+            << u"item updated"_s << expected;
     QTest::newRow("rss dc:date") << rss + "<item><title>i</title><dc:date>2019-10-01T15:30:00."
                                           "125-07:00</dc:date></item></channel></rss>"
                                  << u"item published"_s << expected;
