@@ -3,8 +3,11 @@
 #include "network/httpretriever_p.h"
 #include <Orvelle/network/retrievererror.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QRegularExpression>
@@ -14,6 +17,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 using Orvelle::HttpRetriever;
@@ -28,6 +42,7 @@ struct Response
     int delay = 0; // ms before the response is written
     bool withLength = true; // else the body ends when the connection closes
     bool holdOpen = false; // write and keep the connection open
+    QByteArray etag; // answer 304 to a request that sends it back
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1: one request per connection, then close.
@@ -79,6 +94,11 @@ private:
         response.status = 404;
         response.body = "not found";
         response = routes.value(path, response);
+        if (!response.etag.isEmpty()
+            && head.toLower().contains("\r\nif-none-match: " + response.etag.toLower())) {
+            response.status = 304;
+            response.body.clear();
+        }
         QTimer::singleShot(response.delay, socket, [socket, response] { write(socket, response); });
     }
     static void write(QTcpSocket *socket, const Response &r)
@@ -100,6 +120,116 @@ private:
     QTcpServer server;
     QHash<QByteArray, Response> routes;
 };
+
+// Sends a preamble, then filler for as long as the peer reads: the endless answers of a
+// hostile server. Runs in a thread of its own so that it writes as fast as the link takes.
+class FloodServer
+{
+public:
+    FloodServer(const QByteArray &preamble, const QByteArray &filler)
+        : preamble(preamble)
+        , filler(filler.repeated(qMax<qsizetype>(1, 16384 / filler.size())))
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(listener, 4) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] { serve(); });
+    }
+    ~FloodServer()
+    {
+        stopping = true;
+        ::shutdown(listener, SHUT_RDWR);
+        if (thread.joinable())
+            thread.join();
+        ::close(listener);
+    }
+    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/flood"_s.arg(port)); }
+
+    std::atomic<qint64> sent { 0 };
+    std::atomic<bool> peerGone { false }; // the client closed the connection
+
+private:
+    void serve()
+    {
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char request[4096];
+        if (::recv(client, request, sizeof request, 0) > 0 && write(client, preamble)) {
+            while (!stopping && write(client, filler)) { }
+        }
+        peerGone = !stopping;
+        ::close(client);
+    }
+    bool write(int client, const QByteArray &bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size() && !stopping) {
+            const ssize_t n = ::send(client, bytes.constData() + done, size_t(bytes.size() - done),
+                MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+            sent += n;
+        }
+        return !stopping;
+    }
+
+    QByteArray preamble;
+    QByteArray filler;
+    int listener = -1;
+    quint16 port = 0;
+    std::atomic<bool> stopping { false };
+    std::thread thread;
+};
+
+qint64 statusField(const char *name)
+{
+    QFile file(u"/proc/self/status"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(qstrlen(name)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Starts a new peak-memory measurement; false where the kernel cannot reset it.
+bool resetPeakMemory()
+{
+    QFile file(u"/proc/self/clear_refs"_s);
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+int threadCount()
+{
+    return int(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream stream {};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
 
 QByteArray readFixture(const QString &name)
 {
@@ -128,6 +258,11 @@ private Q_SLOTS:
     void loader_data();
     void loader();
     void loaderAbort();
+    void hostileAnswers_data();
+    void hostileAnswers();
+    void deleteDuringEndlessHeader();
+    void requestConfiguration_data();
+    void requestConfiguration();
 
 private:
     TestServer server;
@@ -185,6 +320,32 @@ void tst_HttpRetriever::initTestCase()
     server.redirect("/to-ftp", 301, "ftp://127.0.0.1/feed.xml");
     server.redirect("/to-file", 302, "file:///etc/passwd");
 
+    Response falseEncoding = ok;
+    falseEncoding.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    server.route("/false-encoding", falseEncoding);
+    Response truncated = gzip;
+    truncated.body.chop(20);
+    server.route("/truncated-gzip", truncated);
+    Response bomb = gzip;
+    bomb.body = ::gzip(QByteArray(64 * 1024 * 1024, '\0')); // 64 MiB from about 64 KiB
+    server.route("/gzip-bomb", bomb);
+    Response noLocation;
+    noLocation.status = 302;
+    noLocation.body = "moved somewhere";
+    server.route("/no-location", noLocation);
+    Response multipleChoices;
+    multipleChoices.status = 300;
+    server.route("/multiple-choices", multipleChoices);
+    Response chunked = ok;
+    chunked.withLength = false;
+    chunked.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+    chunked.body.clear();
+    for (qsizetype at = 0; at < feed.size(); at += 100)
+        chunked.body += QByteArray::number(qMin<qsizetype>(100, feed.size() - at), 16)
+            + ";ext=1\r\n" + feed.mid(at, 100) + "\r\n";
+    chunked.body += "0\r\nX-Trailer: yes\r\n\r\n";
+    server.route("/chunked", chunked);
+
     Response page;
     page.headers = { { "Content-Type", "text/html" } };
     page.body = "<html><head><title>Blog</title>\n<link rel=\"alternate\" "
@@ -235,6 +396,16 @@ void tst_HttpRetriever::fetch_data()
     // The cap applies to the decoded body, not to the compressed bytes on the wire.
     QTest::newRow("gzip-decoded-over-cap") << u"/gzip"_s << qint64(feed.size() - 1) << wait << false
                                            << int(Orvelle::SizeLimitExceeded) << false;
+    QTest::newRow("gzip-bomb") << u"/gzip-bomb"_s << qint64(4 * 1024 * 1024) << wait << false
+                               << int(Orvelle::SizeLimitExceeded) << false;
+    QTest::newRow("false-content-encoding") << u"/false-encoding"_s << cap << wait << false
+                                            << int(Orvelle::DecodingFailed) << false;
+    QTest::newRow("truncated-gzip") << u"/truncated-gzip"_s << cap << wait << false
+                                    << int(Orvelle::DecodingFailed) << false;
+    QTest::newRow("redirect-without-location") << u"/no-location"_s << cap << wait << false
+                                               << int(Orvelle::RedirectWithoutLocation) << false;
+    QTest::newRow("status-300") << u"/multiple-choices"_s << cap << wait << false << 300 << false;
+    QTest::newRow("chunked-with-trailer") << u"/chunked"_s << cap << wait << true << 0 << true;
 }
 
 void tst_HttpRetriever::fetch()
@@ -446,6 +617,130 @@ void tst_HttpRetriever::loaderAbort()
     QVERIFY(loader.isNull());
     QVERIFY(retriever.isNull());
     QTest::qWait(1000);
+}
+
+void tst_HttpRetriever::hostileAnswers_data()
+{
+    QTest::addColumn<QByteArray>("preamble");
+    QTest::addColumn<QByteArray>("filler");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("endless-header-line")
+        << QByteArray("HTTP/1.1 200 OK\r\nX-Long: ") << QByteArray("a") << int(Orvelle::HeaderTooLarge);
+    QTest::newRow("endless-header-list") << QByteArray("HTTP/1.1 200 OK\r\n")
+                                         << QByteArray("X-Some: thing\r\n") << int(Orvelle::HeaderTooLarge);
+    QTest::newRow("endless-200-body")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n<rss>") << QByteArray("<x/>")
+        << int(Orvelle::SizeLimitExceeded);
+    QTest::newRow("endless-chunked-body")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+        << QByteArray("4\r\n<x/>\r\n") << int(Orvelle::SizeLimitExceeded);
+    QTest::newRow("endless-500-body") << QByteArray("HTTP/1.1 500 Broken\r\n\r\n")
+                                      << QByteArray("error ") << 500;
+    QTest::newRow("endless-redirect-body")
+        << QByteArray("HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/\r\n\r\n")
+        << QByteArray("moved ") << int(Orvelle::RedirectRefused);
+}
+
+void tst_HttpRetriever::hostileAnswers()
+{
+    QFETCH(QByteArray, preamble);
+    QFETCH(QByteArray, filler);
+    QFETCH(int, code);
+
+    const qint64 cap = 8 * 1024 * 1024;
+    const bool measured = resetPeakMemory();
+    const qint64 before = statusField("VmRSS:");
+    FloodServer flood(preamble, filler);
+    HttpRetriever retriever;
+    retriever.setMaximumSize(cap);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    QElapsedTimer clock;
+    clock.start();
+    retriever.retrieveData(flood.url());
+    // Decided in milliseconds; the bound only catches a retriever that waits for the end.
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.at(0).at(1).toBool(), false);
+    QCOMPARE(retriever.errorCode(), code);
+    QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()).constData());
+    // The connection is closed: the server's writes fail.
+    QTRY_VERIFY_WITH_TIMEOUT(flood.peerGone, 5000);
+
+    if (qEnvironmentVariableIsSet("ORVELLE_SANITIZED"))
+        QSKIP("ASan's quarantine keeps freed buffers resident: peak memory is not measured");
+    if (!measured || before < 0)
+        QSKIP("this kernel cannot reset the peak memory of a process");
+    const qint64 peak = statusField("VmHWM:");
+    QVERIFY2(peak - before < cap + 48 * 1024 * 1024,
+        qPrintable(u"peak grew by %1 MiB while the server sent %2 MiB"_s.arg(
+            (peak - before) >> 20).arg(flood.sent.load() >> 20)));
+}
+
+void tst_HttpRetriever::deleteDuringEndlessHeader()
+{
+    const int threads = threadCount();
+    // Bytes come for as long as the client reads: a header without end.
+    FloodServer flood(QByteArray("HTTP/1.1 200 OK\r\nX-Long: "), QByteArray("a"));
+    auto *retriever = new HttpRetriever;
+    retriever->retrieveData(flood.url());
+    QTRY_VERIFY(flood.sent > 0);
+    QElapsedTimer clock;
+    clock.start();
+    delete retriever;
+    QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()).constData());
+    QTRY_VERIFY_WITH_TIMEOUT(flood.peerGone, 5000);
+    // Nothing is left reading once the server's own thread has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, 5000);
+}
+
+void tst_HttpRetriever::requestConfiguration_data()
+{
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("own-connection") << false;
+    QTest::newRow("host-manager") << true;
+}
+
+void tst_HttpRetriever::requestConfiguration()
+{
+    QFETCH(bool, hostManager);
+    QNetworkAccessManager manager;
+    TestServer other; // another origin
+    QVERIFY(other.listen());
+    Response ok;
+    ok.body = feed;
+    other.route("/elsewhere.xml", ok);
+    server.redirect("/to-other", 302, other.url(u"/elsewhere.xml"_s).toEncoded());
+
+    server.requestHeads.clear();
+    HttpRetriever retriever;
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QCOMPARE(retriever.networkAccessManager(), hostManager ? &manager : nullptr);
+    retriever.setUserAgent("FeedReader/2.0 (+http://example.org/bot)");
+    QCOMPARE(retriever.effectiveUserAgent(), QByteArray("FeedReader/2.0 (+http://example.org/bot)"));
+    retriever.setRawHeader("X-Reader", "one");
+    retriever.setRawHeader("X-Reader", "two"); // replaces
+    retriever.setRawHeader("Authorization", "Bearer secret-token");
+    retriever.setRawHeader("X-Injected", "a\r\nX-Evil: b"); // refused: it would end the line
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(server.url(u"/to-other"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.at(0).at(1).toBool(), true);
+    QCOMPARE(retriever.fetchInfo().finalUrl(), other.url(u"/elsewhere.xml"_s));
+
+    QCOMPARE(server.requestHeads.size(), 1);
+    const QByteArray first = server.requestHeads.first().toLower();
+    QVERIFY2(first.contains("\r\nuser-agent: feedreader/2.0 (+http://example.org/bot)"), first.constData());
+    QVERIFY2(first.contains("\r\nx-reader: two"), first.constData());
+    QVERIFY2(!first.contains("x-reader: one"), first.constData());
+    QVERIFY2(first.contains("\r\nauthorization: bearer secret-token"), first.constData());
+    QVERIFY2(!first.contains("x-evil"), first.constData());
+    // After a redirect to another origin the credentials stay behind; the rest goes on.
+    QCOMPARE(other.requestHeads.size(), 1);
+    const QByteArray second = other.requestHeads.first().toLower();
+    QVERIFY2(second.contains("\r\nx-reader: two"), second.constData());
+    QVERIFY2(!second.contains("authorization"), second.constData());
+    QVERIFY2(!second.contains("secret-token"), second.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_HttpRetriever)
