@@ -261,6 +261,10 @@ private Q_SLOTS:
     void hostileAnswers_data();
     void hostileAnswers();
     void deleteDuringEndlessHeader();
+    void finalAddress_data();
+    void finalAddress();
+    void transportCharset_data();
+    void transportCharset();
     void requestConfiguration_data();
     void requestConfiguration();
 
@@ -691,6 +695,113 @@ void tst_HttpRetriever::deleteDuringEndlessHeader()
     QTRY_VERIFY_WITH_TIMEOUT(flood.peerGone, 5000);
     // Nothing is left reading once the server's own thread has ended.
     QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, 5000);
+}
+
+void tst_HttpRetriever::finalAddress_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("finalPath");
+    QTest::addColumn<QString>("permanentPath"); // null: not moved for good
+    QTest::addColumn<QString>("discovered");
+
+    QTest::newRow("no-redirect") << u"/new/dir/"_s << u"/new/dir/"_s << QString()
+                                 << u"/new/dir/feed.xml"_s;
+    QTest::newRow("moved-permanently") << u"/old"_s << u"/new/dir/"_s << u"/new/dir/"_s
+                                       << u"/new/dir/feed.xml"_s;
+    QTest::newRow("permanent-run") << u"/older"_s << u"/new/dir/"_s << u"/new/dir/"_s
+                                   << u"/new/dir/feed.xml"_s;
+    // A temporary hop breaks the run: the first permanent target is where the feed moved.
+    QTest::newRow("permanent-then-temporary") << u"/perm-then-temp"_s << u"/new/dir/"_s
+                                              << u"/temp"_s << u"/new/dir/feed.xml"_s;
+    QTest::newRow("temporary-then-permanent") << u"/temp-then-perm"_s << u"/new/dir/"_s
+                                              << QString() << u"/new/dir/feed.xml"_s;
+}
+
+void tst_HttpRetriever::finalAddress()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, finalPath);
+    QFETCH(QString, permanentPath);
+    QFETCH(QString, discovered);
+
+    Response page;
+    page.headers = { { "Content-Type", "text/html" } };
+    page.body = "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" "
+                "href=\"feed.xml\"></head></html>";
+    server.route("/new/dir/", page);
+    server.redirect("/old", 301, "/new/dir/");
+    server.redirect("/older", 308, "/old");
+    server.redirect("/temp", 302, "/new/dir/");
+    server.redirect("/perm-then-temp", 301, "/temp");
+    server.redirect("/temp-then-perm", 307, "/old");
+
+    Orvelle::Loader *loader = Orvelle::Loader::create();
+    Orvelle::FetchInfo info;
+    QUrl found;
+    int calls = 0;
+    connect(loader, &Orvelle::Loader::loadingComplete, this,
+        [&](Orvelle::Loader *l, const Orvelle::FeedPtr &, Orvelle::ErrorCode) {
+            ++calls;
+            info = l->fetchInfo();
+            found = l->discoveredFeedURL();
+        });
+    loader->loadFrom(server.url(path), new HttpRetriever);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    QCOMPARE(info.finalUrl(), server.url(finalPath));
+    QCOMPARE(info.isPermanentlyMoved(), !permanentPath.isNull());
+    QCOMPARE(info.permanentUrl(), permanentPath.isNull() ? QUrl() : server.url(permanentPath));
+    QCOMPARE(found, server.url(discovered));
+}
+
+void tst_HttpRetriever::transportCharset_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("title");
+
+    const QByteArray latin1 = "<rss version=\"2.0\"><channel><title>Caf\xe9 cr\xe8me</title>"
+                              "<link>http://example.org/</link><description>d</description>"
+                              "</channel></rss>";
+    QTest::newRow("latin1-by-charset")
+        << QByteArray("application/rss+xml; charset=ISO-8859-1") << latin1 << u"Café crème"_s;
+    QTest::newRow("latin1-quoted-charset")
+        << QByteArray("text/xml;charset=\"iso-8859-1\"") << "<?xml version=\"1.0\"?>" + latin1
+        << u"Café crème"_s;
+    // The document's own declaration wins over the transport.
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                            "<rss version=\"2.0\"><channel><title>Caf\xc3\xa9</title>"
+                            "<link>http://example.org/</link><description>d</description>"
+                            "</channel></rss>";
+    QTest::newRow("declaration-wins")
+        << QByteArray("application/xml; charset=iso-8859-1") << utf8 << u"Café"_s;
+    QTest::newRow("unknown-charset")
+        << QByteArray("application/xml; charset=x-no-such") << utf8 << u"Café"_s;
+}
+
+void tst_HttpRetriever::transportCharset()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, document);
+    QFETCH(QString, title);
+    Response response;
+    response.headers = { { "Content-Type", contentType } };
+    response.body = document;
+    server.route("/charset.xml", response);
+
+    Orvelle::Loader *loader = Orvelle::Loader::create();
+    int calls = 0;
+    int error = -1;
+    QString read;
+    connect(loader, &Orvelle::Loader::loadingComplete, this,
+        [&](Orvelle::Loader *, const Orvelle::FeedPtr &f, Orvelle::ErrorCode e) {
+            ++calls;
+            error = e;
+            read = f ? f->title() : QString();
+        });
+    loader->loadFrom(server.url(u"/charset.xml"_s), new HttpRetriever);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    QCOMPARE(error, int(Orvelle::Success));
+    QCOMPARE(read, title);
 }
 
 void tst_HttpRetriever::requestConfiguration_data()
