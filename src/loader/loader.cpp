@@ -118,7 +118,9 @@ void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
     const QUrl base = d->fetchInfo.finalUrl();
     FeedPtr feed;
     ErrorCode outcome = Success;
-    if (success) {
+    if (success && d->fetchInfo.isNotModified()) {
+        outcome = NotModified;
+    } else if (success) {
         const QByteArray document = applyTransportCharset(data, d->fetchInfo.charset());
         // The collection is gone once the application object has been destroyed.
         if (ParserCollection<Feed> *collection = parserCollection()) {

@@ -263,6 +263,8 @@ private Q_SLOTS:
     void deleteDuringEndlessHeader();
     void finalAddress_data();
     void finalAddress();
+    void conditionalGet_data();
+    void conditionalGet();
     void transportCharset_data();
     void transportCharset();
     void requestConfiguration_data();
@@ -751,6 +753,88 @@ void tst_HttpRetriever::finalAddress()
     QCOMPARE(info.isPermanentlyMoved(), !permanentPath.isNull());
     QCOMPARE(info.permanentUrl(), permanentPath.isNull() ? QUrl() : server.url(permanentPath));
     QCOMPARE(found, server.url(discovered));
+}
+
+void tst_HttpRetriever::conditionalGet_data()
+{
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("own-connection") << false;
+    QTest::newRow("host-manager") << true;
+}
+
+void tst_HttpRetriever::conditionalGet()
+{
+    QFETCH(bool, hostManager);
+    Response cached;
+    cached.headers = { { "Content-Type", "application/rss+xml; charset=utf-8" },
+        { "ETag", "\"v1\"" }, { "Last-Modified", "Tue, 15 Nov 1994 12:45:26 GMT" },
+        { "Cache-Control", "public, max-age=600" }, { "Expires", "Thu, 01 Dec 1994 16:00:00 GMT" },
+        { "Retry-After", "Fri, 31 Dec 1999 23:59:59 GMT" } };
+    cached.body = feed;
+    cached.etag = "\"v1\"";
+    server.route("/cached.xml", cached);
+    QNetworkAccessManager manager;
+
+    struct Outcome
+    {
+        int error = -100;
+        bool feed = false;
+        int retrieverError = -100;
+        QUrl discovered;
+        Orvelle::FetchInfo info;
+    };
+    const auto load = [&](const QByteArray &etag, const QByteArray &since) {
+        auto *retriever = new HttpRetriever;
+        if (hostManager)
+            retriever->setNetworkAccessManager(&manager);
+        retriever->setIfNoneMatch(etag);
+        retriever->setIfModifiedSince(since);
+        Outcome outcome;
+        bool done = false;
+        Orvelle::Loader *loader = Orvelle::Loader::create();
+        connect(loader, &Orvelle::Loader::loadingComplete, this,
+            [&](Orvelle::Loader *l, const Orvelle::FeedPtr &f, Orvelle::ErrorCode e) {
+                outcome = { int(e), !f.isNull(), l->retrieverError(), l->discoveredFeedURL(),
+                    l->fetchInfo() };
+                done = true;
+            });
+        loader->loadFrom(server.url(u"/cached.xml"_s), retriever);
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            outcome.error = -200;
+        return outcome;
+    };
+
+    server.requestHeads.clear();
+    const Outcome first = load(QByteArray(), QByteArray());
+    QCOMPARE(first.error, int(Orvelle::Success));
+    QVERIFY(first.feed);
+    QVERIFY(!first.info.isNotModified());
+    QCOMPARE(first.info.statusCode(), 200);
+    QCOMPARE(first.info.finalUrl(), server.url(u"/cached.xml"_s));
+    QCOMPARE(first.info.etag(), QByteArray("\"v1\""));
+    QCOMPARE(first.info.lastModified(), QByteArray("Tue, 15 Nov 1994 12:45:26 GMT"));
+    QCOMPARE(first.info.maxAge(), qint64(600));
+    QCOMPARE(first.info.expires(), QDateTime(QDate(1994, 12, 1), QTime(16, 0), Qt::UTC));
+    QCOMPARE(first.info.retryAfter(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    QCOMPARE(first.info.contentType(), QByteArray("application/rss+xml; charset=utf-8"));
+    QCOMPARE(first.info.charset(), QByteArray("utf-8"));
+    QVERIFY(!server.requestHeads.constLast().toLower().contains("if-none-match"));
+
+    const Outcome second = load(first.info.etag(), first.info.lastModified());
+    QCOMPARE(second.error, int(Orvelle::NotModified));
+    QVERIFY(!second.feed);
+    QCOMPARE(second.retrieverError, 0);
+    QVERIFY(second.discovered.isEmpty());
+    QVERIFY(second.info.isNotModified());
+    QCOMPARE(second.info.statusCode(), 304);
+    const QByteArray head = server.requestHeads.constLast().toLower();
+    QVERIFY2(head.contains("\r\nif-none-match: \"v1\""), head.constData());
+    QVERIFY2(head.contains("\r\nif-modified-since: tue, 15 nov 1994 12:45:26 gmt"), head.constData());
+
+    // A stale validator gets the whole feed again.
+    const Outcome stale = load("\"v0\"", QByteArray());
+    QCOMPARE(stale.error, int(Orvelle::Success));
+    QVERIFY(stale.feed);
 }
 
 void tst_HttpRetriever::transportCharset_data()
