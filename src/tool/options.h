@@ -1,6 +1,8 @@
 #ifndef ORVELLE_TOOL_OPTIONS_H
 #define ORVELLE_TOOL_OPTIONS_H
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -25,10 +27,16 @@ struct Options
     bool follow = false;
     int timeoutMsecs = 0; // 0: the retriever's default
     qint64 maximumSize = 0; // 0: the retriever's default
+    QByteArray ifNoneMatch; // validators of an earlier fetch, for http(s)
+    QDateTime ifModifiedSince;
+    QByteArray userAgent; // empty: the retriever's default
 };
 
 /// Reads the command line (arguments include the program name first).
 Options parseOptions(const QStringList &arguments);
+
+/// \a source with the password of a URL's user information left out, for messages.
+QString withoutPassword(const QString &source);
 
 /// Turns SOURCE into an address: a file: or http(s): URL, or a local path. An empty URL and
 /// a message in error when SOURCE names an unsupported scheme.

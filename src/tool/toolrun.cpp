@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -56,6 +57,12 @@ QString retrieverProblem(int code, qint64 maximumSize, int timeoutMsecs)
         return u"cannot be read"_s;
     case NotAFile:
         return u"not a regular file"_s;
+    case DecodingFailed:
+        return u"the body does not decode as its Content-Encoding says"_s;
+    case RedirectWithoutLocation:
+        return u"the server redirected without a Location"_s;
+    case HeaderTooLarge:
+        return u"the answer's headers are larger than 64 KiB"_s;
     default:
         return u"the retriever failed"_s;
     }
@@ -76,8 +83,40 @@ QString errorName(ErrorCode error)
         return u"NoParserAccepted"_s;
     case InvalidDocument:
         return u"InvalidDocument"_s;
+    case NotModified:
+        return u"NotModified"_s;
     }
     return QString::number(int(error));
+}
+
+QJsonValue jsonText(const QByteArray &text)
+{
+    return text.isNull() ? QJsonValue() : QJsonValue(QString::fromLatin1(text));
+}
+
+QJsonValue jsonUrl(const QUrl &url)
+{
+    return url.isEmpty() ? QJsonValue() : QJsonValue(url.toString(QUrl::RemovePassword));
+}
+
+QJsonValue jsonTime(const QDateTime &time)
+{
+    return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
+}
+
+QJsonObject fetchInfoToJson(const FetchInfo &info)
+{
+    QJsonObject http;
+    http.insert(u"status"_s, info.statusCode());
+    http.insert(u"finalUrl"_s, jsonUrl(info.finalUrl()));
+    http.insert(u"permanentRedirect"_s, jsonUrl(info.permanentUrl()));
+    http.insert(u"etag"_s, jsonText(info.etag()));
+    http.insert(u"lastModified"_s, jsonText(info.lastModified()));
+    http.insert(u"maxAge"_s, info.maxAge() < 0 ? QJsonValue() : QJsonValue(double(info.maxAge())));
+    http.insert(u"expires"_s, jsonTime(info.expires()));
+    http.insert(u"retryAfter"_s, jsonTime(info.retryAfter()));
+    http.insert(u"contentType"_s, jsonText(info.contentType()));
+    return http;
 }
 
 QString parseProblem(ErrorCode error, bool empty)
@@ -108,7 +147,7 @@ ToolRun::~ToolRun() = default;
 void ToolRun::start()
 {
     load(m_options.fromStdin ? QUrl() : m_options.url,
-        m_options.fromStdin ? u"standard input"_s : m_options.source);
+        m_options.fromStdin ? u"standard input"_s : withoutPassword(m_options.source));
 }
 
 void ToolRun::load(const QUrl &url, const QString &name)
@@ -139,12 +178,23 @@ DataRetriever *ToolRun::makeRetriever(const QUrl &url) const
         retriever->setMaximumSize(m_options.maximumSize);
     if (m_options.timeoutMsecs > 0)
         retriever->setTimeout(m_options.timeoutMsecs);
+    retriever->setUserAgent(m_options.userAgent);
+    // Validators belong to SOURCE; the feed a page links to is another resource.
+    if (!m_followed) {
+        retriever->setIfNoneMatch(m_options.ifNoneMatch);
+        retriever->setIfModifiedSince(m_options.ifModifiedSince);
+    }
     return retriever;
 }
 
 void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCode error)
 {
     FeedPtr feed = loadedFeed;
+    m_fetchInfo = loader->fetchInfo();
+    if (error == NotModified) {
+        fail(ExitNotModified, u"%1: not modified (HTTP %2)"_s.arg(m_name).arg(m_fetchInfo.statusCode()));
+        return;
+    }
     if (error == RetrieverFailed || error == Aborted) {
         const int code = loader->retrieverError();
         const qint64 cap = m_options.maximumSize > 0 ? m_options.maximumSize : defaultMaximumSize;
@@ -160,7 +210,9 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     // The loader parses without preference; a preferred format means parsing the same
     // bytes again, which gives the same outcome whenever that format does not accept them.
     if (!m_options.prefer.isNull() && m_capture.retrieved) {
-        feed = parse(DocumentSource(m_capture.data, m_url.url()), m_options.prefer);
+        feed = parse(DocumentSource(applyTransportCharset(m_capture.data, m_fetchInfo.charset()),
+                         m_fetchInfo.finalUrl().url()),
+            m_options.prefer);
         ParserCollection<Feed> *collection = parserCollection();
         error = feed ? Success : (collection ? collection->lastError() : NoParserAccepted);
     }
@@ -175,7 +227,7 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
         parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
         QString::number(int(error)), errorName(error));
     if (!discovered.isEmpty()) {
-        const QString target = discovered.toDisplayString();
+        const QString target = discovered.toDisplayString(QUrl::RemovePassword);
         if (m_options.follow && !m_followed && isHttp(discovered)) {
             m_followed = true;
             const QString name = u"%1 (the feed %2 links to)"_s.arg(target, m_name);
@@ -206,9 +258,13 @@ void ToolRun::print(const FeedPtr &feed)
         text = document ? document->debugInfo() : QString();
         break;
     }
-    case OutputFormat::Json:
-        text = QString::fromUtf8(QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
+    case OutputFormat::Json: {
+        QJsonObject object = feedToJson(feed);
+        if (isHttp(m_url))
+            object.insert(u"http"_s, fetchInfoToJson(m_fetchInfo));
+        text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
         break;
+    }
     }
     const QByteArray bytes = text.toUtf8();
     const bool written
