@@ -32,12 +32,4 @@ QList<PersonPtr> persons(const QList<Atom::Person> &persons)
     return result;
 }
 
-QMultiMap<QString, QDomElement> propertiesOf(const QList<QDomElement> &elements)
-{
-    QMultiMap<QString, QDomElement> properties;
-    for (const QDomElement &element : elements)
-        properties.insert(element.namespaceURI() + element.localName(), element);
-    return properties;
-}
-
 } // namespace Orvelle::AtomMapping

@@ -19,9 +19,6 @@ QString alternateLink(const QDomElement &parent);
 // A new abstract person for each Atom person, in order.
 QList<PersonPtr> persons(const QList<Atom::Person> &persons);
 
-// The elements keyed by namespace URI followed by local name.
-QMultiMap<QString, QDomElement> propertiesOf(const QList<QDomElement> &elements);
-
 } // namespace Orvelle::AtomMapping
 
 #endif

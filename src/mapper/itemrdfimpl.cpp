@@ -10,7 +10,7 @@
 
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
-#include "core/tools_p.h"
+#include "mapper/itemtools_p.h"
 #include <Orvelle/model/person.h>
 #include "rdf/dublincore_p.h"
 #include "rdf/property_p.h"
@@ -91,7 +91,7 @@ QString ItemRDFImpl::id() const
     const RDF::ResourcePtr resource = m_item.resource();
     if (!resource->isAnon())
         return resource->uri();
-    return u"hash:"_s + md5HexDigest(title() + description() + link() + content());
+    return generatedItemId(title(), description(), link(), content());
 }
 
 QList<PersonPtr> ItemRDFImpl::authors() const
@@ -116,9 +116,7 @@ QList<CategoryPtr> ItemRDFImpl::categories() const
 
 int ItemRDFImpl::commentsCount() const
 {
-    bool ok = false;
-    const int count = propertyText(m_item, slashNamespace() + u"comments"_s).toInt(&ok, 10);
-    return ok ? count : -1;
+    return commentCount(propertyText(m_item, slashNamespace() + u"comments"_s));
 }
 
 QString ItemRDFImpl::commentsLink() const

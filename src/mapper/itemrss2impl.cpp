@@ -12,16 +12,16 @@
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
 #include "mapper/itemrss2impl_p.h"
 
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
-#include "core/tools_p.h"
 #include "mapper/categoryrss2impl_p.h"
 #include "mapper/enclosurerss2impl_p.h"
+#include "mapper/itemtools_p.h"
 #include "mapper/wrap_p.h"
 #include <Orvelle/model/personimpl.h>
 #include "rss2/category_p.h"
 #include "rss2/enclosure_p.h"
-#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
 
@@ -82,8 +82,7 @@ QString ItemRSS2Impl::id() const
     const QString guid = m_item.guid();
     if (!guid.isEmpty())
         return guid;
-    // Derived from the item's own texts only, so every parse of the same item gives the same id.
-    return u"hash:%1"_s.arg(md5HexDigest(title() + description() + link() + content()));
+    return generatedItemId(title(), description(), link(), content());
 }
 
 QList<PersonPtr> ItemRSS2Impl::authors() const
@@ -111,10 +110,7 @@ QList<CategoryPtr> ItemRSS2Impl::categories() const
 
 int ItemRSS2Impl::commentsCount() const
 {
-    const QString count = m_item.extractElementTextNS(slashNamespace(), u"comments"_s);
-    bool ok = false;
-    const int value = count.toInt(&ok);
-    return ok ? value : -1;
+    return commentCount(m_item.extractElementTextNS(slashNamespace(), u"comments"_s));
 }
 
 QString ItemRSS2Impl::commentsLink() const
@@ -137,7 +133,7 @@ QString ItemRSS2Impl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const
 {
-    return RSS2::propertiesByName(m_item.unhandledElements());
+    return propertiesByName(m_item.unhandledElements());
 }
 
 } // namespace Orvelle
