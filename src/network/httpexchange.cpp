@@ -135,7 +135,8 @@ private:
     bool producedFull = false;
 };
 
-SocketExchange::SocketExchange(const QUrl &url, const HeaderList &headers, QObject *parent)
+SocketExchange::SocketExchange(
+    const QUrl &url, const HeaderList &headers, bool credentials, QObject *parent)
     : HttpExchange(parent)
 {
     const bool tls = url.scheme() == "https"_L1;
@@ -154,7 +155,7 @@ SocketExchange::SocketExchange(const QUrl &url, const HeaderList &headers, QObje
     request = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
     for (const auto &[name, value] : headers)
         request += name + ": " + value + "\r\n";
-    if (!url.userName().isEmpty()) {
+    if (credentials && !url.userName().isEmpty()) {
         const QByteArray credentials = url.userName(QUrl::FullyDecoded).toUtf8() + ':'
             + url.password(QUrl::FullyDecoded).toUtf8();
         request += "Authorization: Basic " + credentials.toBase64() + "\r\n";

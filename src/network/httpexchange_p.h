@@ -61,7 +61,8 @@ class SocketExchange : public HttpExchange
 {
     Q_OBJECT
 public:
-    SocketExchange(const QUrl &url, const HeaderList &headers, QObject *parent);
+    /// \a credentials: send the user information of \a url as Basic authorization.
+    SocketExchange(const QUrl &url, const HeaderList &headers, bool credentials, QObject *parent);
     ~SocketExchange() override;
     void stop() override;
 

@@ -76,7 +76,7 @@ bool redirectAllowed(const QUrl &from, const QUrl &to)
     return isHttp(to) && (from.scheme() != "https"_L1 || to.scheme() == "https"_L1);
 }
 
-FetchInfo fetchInfoFromHead(const HttpHead &head, const QDateTime &received)
+static FetchInfo fetchInfoFromHead(const HttpHead &head, const QDateTime &received)
 {
     FetchInfo info;
     info.setStatusCode(head.status);
@@ -138,6 +138,7 @@ public:
     QByteArray body;
     int redirects = 0;
     bool permanentSoFar = true; // every redirect until now was permanent
+    bool withCredentials = false; // the URL's user information goes with the request
     QUrl permanentUrl;
     FetchInfo info; // of the fetch in progress
     FetchInfo reportedInfo; // of the fetch last reported
@@ -193,7 +194,7 @@ void HttpRetriever::HttpRetrieverPrivate::start(const QUrl &url)
     if (hostManager)
         exchange = new ReplyExchange(manager, url, requestHeaders(url), q);
     else
-        exchange = new SocketExchange(url, requestHeaders(url), q);
+        exchange = new SocketExchange(url, requestHeaders(url), withCredentials, q);
     exchange->onHead = [this](const HttpHead &head) { onHead(head); };
     exchange->onData = [this](const QByteArray &part) { onData(part); };
     exchange->onEnd = [this] { finish(body, NoError); };
@@ -216,6 +217,14 @@ void HttpRetriever::HttpRetrieverPrivate::onHead(const HttpHead &head)
         const QUrl target = current.resolved(QUrl::fromEncoded(location));
         release();
         followRedirect(target, status == 301 || status == 308);
+        return;
+    }
+    // The URL's password goes out only when the server asks for it, as Qt's manager does.
+    if (status == 401 && !hostManager && !withCredentials && !current.userName().isEmpty()
+        && head.value("WWW-Authenticate").trimmed().toLower().startsWith("basic")) {
+        withCredentials = true;
+        release();
+        start(current);
         return;
     }
     if (status == 304) {
@@ -315,6 +324,7 @@ void HttpRetriever::retrieveData(const QUrl &url)
         d->fail(NetworkError);
     d->redirects = 0;
     d->permanentSoFar = true;
+    d->withCredentials = false;
     d->permanentUrl = QUrl();
     d->requested = url;
     d->hostManager = !d->manager.isNull();

@@ -43,6 +43,7 @@ struct Response
     bool withLength = true; // else the body ends when the connection closes
     bool holdOpen = false; // write and keep the connection open
     QByteArray etag; // answer 304 to a request that sends it back
+    QByteArray credentials; // "user:password" a request must send as Basic authorization
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1: one request per connection, then close.
@@ -94,6 +95,12 @@ private:
         response.status = 404;
         response.body = "not found";
         response = routes.value(path, response);
+        if (!response.credentials.isEmpty()
+            && !head.contains("\r\nAuthorization: Basic " + response.credentials.toBase64())) {
+            response.status = 401;
+            response.headers = { { "WWW-Authenticate", "Basic realm=\"feeds\"" } };
+            response.body = "who are you";
+        }
         if (!response.etag.isEmpty()
             && head.toLower().contains("\r\nif-none-match: " + response.etag.toLower())) {
             response.status = 304;
@@ -351,6 +358,9 @@ void tst_HttpRetriever::initTestCase()
             + ";ext=1\r\n" + feed.mid(at, 100) + "\r\n";
     chunked.body += "0\r\nX-Trailer: yes\r\n\r\n";
     server.route("/chunked", chunked);
+    Response guarded = ok;
+    guarded.credentials = "reader:s3cret";
+    server.route("/guarded.xml", guarded);
 
     Response page;
     page.headers = { { "Content-Type", "text/html" } };
@@ -412,6 +422,12 @@ void tst_HttpRetriever::fetch_data()
                                                << int(Orvelle::RedirectWithoutLocation) << false;
     QTest::newRow("status-300") << u"/multiple-choices"_s << cap << wait << false << 300 << false;
     QTest::newRow("chunked-with-trailer") << u"/chunked"_s << cap << wait << true << 0 << true;
+    QTest::newRow("basic-auth-needed") << u"/guarded.xml"_s << cap << wait << false << 401 << false;
+    // The password goes out only once the server asks for it.
+    QTest::newRow("basic-auth-given")
+        << u"//reader:s3cret@/guarded.xml"_s << cap << wait << true << 0 << true;
+    QTest::newRow("basic-auth-wrong")
+        << u"//reader:wrong@/guarded.xml"_s << cap << wait << false << 401 << false;
 }
 
 void tst_HttpRetriever::fetch()
@@ -427,7 +443,13 @@ void tst_HttpRetriever::fetch()
     retriever.setMaximumSize(maximumSize);
     retriever.setTimeout(timeout);
     QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
-    retriever.retrieveData(server.url(path));
+    QUrl url = server.url(path);
+    if (path.startsWith(u"//"_s)) { // user information, then the path
+        const QString userInfo = path.mid(2, path.indexOf(u'@') - 2);
+        url = server.url(path.mid(path.indexOf(u'@') + 1));
+        url.setUserInfo(userInfo);
+    }
+    retriever.retrieveData(url);
     QCOMPARE(spy.size(), 0); // never from inside retrieveData()
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
     QCOMPARE(spy.at(0).at(1).toBool(), success);
