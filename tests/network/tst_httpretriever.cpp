@@ -652,22 +652,33 @@ void tst_HttpRetriever::hostileAnswers_data()
     QTest::addColumn<QByteArray>("preamble");
     QTest::addColumn<QByteArray>("filler");
     QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("hostManager");
 
-    QTest::newRow("endless-header-line")
-        << QByteArray("HTTP/1.1 200 OK\r\nX-Long: ") << QByteArray("a") << int(Orvelle::HeaderTooLarge);
-    QTest::newRow("endless-header-list") << QByteArray("HTTP/1.1 200 OK\r\n")
-                                         << QByteArray("X-Some: thing\r\n") << int(Orvelle::HeaderTooLarge);
-    QTest::newRow("endless-200-body")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n<rss>") << QByteArray("<x/>")
-        << int(Orvelle::SizeLimitExceeded);
-    QTest::newRow("endless-chunked-body")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
-        << QByteArray("4\r\n<x/>\r\n") << int(Orvelle::SizeLimitExceeded);
-    QTest::newRow("endless-500-body") << QByteArray("HTTP/1.1 500 Broken\r\n\r\n")
-                                      << QByteArray("error ") << 500;
-    QTest::newRow("endless-redirect-body")
-        << QByteArray("HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/\r\n\r\n")
-        << QByteArray("moved ") << int(Orvelle::RedirectRefused);
+    struct Case
+    {
+        const char *name;
+        QByteArray preamble;
+        QByteArray filler;
+        int code;
+        bool head; // the head itself is endless: only the own connection can stop it
+    };
+    const Case cases[] = {
+        { "endless-header-line", "HTTP/1.1 200 OK\r\nX-Long: ", "a", Orvelle::HeaderTooLarge, true },
+        { "endless-header-list", "HTTP/1.1 200 OK\r\n", "X-Some: thing\r\n", Orvelle::HeaderTooLarge,
+            true },
+        { "endless-200-body", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n<rss>", "<x/>",
+            Orvelle::SizeLimitExceeded, false },
+        { "endless-chunked-body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+            "1000\r\n" + QByteArray(4096, 'x') + "\r\n", Orvelle::SizeLimitExceeded, false },
+        { "endless-500-body", "HTTP/1.1 500 Broken\r\n\r\n", "error ", 500, false },
+        { "endless-redirect-body", "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/\r\n\r\n",
+            "moved ", Orvelle::RedirectRefused, false },
+    };
+    for (const Case &c : cases) {
+        QTest::newRow(c.name) << c.preamble << c.filler << c.code << false;
+        if (!c.head)
+            QTest::addRow("%s-host-manager", c.name) << c.preamble << c.filler << c.code << true;
+    }
 }
 
 void tst_HttpRetriever::hostileAnswers()
@@ -675,13 +686,17 @@ void tst_HttpRetriever::hostileAnswers()
     QFETCH(QByteArray, preamble);
     QFETCH(QByteArray, filler);
     QFETCH(int, code);
+    QFETCH(bool, hostManager);
 
     const qint64 cap = 8 * 1024 * 1024;
+    QNetworkAccessManager manager;
     const bool measured = resetPeakMemory();
     const qint64 before = statusField("VmRSS:");
     FloodServer flood(preamble, filler);
     HttpRetriever retriever;
     retriever.setMaximumSize(cap);
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
     QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
     QElapsedTimer clock;
     clock.start();
