@@ -12,6 +12,10 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -126,6 +130,40 @@ private:
 
     QTcpServer server;
     QHash<QByteArray, Response> routes;
+};
+
+// Answers one GET per connection over TLS with a fixed body, as a certificate for 127.0.0.1.
+class TlsServer : public QTcpServer
+{
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+    QByteArray body;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+            QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+            socket->setProperty("head", head);
+            if (!head.contains("\r\n\r\n") || socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QSslSocket::errorOccurred, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
 };
 
 // Sends a preamble, then filler for as long as the peer reads: the endless answers of a
@@ -276,6 +314,8 @@ private Q_SLOTS:
     void transportCharset();
     void requestConfiguration_data();
     void requestConfiguration();
+    void https_data();
+    void https();
 
 private:
     TestServer server;
@@ -973,6 +1013,55 @@ void tst_HttpRetriever::requestConfiguration()
     QVERIFY2(second.contains("\r\nx-reader: two"), second.constData());
     QVERIFY2(!second.contains("authorization"), second.constData());
     QVERIFY2(!second.contains("secret-token"), second.constData());
+}
+
+void tst_HttpRetriever::https_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("trusted") << true << false;
+    QTest::newRow("trusted-host-manager") << true << true;
+    // The peer is verified: a certificate nobody vouches for is refused.
+    QTest::newRow("untrusted") << false << false;
+}
+
+void tst_HttpRetriever::https()
+{
+    QFETCH(bool, trusted);
+    QFETCH(bool, hostManager);
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend on this machine");
+    QFile certificateFile(QFINDTESTDATA(u"data/localhost.crt"_s));
+    QFile keyFile(QFINDTESTDATA(u"data/localhost.key"_s));
+    QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    TlsServer tls;
+    tls.certificate = QSslCertificate(certificateFile.readAll());
+    tls.key = QSslKey(keyFile.readAll(), QSsl::Rsa);
+    tls.body = feed;
+    QVERIFY(!tls.certificate.isNull() && !tls.key.isNull());
+    QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
+
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    if (trusted) {
+        QSslConfiguration configuration = saved;
+        configuration.addCaCertificate(tls.certificate);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    QNetworkAccessManager manager;
+    HttpRetriever retriever;
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    const QUrl url(u"https://127.0.0.1:%1/feed.xml"_s.arg(tls.serverPort()));
+    retriever.retrieveData(url);
+    const bool reported = QTest::qWaitFor([&] { return spy.size() == 1; }, 10000);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QVERIFY(reported);
+    QCOMPARE(spy.at(0).at(1).toBool(), trusted);
+    QCOMPARE(retriever.errorCode(), trusted ? 0 : int(Orvelle::NetworkError));
+    QCOMPARE(spy.at(0).at(0).toByteArray(), trusted ? feed : QByteArray());
+    if (trusted)
+        QCOMPARE(retriever.fetchInfo().finalUrl(), url);
 }
 
 QTEST_GUILESS_MAIN(tst_HttpRetriever)
