@@ -22,10 +22,12 @@ namespace {
 constexpr qsizetype maximumChunkLine = 4096;
 
 // The end of the head: the first empty line, after CRLF or a bare LF. -1 when not yet seen.
-qsizetype headEnd(const QByteArray &buffer)
+// The search starts a few bytes before \a from, where the previous one ended.
+qsizetype headEnd(const QByteArray &buffer, qsizetype from)
 {
-    const qsizetype crlf = buffer.indexOf("\r\n\r\n");
-    const qsizetype lf = buffer.indexOf("\n\n");
+    from = qMax<qsizetype>(0, from - 3);
+    const qsizetype crlf = buffer.indexOf("\r\n\r\n", from);
+    const qsizetype lf = buffer.indexOf("\n\n", from);
     if (crlf >= 0 && (lf < 0 || crlf + 1 < lf))
         return crlf + 4;
     return lf >= 0 ? lf + 2 : -1;
@@ -330,7 +332,9 @@ void SocketExchange::process()
 // False when more bytes are needed or the exchange ended.
 bool SocketExchange::readHead()
 {
-    const qsizetype headSize = headEnd(buffer);
+    // A head that trickles in byte by byte is searched once, not once per byte.
+    const qsizetype headSize = headEnd(buffer, headScanned);
+    headScanned = buffer.size();
     if (headSize < 0 || headSize > maximumHeadSize) {
         // Refused as soon as the bound is passed, however slowly or fast the rest comes.
         if (headSize > maximumHeadSize || buffer.size() > maximumHeadSize)
@@ -339,6 +343,7 @@ bool SocketExchange::readHead()
     }
     const QByteArray headBytes = buffer.left(headSize);
     buffer.remove(0, headSize);
+    headScanned = 0;
 
     qsizetype pos = 0;
     const QList<QByteArray> statusLine = lineAt(headBytes, &pos).split(' ');

@@ -85,6 +85,7 @@ private:
     qint64 remaining = -1; // of a body with a length, or of a chunk
     bool untilClose = false;
     qsizetype trailerSize = 0;
+    qsizetype headScanned = 0; // bytes of the buffer already searched for the end of the head
     Inflater *inflater = nullptr;
 };
 

@@ -48,6 +48,7 @@ struct Response
     bool holdOpen = false; // write and keep the connection open
     QByteArray etag; // answer 304 to a request that sends it back
     QByteArray credentials; // "user:password" a request must send as Basic authorization
+    bool trickle = false; // one byte per turn of the event loop
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1: one request per connection, then close.
@@ -123,9 +124,24 @@ private:
         if (r.withLength && !lengthGiven)
             out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n" + r.body;
+        if (r.trickle) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            trickle(socket, out);
+            return;
+        }
         socket->write(out);
         if (!r.holdOpen)
             socket->disconnectFromHost();
+    }
+    static void trickle(QTcpSocket *socket, const QByteArray &rest)
+    {
+        if (rest.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(rest.left(1));
+        socket->flush();
+        QTimer::singleShot(0, socket, [socket, rest] { trickle(socket, rest.mid(1)); });
     }
 
     QTcpServer server;
@@ -398,6 +414,9 @@ void tst_HttpRetriever::initTestCase()
             + ";ext=1\r\n" + feed.mid(at, 100) + "\r\n";
     chunked.body += "0\r\nX-Trailer: yes\r\n\r\n";
     server.route("/chunked", chunked);
+    Response trickled = chunked;
+    trickled.trickle = true;
+    server.route("/trickled", trickled);
     Response guarded = ok;
     guarded.credentials = "reader:s3cret";
     server.route("/guarded.xml", guarded);
@@ -462,6 +481,7 @@ void tst_HttpRetriever::fetch_data()
                                                << int(Orvelle::RedirectWithoutLocation) << false;
     QTest::newRow("status-300") << u"/multiple-choices"_s << cap << wait << false << 300 << false;
     QTest::newRow("chunked-with-trailer") << u"/chunked"_s << cap << wait << true << 0 << true;
+    QTest::newRow("trickled-chunked") << u"/trickled"_s << cap << wait << true << 0 << true;
     QTest::newRow("basic-auth-needed") << u"/guarded.xml"_s << cap << wait << false << 401 << false;
     // The password goes out only once the server asks for it.
     QTest::newRow("basic-auth-given")
