@@ -96,9 +96,19 @@ static bool declaresEncoding(const QByteArray &document)
     return encoding.match(QString::fromLatin1(document.left(end))).hasMatch();
 }
 
+static bool looksLikeXml(const QByteArray &document)
+{
+    for (const char c : document) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return c == '<';
+    }
+    return false;
+}
+
 QByteArray applyTransportCharset(const QByteArray &document, const QByteArray &charset)
 {
-    if (charset.isEmpty() || declaresEncoding(document))
+    // Only XML takes its encoding from the transport: JSON, for one, is always UTF-8.
+    if (charset.isEmpty() || declaresEncoding(document) || !looksLikeXml(document))
         return document;
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())

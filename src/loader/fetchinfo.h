@@ -67,9 +67,9 @@ private:
     std::unique_ptr<FetchInfoPrivate> d;
 };
 
-/// \a document re-encoded as UTF-8 when it declares no encoding of its own (no byte order
-/// mark, no encoding in its XML declaration) and \a charset names one this machine knows;
-/// otherwise \a document unchanged. A charset from the transport decides only then.
+/// \a document re-encoded as UTF-8 when it is XML that declares no encoding of its own (no
+/// byte order mark, no encoding in its XML declaration) and \a charset names one this machine
+/// knows; otherwise \a document unchanged. A charset from the transport decides only then.
 ORVELLE_EXPORT QByteArray applyTransportCharset(const QByteArray &document, const QByteArray &charset);
 
 } // namespace Orvelle

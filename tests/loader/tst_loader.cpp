@@ -202,6 +202,8 @@ private Q_SLOTS:
     void queuedConnection();
     void fetchInfo_data();
     void fetchInfo();
+    void transportCharset_data();
+    void transportCharset();
 };
 
 void tst_Loader::initTestCase()
@@ -514,6 +516,38 @@ void tst_Loader::fetchInfo()
     QCOMPARE(receiver.fetchInfoInSlot.finalUrl(), finalUrl.isEmpty() ? pageUrl : finalUrl);
     QCOMPARE(receiver.fetchInfoInSlot.isNotModified(), notModified);
     QCOMPARE(receiver.feed ? receiver.feed->title() : QString(), title);
+}
+
+void tst_Loader::transportCharset_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray latin1("<t>Caf\xe9</t>");
+    const QByteArray utf8("<t>Caf\xc3\xa9</t>");
+    QTest::newRow("xml-without-declaration") << latin1 << QByteArray("iso-8859-1") << utf8;
+    QTest::newRow("leading-space") << " \n" + latin1 << QByteArray("iso-8859-1") << " \n" + utf8;
+    QTest::newRow("declaration-without-encoding")
+        << "<?xml version='1.0'?>" + latin1 << QByteArray("iso-8859-1")
+        << "<?xml version='1.0'?>" + utf8;
+    QTest::newRow("declared-encoding") << "<?xml version='1.0' encoding='utf-8'?>" + utf8
+                                       << QByteArray("iso-8859-1")
+                                       << "<?xml version='1.0' encoding='utf-8'?>" + utf8;
+    QTest::newRow("byte-order-mark") << "\xEF\xBB\xBF" + utf8 << QByteArray("iso-8859-1")
+                                     << "\xEF\xBB\xBF" + utf8;
+    QTest::newRow("no-charset") << latin1 << QByteArray() << latin1;
+    QTest::newRow("unknown-charset") << latin1 << QByteArray("x-none") << latin1;
+    // JSON is UTF-8 whatever the transport says.
+    QTest::newRow("json") << QByteArray("{\"title\": \"Caf\xc3\xa9\"}") << QByteArray("iso-8859-1")
+                          << QByteArray("{\"title\": \"Caf\xc3\xa9\"}");
+}
+
+void tst_Loader::transportCharset()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, charset);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(Orvelle::applyTransportCharset(document, charset), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Loader)
