@@ -131,7 +131,8 @@ void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
         }
         if (outcome != Success) {
             feed.clear();
-            d->discoveredFeedUrl = findFeedUrl(data, base);
+            d->discoveredFeedUrl
+                = findFeedUrl(data, base, QString::fromLatin1(d->fetchInfo.charset()));
         }
     } else {
         qCDebug(ORVELLE_LOG).nospace() << "Retriever error: " << d->retrieverError;

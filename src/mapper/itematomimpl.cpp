@@ -5,7 +5,7 @@
 //   content:       <content> as HTML or XML markup (binary content gives null) > null
 //   datePublished: <published> > <updated> > 0
 //   dateUpdated:   <updated> > <published> > 0
-//   id:            <id> > "hash:" + MD5 of title, description, link and content
+//   id:            <id> > "hash:" + MD5 of title, summary, alternate href and content as written
 //   authors:       <author> > <source><author> > the feed's <author>; then <contributor>
 //   language:      xml:lang in scope of <entry> > null
 //   enclosures:    every <link rel="enclosure">
@@ -83,7 +83,14 @@ QString ItemAtomImpl::id() const
     const QString id = m_entry.id();
     if (!id.isEmpty())
         return id;
-    return generatedItemId(title(), description(), link(), content());
+    // The texts as written, not as converted to HTML: an id must not change when the way
+    // constructs are converted or links completed does.
+    const QString atom = Atom::atom1Namespace();
+    const QDomElement link = AtomMapping::alternateLinkElement(m_entry.element());
+    return generatedItemId(m_entry.extractElementTextNS(atom, u"title"_s),
+                           m_entry.extractElementTextNS(atom, u"summary"_s),
+                           link.attribute(u"href"_s).trimmed(),
+                           m_entry.extractElementTextNS(atom, u"content"_s));
 }
 
 QList<PersonPtr> ItemAtomImpl::authors() const

@@ -2,7 +2,8 @@
 //   title, description: rss:title / rss:description, normalised with the document's markup guess
 //   link:     rss:link;  content: content:encoded, unchanged
 //   dates:    dc:date for both published and updated (ISO 8601 first, RFC 822 second)
-//   id:       rdf:about > "hash:" + MD5 of title, description, link and content (blank nodes)
+//   id:       rdf:about > "hash:" + MD5 of title, description, link and content as written
+//             (blank nodes)
 //   authors:  every dc:creator, then every dc:contributor;  language: dc:language
 //   comments: slash:comments (count, -1 when absent or not a number), wfw:commentRss,
 //             wfw:comment
@@ -91,7 +92,10 @@ QString ItemRDFImpl::id() const
     const RDF::ResourcePtr resource = m_item.resource();
     if (!resource->isAnon())
         return resource->uri();
-    return generatedItemId(title(), description(), link(), content());
+    // Not the normalised title and description: the document's markup guess, which a new item
+    // can change, would change the id of every older item with it.
+    return generatedItemId(m_item.originalTitle().trimmed(), m_item.originalDescription().trimmed(),
+                           m_item.link().trimmed(), m_item.encodedContent().trimmed());
 }
 
 QList<PersonPtr> ItemRDFImpl::authors() const

@@ -4,7 +4,7 @@
 //   content:       content:encoded > XHTML body > XHTML div > null
 //   datePublished: <pubDate> (RFC 822 first) > dc:date when pubDate is missing > 0
 //   dateUpdated:   atom:updated (ISO 8601 first) > datePublished
-//   id:            <guid> > "hash:" + MD5 of title, description, link, content (stable per item)
+//   id:            <guid> > "hash:" + MD5 of title, description, link, content as written
 //   authors:       <author> > dc:creator, split into name and e-mail > empty list
 //   commentsCount: slash:comments > -1
 //   commentsLink:  <comments>; commentsFeed: wfw:commentRss > wfw:commentRSS;
@@ -28,6 +28,23 @@
 using namespace Qt::StringLiterals;
 
 namespace Orvelle {
+
+namespace {
+
+// The text of the element content() reads, without the markup an XHTML body is written back
+// with: how that is serialised is no part of the item's identity.
+QString writtenContent(const RSS2::Item &item)
+{
+    const QDomElement encoded = item.firstElementByTagNameNS(contentNameSpace(), u"encoded"_s);
+    if (!encoded.isNull())
+        return encoded.text().trimmed();
+    const QDomElement body = item.firstElementByTagNameNS(xhtmlNamespace(), u"body"_s);
+    if (!body.isNull())
+        return body.text().trimmed();
+    return item.extractElementTextNS(xhtmlNamespace(), u"div"_s);
+}
+
+} // namespace
 
 ItemRSS2Impl::ItemRSS2Impl(const RSS2::Item &item)
     : m_item(item)
@@ -82,7 +99,11 @@ QString ItemRSS2Impl::id() const
     const QString guid = m_item.guid();
     if (!guid.isEmpty())
         return guid;
-    return generatedItemId(title(), description(), link(), content());
+    // The texts as written: the channel-wide markup guess and link completion would let other
+    // items and the channel change the id.
+    return generatedItemId(m_item.rawTitle(), m_item.rawDescription(),
+                           m_item.extractElementTextNS(QString(), u"link"_s),
+                           writtenContent(m_item));
 }
 
 QList<PersonPtr> ItemRSS2Impl::authors() const

@@ -19,8 +19,8 @@ QString Enclosure::debugInfo() const
         Dump::line(info, "length"_L1, QString::number(bytes));
     const unsigned int d = duration();
     if (d != 0) {
-        info += u"duration: #%1 (%2:%3:%4)#\n"_s.arg(d).arg(d / 3600).arg((d % 3600) / 60).arg(
-                d % 60);
+        Dump::line(info, "duration"_L1,
+                   u"%1 (%2:%3:%4)"_s.arg(d).arg(d / 3600).arg((d % 3600) / 60).arg(d % 60));
     }
     info += Dump::end("Enclosure"_L1);
     return info;

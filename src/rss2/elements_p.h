@@ -5,8 +5,6 @@
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/core/tools.h>
 
-#include <QDomElement>
-#include <QList>
 #include <QString>
 
 namespace Orvelle::RSS2 {

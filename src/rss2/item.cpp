@@ -181,7 +181,7 @@ QString Item::debugInfo() const
     Dump::line(info, "pubDate"_L1, dateTimeToString(pubDate()));
     Dump::line(info, "guid"_L1, guid());
     if (isGuidPermaLink())
-        info += "guid is PL: #true#\n"_L1;
+        Dump::line(info, "guid is PL"_L1, u"true"_s);
     const Source itemSource = source();
     if (!itemSource.isNull())
         info += itemSource.debugInfo();

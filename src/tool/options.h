@@ -30,6 +30,7 @@ struct Options
     QByteArray ifNoneMatch; // validators of an earlier fetch, for http(s)
     QDateTime ifModifiedSince;
     QByteArray userAgent; // empty: the retriever's default
+    bool listFeeds = false; // print the feeds SOURCE offers instead of reading it
 };
 
 /// Reads the command line (arguments include the program name first).

@@ -2,6 +2,7 @@
 #include <Orvelle/network/httpretriever.h>
 #include "network/httpretriever_p.h"
 #include <Orvelle/network/retrievererror.h>
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,6 +35,7 @@
 #include <zlib.h>
 
 using namespace Qt::StringLiterals;
+using TestSupport::readTestData;
 using Orvelle::HttpRetriever;
 
 namespace {
@@ -292,12 +294,6 @@ QByteArray gzip(const QByteArray &data)
     return out;
 }
 
-QByteArray readFixture(const QString &name)
-{
-    QFile file(QFINDTESTDATA(u"data/"_s + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_HttpRetriever : public QObject
@@ -343,7 +339,7 @@ void tst_HttpRetriever::initTestCase()
     // Whatever the environment says, the tests talk to 127.0.0.1 directly.
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY(server.listen());
-    feed = readFixture(u"feed.xml"_s);
+    feed = readTestData(u"feed.xml"_s);
     QVERIFY(!feed.isEmpty());
 
     Response ok;
@@ -353,7 +349,7 @@ void tst_HttpRetriever::initTestCase()
 
     Response gzip = ok;
     gzip.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
-    gzip.body = readFixture(u"feed.xml.gz"_s);
+    gzip.body = readTestData(u"feed.xml.gz"_s);
     QVERIFY(!gzip.body.isEmpty());
     server.route("/gzip", gzip);
     Response deflate = ok;
@@ -1051,12 +1047,9 @@ void tst_HttpRetriever::https()
     QFETCH(bool, hostManager);
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend on this machine");
-    QFile certificateFile(QFINDTESTDATA(u"data/localhost.crt"_s));
-    QFile keyFile(QFINDTESTDATA(u"data/localhost.key"_s));
-    QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
     TlsServer tls;
-    tls.certificate = QSslCertificate(certificateFile.readAll());
-    tls.key = QSslKey(keyFile.readAll(), QSsl::Rsa);
+    tls.certificate = QSslCertificate(readTestData(u"localhost.crt"_s));
+    tls.key = QSslKey(readTestData(u"localhost.key"_s), QSsl::Rsa);
     tls.body = feed;
     QVERIFY(!tls.certificate.isNull() && !tls.key.isNull());
     QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
