@@ -250,6 +250,8 @@ void tst_Tool::initTestCase()
             "\"v7\"" });
     m_server.route("/moved.xml", { 301, "text/plain", "moved", false });
     m_server.extra("/moved.xml", { "Location: /cached.xml\r\n", QByteArray() });
+    m_server.route("/moved-page", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved-page", { "Location: /hop/page.html\r\n", QByteArray() });
 }
 
 QString tst_Tool::data(const QString &name)
@@ -952,6 +954,9 @@ void tst_Tool::listFeeds_data()
     // The user name stays in the addresses resolved against SOURCE; the password goes.
     QTest::newRow("password-not-printed")
         << u"/feeds.html"_s << u"jo:secret"_s << page << 0 << three;
+    // Relative links resolve against where the page came from after redirects.
+    QTest::newRow("page-moved") << u"/moved-page"_s << QString() << QByteArray() << 0
+                                << QByteArray("%1/hop/feed.xml\tapplication/rss+xml\t\n");
     QTest::newRow("standard-input-keeps-relative")
         << u"-"_s << QString() << page << 0 << QByteArray(three).replace("%1", "");
     QTest::newRow("page-without-feeds")
