@@ -62,7 +62,7 @@ HttpExchange::HttpExchange(QObject *parent)
 HttpExchange::~HttpExchange() = default;
 
 // Content-Encoding gzip or deflate, decoded as it arrives.
-class SocketExchange::Inflater
+class HttpResponseParser::Inflater
 {
 public:
     explicit Inflater(bool gzip)
@@ -164,6 +164,22 @@ SocketExchange::SocketExchange(
     }
     request += "Accept-Encoding: gzip, deflate\r\nConnection: close\r\n\r\n";
 
+    parser.onHead = [this](const HttpHead &head) {
+        if (onHead)
+            onHead(head);
+    };
+    parser.onData = [this](const QByteArray &part) { onData(part); };
+    parser.onEnd = [this] {
+        stop();
+        if (onEnd)
+            onEnd();
+    };
+    parser.onError = [this](int code) {
+        stop();
+        if (onError)
+            onError(code);
+    };
+
 #if QT_CONFIG(ssl)
     if (tls) {
         auto *ssl = new QSslSocket(this);
@@ -203,7 +219,6 @@ SocketExchange::SocketExchange(
 SocketExchange::~SocketExchange()
 {
     stop();
-    delete inflater;
 }
 
 void SocketExchange::stop()
@@ -211,16 +226,15 @@ void SocketExchange::stop()
     if (stopped)
         return;
     stopped = true;
+    parser.stop();
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
 }
 
 void SocketExchange::readAvailable()
 {
-    while (!stopped && socket->bytesAvailable() > 0) {
-        buffer += socket->read(readBufferSize);
-        process();
-    }
+    while (!stopped && socket->bytesAvailable() > 0)
+        parser.feed(socket->read(readBufferSize));
 }
 
 void SocketExchange::closed()
@@ -228,8 +242,37 @@ void SocketExchange::closed()
     if (stopped)
         return;
     // Whatever is still buffered comes first.
-    buffer += socket->readAll();
+    parser.feed(socket->readAll());
+    if (!stopped)
+        parser.close();
+}
+
+void SocketExchange::fail(int code)
+{
+    if (stopped)
+        return;
+    stop();
+    if (onError)
+        onError(code);
+}
+
+HttpResponseParser::HttpResponseParser() = default;
+
+HttpResponseParser::~HttpResponseParser()
+{
+    delete inflater;
+}
+
+void HttpResponseParser::feed(const QByteArray &bytes)
+{
+    if (stopped || bytes.isEmpty())
+        return;
+    buffer += bytes;
     process();
+}
+
+void HttpResponseParser::close()
+{
     if (stopped)
         return;
     if (state == Body && untilClose)
@@ -238,7 +281,7 @@ void SocketExchange::closed()
         fail(NetworkError); // cut off before the answer was complete
 }
 
-void SocketExchange::process()
+void HttpResponseParser::process()
 {
     while (!stopped) {
         switch (state) {
@@ -307,7 +350,7 @@ void SocketExchange::process()
         case Trailer: {
             const qsizetype newline = buffer.indexOf('\n');
             if (newline < 0) {
-                if (trailerSize + buffer.size() > maximumHeadSize)
+                if (trailerSize + buffer.size() > HttpExchange::maximumHeadSize)
                     fail(HeaderTooLarge);
                 return;
             }
@@ -318,7 +361,7 @@ void SocketExchange::process()
             if (line.isEmpty()) {
                 state = Done;
                 end();
-            } else if (trailerSize > maximumHeadSize) {
+            } else if (trailerSize > HttpExchange::maximumHeadSize) {
                 fail(HeaderTooLarge);
             }
             break;
@@ -330,14 +373,14 @@ void SocketExchange::process()
 }
 
 // False when more bytes are needed or the exchange ended.
-bool SocketExchange::readHead()
+bool HttpResponseParser::readHead()
 {
     // A head that trickles in byte by byte is searched once, not once per byte.
     const qsizetype headSize = headEnd(buffer, headScanned);
     headScanned = buffer.size();
-    if (headSize < 0 || headSize > maximumHeadSize) {
+    if (headSize < 0 || headSize > HttpExchange::maximumHeadSize) {
         // Refused as soon as the bound is passed, however slowly or fast the rest comes.
-        if (headSize > maximumHeadSize || buffer.size() > maximumHeadSize)
+        if (headSize > HttpExchange::maximumHeadSize || buffer.size() > HttpExchange::maximumHeadSize)
             fail(HeaderTooLarge);
         return false;
     }
@@ -410,7 +453,7 @@ bool SocketExchange::readHead()
     return true;
 }
 
-void SocketExchange::deliver(const QByteArray &part)
+void HttpResponseParser::deliver(const QByteArray &part)
 {
     if (part.isEmpty() || stopped)
         return;
@@ -426,7 +469,7 @@ void SocketExchange::deliver(const QByteArray &part)
         fail(DecodingFailed);
 }
 
-void SocketExchange::end()
+void HttpResponseParser::end()
 {
     if (stopped)
         return;
@@ -435,17 +478,15 @@ void SocketExchange::end()
         return;
     }
     stopped = true;
-    disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
     if (onEnd)
         onEnd();
 }
 
-void SocketExchange::fail(int code)
+void HttpResponseParser::fail(int code)
 {
     if (stopped)
         return;
-    stop();
+    stopped = true;
     if (onError)
         onError(code);
 }
@@ -514,7 +555,7 @@ bool ReplyExchange::deliverHead()
     qsizetype size = 0;
     for (const auto &[name, value] : std::as_const(head.headers))
         size += name.size() + value.size() + 4;
-    if (size > maximumHeadSize) {
+    if (size > HttpExchange::maximumHeadSize) {
         stop();
         if (onError)
             onError(HeaderTooLarge);

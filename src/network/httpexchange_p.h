@@ -55,6 +55,47 @@ protected:
     bool stopped = false;
 };
 
+/// Reads one HTTP/1.1 answer from the bytes handed to it: the head, bounded by
+/// HttpExchange::maximumHeadSize, then a body with a length, in chunks or up to the close,
+/// decoded from gzip or deflate. The callbacks are those of HttpExchange; after onEnd, onError
+/// or stop() none runs any more.
+class HttpResponseParser
+{
+public:
+    HttpResponseParser();
+    ~HttpResponseParser();
+
+    void feed(const QByteArray &bytes);
+    /// The peer closed the connection: the end of a body read up to the close, else an error.
+    void close();
+    void stop() { stopped = true; }
+    bool isStopped() const { return stopped; }
+
+    std::function<void(const HttpHead &)> onHead;
+    std::function<void(const QByteArray &)> onData;
+    std::function<void()> onEnd;
+    std::function<void(int)> onError;
+
+private:
+    class Inflater;
+    enum State { Head, Body, ChunkSize, Chunk, ChunkEnd, Trailer, Done };
+
+    void process();
+    bool readHead();
+    void deliver(const QByteArray &part);
+    void end();
+    void fail(int code);
+
+    QByteArray buffer; // received, not yet parsed
+    State state = Head;
+    qint64 remaining = -1; // of a body with a length, or of a chunk
+    bool untilClose = false;
+    bool stopped = false;
+    qsizetype trailerSize = 0;
+    qsizetype headScanned = 0; // bytes of the buffer already searched for the end of the head
+    Inflater *inflater = nullptr;
+};
+
 /// HTTP/1.1 over a socket of its own, read in this thread: the head is bounded and read
 /// without waiting for the whole of it, and stop() closes the connection at once.
 class SocketExchange : public HttpExchange
@@ -67,26 +108,13 @@ public:
     void stop() override;
 
 private:
-    class Inflater;
-    enum State { Head, Body, ChunkSize, Chunk, ChunkEnd, Trailer, Done };
-
     void readAvailable();
-    void process();
-    bool readHead();
-    void deliver(const QByteArray &part);
-    void end();
-    void fail(int code);
     void closed();
+    void fail(int code);
 
     QAbstractSocket *socket = nullptr;
     QByteArray request;
-    QByteArray buffer; // received, not yet parsed
-    State state = Head;
-    qint64 remaining = -1; // of a body with a length, or of a chunk
-    bool untilClose = false;
-    qsizetype trailerSize = 0;
-    qsizetype headScanned = 0; // bytes of the buffer already searched for the end of the head
-    Inflater *inflater = nullptr;
+    HttpResponseParser parser;
 };
 
 /// A request through a QNetworkAccessManager that the host supplies.
