@@ -124,8 +124,8 @@ void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
         const QByteArray document = applyTransportCharset(data, d->fetchInfo.charset());
         // The collection is gone once the application object has been destroyed.
         if (ParserCollection<Feed> *collection = parserCollection()) {
-            feed = collection->parse(DocumentSource(document, base.url()), QString());
-            outcome = collection->lastError();
+            // This load's own outcome, whatever other threads parse meanwhile.
+            feed = collection->parse(DocumentSource(document, base.url()), QString(), &outcome);
         } else {
             outcome = NoParserAccepted;
         }

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,6 +171,8 @@ private slots:
     void standardInput();
     void preferredFormat_data();
     void preferredFormat();
+    void severalSources_data();
+    void severalSources();
     void helpAndVersion();
     void outputNotWritable();
 
@@ -188,6 +191,8 @@ private slots:
     void followFromLocalPage();
     void conditional_data();
     void conditional();
+    void conditionalSeveral_data();
+    void conditionalSeveral();
     void httpJson();
     void userAgent();
     void passwordNeverShown_data();
@@ -548,6 +553,60 @@ void tst_Tool::preferredFormat()
     }
 }
 
+void tst_Tool::severalSources_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("one-job") << u"1"_s;
+    QTest::newRow("more-jobs-than-sources") << u"16"_s;
+    QTest::newRow("core-count") << QString();
+}
+
+void tst_Tool::severalSources()
+{
+    QFETCH(QString, jobs);
+    // Failures of both kinds between feeds of every format: the worst code is the status.
+    const QString missing = QFileInfo(data(u"rss2.xml"_s)).absolutePath() + u"/missing.xml"_s;
+    const QStringList sources = { data(u"rss2.xml"_s), missing, data(u"atom.xml"_s),
+        data(u"xhtml-page.xml"_s), data(u"rdf.xml"_s) };
+    QStringList arguments = { u"--format"_s, u"json"_s };
+    if (!jobs.isNull())
+        arguments << u"--jobs"_s << jobs;
+    const Run result = run(arguments + sources);
+    QCOMPARE(result.status, 4);
+
+    // One JSON object per line, in the order given, each the one a call of its own prints.
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().isEmpty());
+    const QStringList feeds = { sources.at(0), sources.at(2), sources.at(4) };
+    for (qsizetype i = 0; i < feeds.size(); ++i) {
+        const Run alone = run({ u"--format"_s, u"json"_s, feeds.at(i) });
+        QCOMPARE(alone.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(lines.at(i)).object(),
+            QJsonDocument::fromJson(alone.out).object());
+    }
+    // The failures, one line each, in the same order.
+    const QList<QByteArray> messages = result.err.split('\n');
+    QCOMPARE(messages.size(), 3);
+    QVERIFY2(messages.at(0).startsWith("orvelle: cannot load ")
+            && messages.at(0).contains("missing.xml"),
+        result.err.constData());
+    QVERIFY2(messages.at(1).contains("xhtml-page.xml is not a feed"), result.err.constData());
+
+    // The feed lists too, each source's lines in their place.
+    QStringList listing = { u"--list-feeds"_s };
+    if (!jobs.isNull())
+        listing << u"--jobs"_s << jobs;
+    const Run lists = run(listing
+        + QStringList { sources.at(0), sources.at(3), data(u"page-with-feed-link.html"_s) });
+    QCOMPARE(lists.status, 4);
+    const QList<QByteArray> found = lists.out.split('\n');
+    QCOMPARE(found.size(), 3);
+    QVERIFY2(found.at(0).contains("rss2.xml\t"), lists.out.constData());
+    QVERIFY2(found.at(1).contains("feed.xml\t"), lists.out.constData());
+    QVERIFY(isOneMessage(lists.err));
+}
+
 void tst_Tool::helpAndVersion()
 {
     Run result = run({ u"--help"_s });
@@ -584,7 +643,10 @@ void tst_Tool::usageErrors_data()
     QTest::addColumn<QString>("message");
     const QString feed = QFINDTESTDATA("data/rss2.xml");
     QTest::newRow("no-source") << QStringList() << u"no SOURCE"_s;
-    QTest::newRow("two-sources") << QStringList { feed, feed } << u"one SOURCE"_s;
+    QTest::newRow("stdin-twice") << QStringList { u"-"_s, feed, u"-"_s } << u"once"_s;
+    QTest::newRow("second-source-unsupported")
+        << QStringList { feed, u"ftp://example.org/feed.xml"_s } << u"ftp"_s;
+    QTest::newRow("jobs-zero") << QStringList { u"--jobs"_s, u"0"_s, feed, feed } << u"--jobs"_s;
     QTest::newRow("empty-source") << QStringList { QString() } << u"empty"_s;
     QTest::newRow("unknown-option") << QStringList { u"--colour"_s, feed } << u"colour"_s;
     QTest::newRow("format-missing-value") << QStringList { feed, u"--format"_s } << u"format"_s;
@@ -865,6 +927,31 @@ void tst_Tool::conditional()
         QVERIFY2(result.err.isEmpty(), result.err.constData());
         QVERIFY(result.out.contains("title: #Harbour Notes#"));
     }
+}
+
+void tst_Tool::conditionalSeveral_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("feeds"); // JSON lines printed
+    // Not modified is no failure: a failure outranks it, a success does not hide it.
+    QTest::newRow("unchanged-and-changed") << QStringList { u"/cached.xml"_s, u"/feed.xml"_s } << 5 << 1;
+    QTest::newRow("unchanged-and-failed") << QStringList { u"/cached.xml"_s, u"/missing.xml"_s } << 3
+                                          << 0;
+}
+
+void tst_Tool::conditionalSeveral()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(int, status);
+    QFETCH(int, feeds);
+    QStringList arguments { u"--format"_s, u"json"_s, u"--if-none-match"_s, u"\"v7\""_s };
+    for (const QString &path : paths)
+        arguments.append(m_server.url(path));
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(int(result.out.count('\n')), feeds);
+    QVERIFY2(result.err.contains("not modified"), result.err.constData());
 }
 
 void tst_Tool::httpJson()
