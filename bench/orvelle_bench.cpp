@@ -4,6 +4,7 @@
 //                 [--reps N] [--min-time SECONDS] [--no-warmup] [--no-peak]
 //   orvelle_bench --time FILE MODE SECONDS warm|cold   (child: CPU ms and page faults per run)
 //   orvelle_bench --peak FILE MODE                     (child: peak RSS)
+//   orvelle_bench --dates [benchmark flags]   (the date readers alone, on the shapes feeds write)
 //
 // Modes per feed: dom (QDomDocument::setContent(QByteArray) with namespace processing, the
 // yardstick), dombuf (the same over a QBuffer), stream (QXmlStreamReader over a QBuffer reading
@@ -14,6 +15,7 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/tools.h>
 #include <Orvelle/model/feed.h>
 #include "support/feedwalk.h"
 #include "support/fixtures.h"
@@ -249,6 +251,37 @@ Peak measurePeak(const std::string &self, const std::string &path, const std::st
     return result;
 }
 
+class CollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) { }
+
+    std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in the case's unit
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            std::string name = run.run_name.function_name;
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "min")
+                continue;
+            // A single repetition reports no aggregate: take the iteration run then.
+            if (!aggregate && bestMs.count(name))
+                continue;
+            bestMs[name] = run.GetAdjustedCPUTime();
+        }
+    }
+};
+
+// On a shared machine other work only ever adds time: the fastest repetition is the best estimate.
+double minimum(const std::vector<double> &v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
 std::vector<std::string> splitList(const std::string &text)
 {
     std::vector<std::string> out;
@@ -281,6 +314,68 @@ std::string cell(double v, const char *fmt)
     return buf;
 }
 
+// The shapes feeds write most, each with the hint its element uses (in the shared corpus: RFC 822
+// with a numeric zone, GMT or PST; ISO 8601 with Z, an offset or milliseconds), a calendar date,
+// and a few that take the general readers.
+struct DateCase
+{
+    const char *name;
+    const char16_t *text;
+    Orvelle::DateFormat hint;
+};
+
+const DateCase DateCases[] = {
+    {"rfc-numeric", u"Fri, 01 Mar 2024 08:00:00 +0000", Orvelle::RFCDate},
+    {"rfc-gmt", u"Fri, 01 Mar 2024 08:00:00 GMT", Orvelle::RFCDate},
+    {"rfc-pst", u"Tue, 01 Oct 2019 14:30:00 PST", Orvelle::RFCDate},
+    {"rfc-one-digit-day", u"Tue, 1 Oct 2019 14:30:00 +0200", Orvelle::RFCDate},
+    {"iso-z", u"2024-03-01T10:00:00Z", Orvelle::ISODate},
+    {"iso-offset", u"2024-03-01T10:00:00-07:00", Orvelle::ISODate},
+    {"iso-millis", u"2024-03-01T10:00:00.123Z", Orvelle::ISODate},
+    {"iso-millis-offset", u"2024-03-01T10:00:00.007-07:00", Orvelle::ISODate},
+    {"iso-date", u"2024-03-01", Orvelle::ISODate},
+    {"iso-in-rfc-element", u"2024-03-01T10:00:00Z", Orvelle::RFCDate},
+    // Past the fixed places: the general readers.
+    {"rfc-spaced", u"\n      Wed, 03 Jan 2018 00:41:00 GMT\n    ", Orvelle::RFCDate},
+    {"rfc-no-weekday", u"07 Nov 2015 12:00:00 EST", Orvelle::RFCDate},
+    {"iso-space", u"2024-03-01 10:00:00 +0100", Orvelle::ISODate},
+};
+
+void benchDate(benchmark::State &state, const DateCase &c)
+{
+    const QString text = QString::fromUtf16(c.text);
+    unsigned int sum = 0;
+    for (auto _ : state) {
+        sum += Orvelle::parseDate(text, c.hint);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum == 0)
+        state.SetLabel("reads as no date");
+}
+
+int runDates(std::vector<char *> rest)
+{
+    for (const DateCase &c : DateCases) {
+        benchmark::RegisterBenchmark((std::string("dates/") + c.name).c_str(), benchDate, c)
+                ->Unit(benchmark::kNanosecond)
+                ->ComputeStatistics("min", minimum)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+    }
+    int restArgc = int(rest.size());
+    benchmark::Initialize(&restArgc, rest.data());
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nDates: CPU ns per parseDate() call, fastest of 5 repetitions.\n");
+    for (const DateCase &c : DateCases) {
+        const auto it = reporter.bestMs.find(std::string("dates/") + c.name);
+        std::printf("%-20s %-34s %10s\n", c.name,
+                    qPrintable(QString::fromUtf16(c.text).simplified()),
+                    it == reporter.bestMs.end() ? "-" : cell(it->second, "%.0f").c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -298,9 +393,13 @@ int main(int argc, char **argv)
     int repetitions = 3;
     double minTime = 0.5;
     bool warmUp = true;
+    bool dates = false;
+    std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--feeds" && i + 1 < argc) {
+        if (arg == "--dates") {
+            dates = true;
+        } else if (arg == "--feeds" && i + 1 < argc) {
             feeds = argv[++i];
         } else if (arg == "--sizes" && i + 1 < argc) {
             sizes.clear();
@@ -319,14 +418,19 @@ int main(int argc, char **argv)
         } else if (arg == "--no-peak") {
             peaks = false;
         } else {
-            std::fprintf(stderr, "unknown argument %s\n", argv[i]);
-            return 2;
+            rest.push_back(argv[i]); // benchmark flags, for --dates only
         }
+    }
+    if (dates)
+        return runDates(rest);
+    if (rest.size() > 1) {
+        std::fprintf(stderr, "unknown argument %s\n", rest[1]);
+        return 2;
     }
     if (feeds.empty()) {
         std::fprintf(stderr,
                      "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--modes M,..] "
-                     "[--reps N] [--min-time S] [--no-warmup] [--no-peak]\n",
+                     "[--reps N] [--min-time S] [--no-warmup] [--no-peak] | --dates\n",
                      argv[0]);
         return 2;
     }

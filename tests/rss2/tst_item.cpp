@@ -211,9 +211,9 @@ void tst_Item::dumpedFields_data()
     QTest::newRow("unreadable-pubdate-hides-dc-date")
         << QByteArray("<pubDate>last Tuesday</pubDate><dc:date>2003-12-13</dc:date>")
         << QStringList() << QStringList { u"pubDate: #"_s };
-    QTest::newRow("named-zone-is-unreadable")
-        << QByteArray("<pubDate>Sat, 13 Dec 2003 13:30:02 EST</pubDate>") << QStringList()
-        << QStringList { u"pubDate: #"_s };
+    QTest::newRow("named-zone")
+        << QByteArray("<pubDate>Sat, 13 Dec 2003 13:30:02 EST</pubDate>")
+        << QStringList { u"pubDate: #Sat Dec 13 18:30:02 2003#"_s } << QStringList();
     QTest::newRow("source-without-url")
         << QByteArray("<source>Elsewhere</source>")
         << QStringList { u"### Source: ###################\nsource: #Elsewhere#\n"
