@@ -130,11 +130,14 @@ QString normalize(const QString &text, bool isCDATA, bool containsMarkup)
 
 namespace {
 
-enum class EmailMatch { None, Found, Unsure };
+enum class EmailMatch { None, Found, Bracketed, Unsure };
 
 // Where the e-mail pattern in personFromString matches, found by hand for the usual texts
-// ("jo@example.org (Jo Doe)", "Jo Doe"): no '@' at all, or one '@' and no angle brackets. Then the
-// leftmost match is the run of non-spaces around the '@'. Anything else is left to the pattern.
+// ("jo@example.org (Jo Doe)", "Jo Doe", "Jo Doe <jo@example.org>"): no '@' at all; or one '@' and
+// no angle brackets, when the leftmost match is the run of non-spaces around the '@'; or one '@'
+// inside the only '<' and the only '>', nothing blank between them, when the match is that
+// bracketed run (no match can start before the '<': the run before the '@' excludes it).
+// Anything else is left to the pattern.
 EmailMatch findPlainEmail(QStringView s, qsizetype *start, qsizetype *end)
 {
     // The pattern's \s: ASCII white space only.
@@ -144,8 +147,22 @@ EmailMatch findPlainEmail(QStringView s, qsizetype *start, qsizetype *end)
     const qsizetype at = s.indexOf(u'@');
     if (at < 0)
         return EmailMatch::None;
-    if (s.indexOf(u'@', at + 1) >= 0 || s.contains(u'<') || s.contains(u'>'))
+    if (s.indexOf(u'@', at + 1) >= 0)
         return EmailMatch::Unsure;
+    const qsizetype lt = s.indexOf(u'<');
+    const qsizetype gt = s.indexOf(u'>');
+    if (lt >= 0 || gt >= 0) {
+        if (lt < 0 || gt < 0 || s.indexOf(u'<', lt + 1) >= 0 || s.indexOf(u'>', gt + 1) >= 0
+            || lt + 1 >= at || at + 1 >= gt)
+            return EmailMatch::Unsure;
+        for (qsizetype i = lt + 1; i < gt; ++i) {
+            if (isSpace(s[i]))
+                return EmailMatch::Unsure;
+        }
+        *start = lt;
+        *end = gt + 1;
+        return EmailMatch::Bracketed;
+    }
     qsizetype first = at;
     while (first > 0 && !isSpace(s[first - 1]))
         --first;
@@ -181,6 +198,10 @@ PersonPtr personFromString(const QString &text)
     case EmailMatch::Found:
         email = s.sliced(start, end - start);
         s.remove(email);
+        break;
+    case EmailMatch::Bracketed:
+        email = s.sliced(start + 1, end - start - 2);
+        s.remove(s.sliced(start, end - start));
         break;
     case EmailMatch::Unsure: {
         const QRegularExpressionMatch match = emailPattern.match(s);

@@ -211,6 +211,13 @@ void tst_TextTools::personFromStringSameAsPatterns_data()
         u"Jos&eacute; (j@example.org)"_s, u"a&amp;b@example.org"_s, u"&lt;jo@example.org&gt;"_s,
         u"jo@example.org\u3000(Jo)"_s, u"(jo@example.org)"_s, u"jo@example.org ()"_s,
         u"@"_s, u"a@"_s, u"@b"_s, u"mailto:"_s, u"(("_s, u")"_s, u"\u00e9@\u00e9"_s,
+        u"x<jo@example.org>y"_s, u"Jo <jo@example.org> (Jo)"_s, u"Jo <jo@example.org"_s,
+        u"Jo jo@example.org>"_s, u"Jo < jo@example.org>"_s, u"Jo <jo@example.org >"_s,
+        u"Jo <jo@ex ample.org>"_s, u"<@example.org>"_s, u"<jo@>"_s, u"<<jo@example.org>"_s,
+        u"<jo@example.org>>"_s, u"<jo@example.org> <x>"_s, u"jo@example.org <x>"_s,
+        u"<x> jo@example.org"_s, u">jo@example.org<"_s, u"Jo <mailto:jo@example.org>"_s,
+        u"Jo <jo\u00a0x@example.org>"_s, u"Jo <jo@a@example.org>"_s,
+        u"<jo@example.org> <jo@example.org>"_s, u"Jo <jo@example.org>Jo <jo@example.org>"_s,
     };
     for (const QString &input : inputs)
         QTest::addRow("%s", qPrintable(input)) << input;
