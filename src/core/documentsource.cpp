@@ -1,11 +1,74 @@
 #include <Orvelle/core/documentsource.h>
 
+#include "core/entitycodec_p.h"
 #include "core/prescan_p.h"
 
 #include <QDomDocument>
+#include <QList>
 #include <QtDebug>
 
 namespace Orvelle {
+
+namespace {
+
+bool isPlainText(const QDomNode &node)
+{
+    return node.isText() && !node.isCDATASection();
+}
+
+// A reader that skips the external DTD leaves references to the entities it declares
+// unexpanded, and the DOM keeps them as empty entity references. The DTDs feeds name (RSS 0.91,
+// XHTML) declare the HTML entities, so those are resolved here; text beside them is merged,
+// as the readers expect one text node per run of text.
+void resolveExternalEntities(QDomDocument &dom)
+{
+    QList<QDomNode> references;
+    const QDomNode root = dom.documentElement();
+    QDomNode node = root;
+    while (!node.isNull()) {
+        if (node.isEntityReference() && !node.hasChildNodes())
+            references.append(node);
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (node != root && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node == root)
+            break;
+        node = node.nextSibling();
+    }
+    for (const QDomNode &reference : std::as_const(references)) {
+        const QString written = u'&' + reference.nodeName() + u';';
+        const QString text = EntityCodec::resolveEntities(written);
+        if (text == written)
+            continue; // not an HTML entity: stays unexpanded
+        QDomNode parent = reference.parentNode();
+        QDomNode previous = reference.previousSibling();
+        const QDomNode following = reference.nextSibling();
+        QDomText merged;
+        if (isPlainText(previous)) {
+            merged = previous.toText();
+            merged.appendData(text);
+            parent.removeChild(reference);
+        } else {
+            merged = dom.createTextNode(text);
+            parent.replaceChild(merged, reference);
+        }
+        if (isPlainText(following)) {
+            merged.appendData(following.nodeValue());
+            parent.removeChild(following);
+        }
+    }
+}
+
+bool hasExternalSubset(const QDomDocument &dom)
+{
+    const QDomDocumentType type = dom.doctype();
+    return !type.isNull() && (!type.systemId().isEmpty() || !type.publicId().isEmpty());
+}
+
+} // namespace
 
 class DocumentSource::DocumentSourcePrivate
 {
@@ -67,6 +130,8 @@ QDomDocument DocumentSource::asDomDocument() const
     if (!d->dom.setContent(d->bytes, true, &errorMessage, &errorLine)) {
         qWarning().noquote() << errorMessage << "on line" << errorLine;
         d->dom = QDomDocument();
+    } else if (hasExternalSubset(d->dom)) {
+        resolveExternalEntities(d->dom);
     }
     return d->dom;
 }
