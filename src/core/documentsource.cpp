@@ -2,6 +2,7 @@
 
 #include "core/entitycodec_p.h"
 #include "core/prescan_p.h"
+#include "core/recovery_p.h"
 
 #include <QDomDocument>
 #include <QList>
@@ -39,9 +40,8 @@ void resolveExternalEntities(QDomDocument &dom)
         node = node.nextSibling();
     }
     for (const QDomNode &reference : std::as_const(references)) {
-        const QString written = u'&' + reference.nodeName() + u';';
-        const QString text = EntityCodec::resolveEntities(written);
-        if (text == written)
+        const QString text = EntityCodec::characters(reference.nodeName());
+        if (text.isNull())
             continue; // not an HTML entity: stays unexpanded
         QDomNode parent = reference.parentNode();
         QDomNode previous = reference.previousSibling();
@@ -79,6 +79,11 @@ public:
     bool parsed = true; // set even when parsing failed, so the warning is written once
     unsigned int hash = 0;
     bool hashed = true;
+    Options options;
+    Repairs repairs; // filled with the DOM
+
+    enum Outcome { Read, Refused, NotWellFormed };
+    Outcome parse(const QByteArray &bytes, bool warn);
 };
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
@@ -92,6 +97,12 @@ DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
     d->hashed = false;
 }
 
+DocumentSource::DocumentSource(const QByteArray &source, const QString &url, Options options)
+    : DocumentSource(source, url)
+{
+    d->options = options;
+}
+
 DocumentSource::DocumentSource(const DocumentSource &other) = default;
 DocumentSource &DocumentSource::operator=(const DocumentSource &other) = default;
 DocumentSource::~DocumentSource() = default;
@@ -101,37 +112,82 @@ QByteArray DocumentSource::asByteArray() const
     return d->bytes;
 }
 
+// The pre-scan and the DOM build; the DOM is null unless the bytes are read. A refusal of the
+// pre-scan is always reported, a syntax error when `warn` is set.
+DocumentSource::DocumentSourcePrivate::Outcome
+DocumentSource::DocumentSourcePrivate::parse(const QByteArray &input, bool warn)
+{
+    switch (PreScan::scan(input)) {
+    case PreScan::Refusal::None:
+        break;
+    case PreScan::Refusal::Depth:
+        qWarning().noquote() << "Elements nested deeper than" << PreScan::MaximumDepth
+                             << "levels; the document is refused";
+        return Refused;
+    case PreScan::Refusal::Attributes:
+        qWarning().noquote() << "An element with more than" << PreScan::MaximumAttributes
+                             << "attributes; the document is refused";
+        return Refused;
+    case PreScan::Refusal::Expansion:
+        qWarning().noquote() << "Entity references expand to more than"
+                             << PreScan::expansionAllowance(input.size())
+                             << "characters; the document is refused";
+        return Refused;
+    }
+
+    QString errorMessage;
+    int errorLine = 0;
+    if (!dom.setContent(input, true, &errorMessage, &errorLine)) {
+        if (warn)
+            qWarning().noquote() << errorMessage << "on line" << errorLine;
+        dom = QDomDocument();
+        return NotWellFormed;
+    }
+    return Read;
+}
+
 QDomDocument DocumentSource::asDomDocument() const
 {
     if (d->parsed)
         return d->dom;
     d->parsed = true;
 
-    switch (PreScan::scan(d->bytes)) {
-    case PreScan::Refusal::None:
-        break;
-    case PreScan::Refusal::Depth:
-        qWarning().noquote() << "Elements nested deeper than" << PreScan::MaximumDepth
-                             << "levels; the document is refused";
-        return d->dom;
-    case PreScan::Refusal::Attributes:
-        qWarning().noquote() << "An element with more than" << PreScan::MaximumAttributes
-                             << "attributes; the document is refused";
-        return d->dom;
-    case PreScan::Refusal::Expansion:
-        qWarning().noquote() << "Entity references expand to more than"
-                             << PreScan::expansionAllowance(d->bytes.size())
-                             << "characters; the document is refused";
+    if (!d->options.testFlag(Recover)) {
+        if (d->parse(d->bytes, true) == DocumentSourcePrivate::Read && hasExternalSubset(d->dom))
+            resolveExternalEntities(d->dom);
         return d->dom;
     }
 
-    QString errorMessage;
-    int errorLine = 0;
-    if (!d->dom.setContent(d->bytes, true, &errorMessage, &errorLine)) {
-        qWarning().noquote() << errorMessage << "on line" << errorLine;
-        d->dom = QDomDocument();
-    } else if (hasExternalSubset(d->dom)) {
-        resolveExternalEntities(d->dom);
+    // A refusal of the pre-scan stands: repairing cannot make a bomb harmless.
+    const DocumentSourcePrivate::Outcome strict = d->parse(d->bytes, false);
+    bool read = strict == DocumentSourcePrivate::Read;
+    if (strict == DocumentSourcePrivate::NotWellFormed
+        || (read && Recovery::needsNamespaceRepair(d->bytes, d->dom))) {
+        Repairs repairs;
+        const QByteArray repaired = Recovery::repair(d->bytes, &repairs);
+        const QDomDocument strictDom = d->dom;
+        if (repaired.isNull()) {
+            qWarning().noquote() << "The repaired document would pass"
+                                 << Recovery::outputBound(d->bytes.size())
+                                 << "bytes; the document is refused";
+        } else if (d->parse(repaired, true) == DocumentSourcePrivate::Read) {
+            if (repairs.isEmpty()) {
+                // The pass changed something it has no kind for: say so all the same.
+                Repair repair;
+                repair.kind = Repair::MalformedMarkup;
+                repair.count = 1;
+                repairs.append(repair);
+            }
+            d->repairs = repairs;
+            read = true;
+        } else {
+            d->dom = strictDom; // null unless only the namespaces were to be repaired
+        }
+    }
+    if (read) {
+        Recovery::repairStructure(d->dom, &d->repairs);
+        if (hasExternalSubset(d->dom))
+            resolveExternalEntities(d->dom);
     }
     return d->dom;
 }
@@ -162,6 +218,22 @@ unsigned int DocumentSource::hash() const
 QString DocumentSource::url() const
 {
     return d->url;
+}
+
+DocumentSource::Options DocumentSource::options() const
+{
+    return d->options;
+}
+
+bool DocumentSource::isRecovered() const
+{
+    return !repairs().isEmpty();
+}
+
+Repairs DocumentSource::repairs() const
+{
+    asDomDocument();
+    return d->repairs;
 }
 
 int DocumentSource::maximumDepth()
