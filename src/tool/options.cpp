@@ -72,11 +72,15 @@ Options parseOptions(const QStringList &arguments)
         u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(
         u"max-size"_s, u"Refuse a document larger than this (default 52428800)."_s, u"BYTES"_s);
+    const QCommandLineOption recoverOption(u"recover"_s,
+        u"Read a document that is not well-formed XML, or not laid out as its format "
+        "expects, by repairing it (see the guide for what is repaired)."_s);
     const QCommandLineOption helpOption(
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
     parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
         helpOption, versionOption });
+    parser.addOption(recoverOption);
     parser.addPositionalArgument(
         u"SOURCE"_s, u"A file path, a file:, http: or https: URL, or - for standard input."_s);
 
@@ -119,6 +123,7 @@ Options parseOptions(const QStringList &arguments)
         options.prefer = prefer;
     }
     options.follow = parser.isSet(followOption);
+    options.recover = parser.isSet(recoverOption);
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();
         bool ok = false;

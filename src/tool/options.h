@@ -23,6 +23,7 @@ struct Options
     OutputFormat format = OutputFormat::Dump;
     QString prefer; // null: no preferred format
     bool follow = false;
+    bool recover = false; // read documents that are not well-formed by repairing them
     int timeoutMsecs = 0; // 0: the retriever's default
     qint64 maximumSize = 0; // 0: the retriever's default
 };

@@ -12,7 +12,9 @@
 #include "stdinretriever.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -159,10 +161,16 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
 
     // The loader parses without preference; a preferred format means parsing the same
     // bytes again, which gives the same outcome whenever that format does not accept them.
-    if (!m_options.prefer.isNull() && m_capture.retrieved) {
-        feed = parse(DocumentSource(m_capture.data, m_url.url()), m_options.prefer);
+    // So does recovery, which the loader does not do.
+    m_repairs.clear();
+    if ((!m_options.prefer.isNull() || m_options.recover) && m_capture.retrieved) {
+        const DocumentSource source(m_capture.data, m_url.url(),
+            m_options.recover ? DocumentSource::Recover : DocumentSource::NoOptions);
+        feed = parse(source, m_options.prefer);
         ParserCollection<Feed> *collection = parserCollection();
         error = feed ? Success : (collection ? collection->lastError() : NoParserAccepted);
+        if (feed)
+            m_repairs = source.repairs();
     }
 
     if (feed) {
@@ -174,6 +182,9 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     QString message = u"%1 is not a feed: %2 (error %3, %4)"_s.arg(m_name,
         parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
         QString::number(int(error)), errorName(error));
+    if (error == NotWellFormedXml && !m_capture.data.isEmpty())
+        message += m_options.recover ? u"; --recover could not repair it"_s
+                                     : u"; --recover may read it"_s;
     if (!discovered.isEmpty()) {
         const QString target = discovered.toDisplayString();
         if (m_options.follow && !m_followed && isHttp(discovered)) {
@@ -206,9 +217,27 @@ void ToolRun::print(const FeedPtr &feed)
         text = document ? document->debugInfo() : QString();
         break;
     }
-    case OutputFormat::Json:
-        text = QString::fromUtf8(QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
+    case OutputFormat::Json: {
+        QJsonObject object = feedToJson(feed);
+        if (!m_repairs.isEmpty()) {
+            QJsonArray repairs;
+            for (const Repair &repair : std::as_const(m_repairs))
+                repairs.append(QJsonObject {{u"kind"_s, repair.name()}, {u"line"_s, repair.line},
+                    {u"count"_s, repair.count}});
+            object.insert(u"recovered"_s, true);
+            object.insert(u"repairs"_s, repairs);
+        }
+        text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
         break;
+    }
+    }
+    if (!m_repairs.isEmpty() && m_options.format != OutputFormat::Json) {
+        QStringList kinds;
+        for (const Repair &repair : std::as_const(m_repairs))
+            kinds.append(u"%1 (line %2, %3\u00d7)"_s.arg(repair.name()).arg(repair.line).arg(
+                repair.count));
+        std::fprintf(stderr, "orvelle: %s was repaired to be read: %s\n",
+            m_name.toLocal8Bit().constData(), kinds.join(u", "_s).toLocal8Bit().constData());
     }
     const QByteArray bytes = text.toUtf8();
     const bool written

@@ -2,6 +2,7 @@
 #define ORVELLE_TOOL_TOOLRUN_H
 
 #include <Orvelle/core/parse.h>
+#include <Orvelle/core/repair.h>
 #include "capturingretriever.h"
 #include "options.h"
 
@@ -48,6 +49,7 @@ private:
     QUrl m_url; // the address being loaded; empty for standard input
     QString m_name; // how messages name it
     bool m_followed = false;
+    Repairs m_repairs; // what --recover changed in the document printed
 };
 
 } // namespace Orvelle::Tool
