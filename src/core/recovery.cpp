@@ -820,7 +820,9 @@ void Repairer::endTag(qsizetype &i)
         closeDownTo(index, tagLine);
         return;
     }
-    if (!isVoidElement(name))
+    if (rootClosed)
+        rec.add(Repair::TrailingContent, tagLine);
+    else if (!isVoidElement(name))
         rec.add(Repair::StrayEndTag, tagLine);
 }
 
