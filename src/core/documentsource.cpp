@@ -164,13 +164,26 @@ QDomDocument DocumentSource::asDomDocument() const
     if (strict == DocumentSourcePrivate::NotWellFormed
         || (read && Recovery::needsNamespaceRepair(d->bytes, d->dom))) {
         Repairs repairs;
-        const QByteArray repaired = Recovery::repair(d->bytes, &repairs);
+        bool doctype = false;
+        QByteArray repaired
+            = Recovery::repair(d->bytes, &repairs, Recovery::Doctype::Keep, &doctype);
         const QDomDocument strictDom = d->dom;
+        DocumentSourcePrivate::Outcome outcome = repaired.isNull()
+            ? DocumentSourcePrivate::Refused
+            : d->parse(repaired, !doctype);
+        if (outcome == DocumentSourcePrivate::NotWellFormed && doctype) {
+            // Its document type declaration may be what stayed broken.
+            repairs.clear();
+            repaired = Recovery::repair(d->bytes, &repairs, Recovery::Doctype::Drop);
+            outcome = repaired.isNull() ? DocumentSourcePrivate::Refused
+                                        : d->parse(repaired, true);
+        }
         if (repaired.isNull()) {
-            qWarning().noquote() << "The repaired document would pass"
+            qWarning().noquote() << "No element to repair, or the repaired document would "
+                                    "pass"
                                  << Recovery::outputBound(d->bytes.size())
                                  << "bytes; the document is refused";
-        } else if (d->parse(repaired, true) == DocumentSourcePrivate::Read) {
+        } else if (outcome == DocumentSourcePrivate::Read) {
             if (repairs.isEmpty()) {
                 // The pass changed something it has no kind for: say so all the same.
                 Repair repair;

@@ -304,20 +304,16 @@ QString decode(const QByteArray &bytes, Recorder &recorder)
     return filterDecoded(decoder.decode(QByteArrayView(bytes).sliced(from)), recorder);
 }
 
+// Names are written in ASCII: Qt's reader and newer XML editions disagree on which other
+// characters names may hold, and every name the parsers read is ASCII.
 bool isNameStart(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'
-        || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
-        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C
-        || c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF)
-        || (c >= 0x3001 && c <= 0xDFFF) // surrogates: only whole pairs are left
-        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
 }
 
 bool isNameChar(char16_t c)
 {
-    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7
-        || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
 }
 
 bool isSpace(char16_t c)
@@ -348,12 +344,15 @@ struct OpenElement
 class Repairer
 {
 public:
-    Repairer(const QString &text, Recorder &recorder) : in(text), rec(recorder)
+    Repairer(const QString &text, Recorder &recorder, Doctype doctype)
+        : in(text), rec(recorder), keepDoctype(doctype == Doctype::Keep)
     {
         out.reserve(text.size() + text.size() / 8);
     }
 
     QString run();
+    bool hasDoctype() const { return doctypeSeen; }
+    bool hasRoot() const { return rootSeen; }
 
 private:
     // Forward-only line count for the position being read.
@@ -392,7 +391,8 @@ private:
             if (out[i] == u':')
                 out[i] = u'_';
         }
-        if (colon == out.size() - 1 || (element && out.startsWith(u"xmlns:")))
+        if (colon == out.size() - 1 || !isNameStart(out[colon + 1].unicode())
+            || (element && out.startsWith(u"xmlns:")))
             out[colon] = u'_';
         return out;
     }
@@ -421,6 +421,7 @@ private:
 
     const QString &in;
     Recorder &rec;
+    const bool keepDoctype;
     QString out;
     qsizetype linePos = 0;
     int line = 1;
@@ -496,7 +497,7 @@ QString Repairer::run()
             if (!known)
                 uri = privateNamespacePrefix + prefix;
             rec.add(known ? Repair::UndeclaredPrefix : Repair::UnknownPrefix, unbound.value(prefix));
-            declarations += u" xmlns:"_s + prefix + u"=\""_s + uri + u'"';
+            declarations += u" xmlns:"_s + prefix + u"=\""_s + uri.toHtmlEscaped() + u'"';
         }
         out.insert(rootInsert, declarations);
     }
@@ -703,7 +704,7 @@ void Repairer::declaration(qsizetype &i)
     }
     const QStringView whole = QStringView(in).sliced(i, qMin(size, j + 1) - i);
     const bool doctype = whole.sliced(2).startsWith(u"DOCTYPE", Qt::CaseInsensitive);
-    if (doctype && !rootSeen && !doctypeSeen && j < size) {
+    if (doctype && keepDoctype && !rootSeen && !doctypeSeen && j < size) {
         doctypeSeen = true;
         // The entities it declares stay references; the scan is generous (names inside
         // parameter entities count too), as the DOM reader expands whatever it declares.
@@ -736,8 +737,9 @@ void Repairer::instruction(qsizetype &i)
     qsizetype end = find(u"?>", i + 2);
     const qsizetype nameEnd = readName(i + 2);
     const QStringView target = QStringView(in).sliced(i + 2, nameEnd - i - 2);
-    if (end < 0 || target.isEmpty() || target.compare(u"xml", Qt::CaseInsensitive) == 0
-        || target.contains(u':')) {
+    const bool separated = nameEnd < in.size() && (isSpace(in[nameEnd].unicode()) || nameEnd == end);
+    if (end < 0 || target.isEmpty() || !separated || target.contains(u':')
+        || target.compare(u"xml", Qt::CaseInsensitive) == 0) {
         // A second XML declaration, or no processing instruction at all.
         rec.add(Repair::MalformedMarkup, lineAt(i));
         if (end < 0)
@@ -880,9 +882,11 @@ void Repairer::startTag(qsizetype &i)
         size_t index = stack.size() - 1;
         while (stack[index].name != name)
             --index;
-        rec.add(Repair::UnclosedTag, stack[index].line);
-        while (stack.size() > index)
-            closeTop();
+        if (index > 0) { // never the root
+            rec.add(Repair::UnclosedTag, stack[index].line);
+            while (stack.size() > index)
+                closeTop();
+        }
     }
 
     const bool isRoot = stack.empty();
@@ -1146,16 +1150,18 @@ void repairStructure(QDomDocument &dom, Repairs *repairs)
     }
 }
 
-QByteArray repair(const QByteArray &bytes, Repairs *repairs)
+QByteArray repair(const QByteArray &bytes, Repairs *repairs, Doctype doctype, bool *keptDoctype)
 {
     Recorder recorder(repairs);
     const QString text = decode(bytes, recorder);
-    Repairer repairer(text, recorder);
+    Repairer repairer(text, recorder, doctype);
     const QByteArray out = repairer.run().toUtf8();
+    if (keptDoctype)
+        *keptDoctype = repairer.hasDoctype();
     // Decoding reports before the tokens do: list by where each kind first occurs.
     std::stable_sort(repairs->begin(), repairs->end(),
                      [](const Repair &a, const Repair &b) { return a.line < b.line; });
-    if (out.size() > outputBound(bytes.size()))
+    if (!repairer.hasRoot() || out.size() > outputBound(bytes.size()))
         return QByteArray();
     return out;
 }

@@ -19,9 +19,14 @@ constexpr qsizetype outputBound(qsizetype inputSize)
     return 8 * inputSize + 4096;
 }
 
+enum class Doctype { Keep, Drop };
+
 /// Rewrites the bytes into a well-formed UTF-8 document in one pass, adding what it changed to
-/// `repairs`. Null when the result would pass outputBound().
-QByteArray repair(const QByteArray &bytes, Repairs *repairs);
+/// `repairs`. Null when there is no element to read, or the result would pass outputBound(). A document type declaration is
+/// kept as written, for the entities it declares; when it is itself broken, a second pass
+/// drops it. `keptDoctype`, when given, tells whether the result holds one.
+QByteArray repair(const QByteArray &bytes, Repairs *repairs, Doctype doctype = Doctype::Keep,
+                  bool *keptDoctype = nullptr);
 
 /// Whether a well-formed document still needs repair() to be read as meant: a known namespace
 /// spelled differently, or a root feed element in no namespace.
