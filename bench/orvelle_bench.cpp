@@ -1,12 +1,16 @@
 // Parse cost of generated feeds, side by side with the bare DOM build they rest on.
 //
 //   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--reps N] [--no-peak]
+//                 [--no-recovery]
 //                 [benchmark flags]
 //   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
 //
 // Modes per feed: dom (QDomDocument::setContent with namespace processing), source
 // (DocumentSource::asDomDocument, which adds the depth pre-scan), parse (parse() to a Feed) and
-// read (parse() plus every abstract field of the feed and of each item).
+// read (parse() plus every abstract field of the feed and of each item). Recovery modes (left out
+// with --no-recovery): recover (parse() in recovery mode of the same well-formed feed), and on a
+// broken copy of it (an undeclared &nbsp; in every title, every item or entry left unclosed)
+// broken-strict (the strict read that fails) and broken-recover (parse() in recovery mode).
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
@@ -43,6 +47,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char *const Modes[] = {"dom", "source", "parse", "read"};
+const char *const RecoveryModes[] = {"recover", "broken-strict", "broken-recover"};
+
+// The feed with the breakage recovery most often meets in real feeds.
+QByteArray broken(QByteArray bytes)
+{
+    bytes.replace("<title>", "<title>&nbsp;");
+    bytes.replace("</item>", "");
+    bytes.replace("</entry>", "");
+    return bytes;
+}
 
 QByteArray readFile(const std::string &path)
 {
@@ -158,6 +172,13 @@ bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
     } else if (mode == "source") {
         keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
         return !keep.dom.isNull();
+    } else if (mode == "broken-strict") {
+        keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
+        return keep.dom.isNull();
+    } else if (mode == "recover" || mode == "broken-recover") {
+        keep.feed = Orvelle::parse(
+            Orvelle::DocumentSource(bytes, QString(), Orvelle::DocumentSource::Recover));
+        return bool(keep.feed);
     }
     keep.feed = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
     if (!keep.feed)
@@ -169,7 +190,8 @@ bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
 
 void benchMode(benchmark::State &state, const std::string &path, const std::string &mode)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes
+        = mode.rfind("broken", 0) == 0 ? broken(readFile(path)) : readFile(path);
     for (auto _ : state) {
         Kept keep;
         if (!runMode(mode, bytes, keep)) {
@@ -341,6 +363,7 @@ int main(int argc, char **argv)
     std::vector<int> sizes = {1000, 10000, 50000};
     std::vector<std::string> formats = {"rss2", "atom", "rdf"};
     bool peaks = true;
+    bool recovery = true;
     int repetitions = 3;
     std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -357,12 +380,14 @@ int main(int argc, char **argv)
             repetitions = std::max(1, std::stoi(argv[++i]));
         } else if (arg == "--no-peak") {
             peaks = false;
+        } else if (arg == "--no-recovery") {
+            recovery = false;
         } else {
             rest.push_back(argv[i]);
         }
     }
     if (feeds.empty()) {
-        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--reps N] [--no-peak]\n",
+        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--reps N] [--no-peak] [--no-recovery]\n",
                      argv[0]);
         return 2;
     }
@@ -376,7 +401,10 @@ int main(int argc, char **argv)
         for (const int size : sizes) {
             const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
             megabytes[format + std::to_string(size)] = double(readFile(path).size()) / 1e6;
-            for (const char *mode : Modes) {
+            std::vector<const char *> modes(std::begin(Modes), std::end(Modes));
+            if (recovery)
+                modes.insert(modes.end(), std::begin(RecoveryModes), std::end(RecoveryModes));
+            for (const char *mode : modes) {
                 benchmark::RegisterBenchmark(caseName(format, size, mode).c_str(), benchMode, path,
                                              std::string(mode))
                         ->Unit(benchmark::kMillisecond)
@@ -416,6 +444,29 @@ int main(int argc, char **argv)
                         cell(ratio(b, a), "%.2f").c_str(), cell(ratio(c, a), "%.2f").c_str(),
                         cell(c * 1000.0 / size, "%.1f").c_str(),
                         cell(100.0 * ratio(scan, a), "%.1f").c_str());
+        }
+    }
+
+    if (recovery) {
+        std::printf("\nRecovery: b = parse(), r = parse() in recovery mode, of the well-formed feed;\n"
+                    "on the broken copy, s = the strict read that fails, R = parse() in recovery\n"
+                    "mode; the repair pass is about R - s - source of the well-formed feed.\n");
+        std::printf("%-5s %6s %7s %9s %9s %7s %9s %9s %8s %9s %8s\n", "fmt", "items", "MB",
+                    "b ms", "r ms", "r/b", "s ms", "R ms", "R MB/s", "pass ms", "pass MB/s");
+        for (const std::string &format : formats) {
+            for (const int size : sizes) {
+                const double mb = megabytes[format + std::to_string(size)];
+                const double b = time(format, size, "parse");
+                const double r = time(format, size, "recover");
+                const double st = time(format, size, "broken-strict");
+                const double rr = time(format, size, "broken-recover");
+                const double pass = rr - st - time(format, size, "source");
+                std::printf("%-5s %6d %7.1f %9s %9s %7s %9s %9s %8s %9s %8s\n", format.c_str(),
+                            size, mb, cell(b, "%.1f").c_str(), cell(r, "%.1f").c_str(),
+                            cell(ratio(r, b), "%.3f").c_str(), cell(st, "%.1f").c_str(),
+                            cell(rr, "%.1f").c_str(), cell(mb * 1000.0 / rr, "%.0f").c_str(),
+                            cell(pass, "%.1f").c_str(), cell(mb * 1000.0 / pass, "%.0f").c_str());
+            }
         }
     }
 
