@@ -8,6 +8,8 @@
 #include <QList>
 #include <QtDebug>
 
+using namespace Qt::StringLiterals;
+
 namespace Orvelle {
 
 namespace {
@@ -83,7 +85,8 @@ public:
     Repairs repairs; // filled with the DOM
 
     enum Outcome { Read, Refused, NotWellFormed };
-    Outcome parse(const QByteArray &bytes, bool warn);
+    Outcome parse(const QByteArray &bytes, bool warn, PreScan::Refusal *refusal = nullptr);
+    QString problem; // why the last parse() read nothing
 };
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
@@ -112,38 +115,55 @@ QByteArray DocumentSource::asByteArray() const
     return d->bytes;
 }
 
-// The pre-scan and the DOM build; the DOM is null unless the bytes are read. A refusal of the
-// pre-scan is always reported, a syntax error when `warn` is set.
-DocumentSource::DocumentSourcePrivate::Outcome
-DocumentSource::DocumentSourcePrivate::parse(const QByteArray &input, bool warn)
+namespace {
+
+QString refusalText(PreScan::Refusal refusal, qsizetype size)
 {
-    switch (PreScan::scan(input)) {
+    switch (refusal) {
     case PreScan::Refusal::None:
         break;
     case PreScan::Refusal::Depth:
-        qWarning().noquote() << "Elements nested deeper than" << PreScan::MaximumDepth
-                             << "levels; the document is refused";
-        return Refused;
+        return u"Elements nested deeper than %1 levels; the document is refused"_s.arg(
+            PreScan::MaximumDepth);
     case PreScan::Refusal::Attributes:
-        qWarning().noquote() << "An element with more than" << PreScan::MaximumAttributes
-                             << "attributes; the document is refused";
-        return Refused;
+        return u"An element with more than %1 attributes; the document is refused"_s.arg(
+            PreScan::MaximumAttributes);
     case PreScan::Refusal::Expansion:
-        qWarning().noquote() << "Entity references expand to more than"
-                             << PreScan::expansionAllowance(input.size())
-                             << "characters; the document is refused";
-        return Refused;
+        return u"Entity references expand to more than %1 characters; the document is refused"_s
+            .arg(PreScan::expansionAllowance(size));
     }
+    return QString();
+}
 
-    QString errorMessage;
-    int errorLine = 0;
-    if (!dom.setContent(input, true, &errorMessage, &errorLine)) {
-        if (warn)
-            qWarning().noquote() << errorMessage << "on line" << errorLine;
-        dom = QDomDocument();
-        return NotWellFormed;
+} // namespace
+
+// The pre-scan and the DOM build; the DOM is null unless the bytes are read, and `problem` says
+// why. It is written as a warning when `warn` is set.
+DocumentSource::DocumentSourcePrivate::Outcome
+DocumentSource::DocumentSourcePrivate::parse(const QByteArray &input, bool warn,
+                                             PreScan::Refusal *refusal)
+{
+    const PreScan::Refusal scanned = PreScan::scan(input);
+    if (refusal)
+        *refusal = scanned;
+    Outcome outcome = Read;
+    if (scanned != PreScan::Refusal::None) {
+        problem = refusalText(scanned, input.size());
+        outcome = Refused;
+    } else {
+        QString errorMessage;
+        int errorLine = 0;
+        if (!dom.setContent(input, true, &errorMessage, &errorLine)) {
+            problem = errorMessage + u" on line "_s + QString::number(errorLine);
+            outcome = NotWellFormed;
+        }
     }
-    return Read;
+    if (outcome != Read) {
+        dom = QDomDocument();
+        if (warn)
+            qWarning().noquote() << problem;
+    }
+    return outcome;
 }
 
 QDomDocument DocumentSource::asDomDocument() const
@@ -158,32 +178,33 @@ QDomDocument DocumentSource::asDomDocument() const
         return d->dom;
     }
 
-    // A refusal of the pre-scan stands: repairing cannot make a bomb harmless.
-    const DocumentSourcePrivate::Outcome strict = d->parse(d->bytes, false);
+    // A document nested too deep may be so for want of end tags; the other refusals stand, as
+    // the repair keeps the attributes and the entity declarations they are about.
+    PreScan::Refusal refusal = PreScan::Refusal::None;
+    const DocumentSourcePrivate::Outcome strict = d->parse(d->bytes, false, &refusal);
     bool read = strict == DocumentSourcePrivate::Read;
-    if (strict == DocumentSourcePrivate::NotWellFormed
-        || (read && Recovery::needsNamespaceRepair(d->bytes, d->dom))) {
+    const bool repairable = strict == DocumentSourcePrivate::NotWellFormed
+        || (strict == DocumentSourcePrivate::Refused && refusal == PreScan::Refusal::Depth)
+        || (read && Recovery::needsNamespaceRepair(d->bytes, d->dom));
+    if (!repairable && !read)
+        qWarning().noquote() << d->problem;
+    if (repairable) {
+        const QDomDocument strictDom = d->dom;
         Repairs repairs;
         bool doctype = false;
         QByteArray repaired
             = Recovery::repair(d->bytes, &repairs, Recovery::Doctype::Keep, &doctype);
-        const QDomDocument strictDom = d->dom;
         DocumentSourcePrivate::Outcome outcome = repaired.isNull()
             ? DocumentSourcePrivate::Refused
-            : d->parse(repaired, !doctype);
+            : d->parse(repaired, false);
         if (outcome == DocumentSourcePrivate::NotWellFormed && doctype) {
             // Its document type declaration may be what stayed broken.
             repairs.clear();
             repaired = Recovery::repair(d->bytes, &repairs, Recovery::Doctype::Drop);
             outcome = repaired.isNull() ? DocumentSourcePrivate::Refused
-                                        : d->parse(repaired, true);
+                                        : d->parse(repaired, false);
         }
-        if (repaired.isNull()) {
-            qWarning().noquote() << "No element to repair, or the repaired document would "
-                                    "pass"
-                                 << Recovery::outputBound(d->bytes.size())
-                                 << "bytes; the document is refused";
-        } else if (outcome == DocumentSourcePrivate::Read) {
+        if (outcome == DocumentSourcePrivate::Read) {
             if (repairs.isEmpty()) {
                 // The pass changed something it has no kind for: say so all the same.
                 Repair repair;
@@ -195,6 +216,13 @@ QDomDocument DocumentSource::asDomDocument() const
             read = true;
         } else {
             d->dom = strictDom; // null unless only the namespaces were to be repaired
+            if (!read && repaired.isNull())
+                qWarning().noquote() << "No element to repair, or the repaired document would "
+                                        "pass"
+                                     << Recovery::outputBound(d->bytes.size())
+                                     << "bytes; the document is refused";
+            else if (!read)
+                qWarning().noquote() << "Even when repaired:" << d->problem;
         }
     }
     if (read) {

@@ -991,9 +991,10 @@ void Repairer::startTag(qsizetype &i)
             if (attr == u"xmlns") {
                 hasDefaultNamespace = true;
             } else {
-                if (uri.isEmpty()) {
+                const QStringView declared = QStringView(attr).sliced(6);
+                if (uri.isEmpty() || declared == u"xml" || declared == u"xmlns") {
                     rec.add(Repair::MalformedAttribute, tagLine);
-                    continue; // undeclaring a prefix is not XML 1.0
+                    continue; // undeclaring or rebinding these is not allowed
                 }
                 const QString prefix = attr.sliced(6);
                 element.prefixes.append(prefix);

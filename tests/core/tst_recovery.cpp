@@ -27,6 +27,7 @@ private slots:
     void wellFormedUnchanged_data();
     void wellFormedUnchanged();
     void repairRecord();
+    void unclosedItemsPastDepthBound();
     void boundsHold_data();
     void boundsHold();
     void outputBounded_data();
@@ -206,6 +207,23 @@ void tst_Recovery::repairRecord()
     QCOMPARE(repairs.at(1).count, 2);
     QCOMPARE(repairs.at(2).line, 3);
     QVERIFY(!DocumentSource(rss(""), QString(), DocumentSource::Recover).isRecovered());
+}
+
+void tst_Recovery::unclosedItemsPastDepthBound()
+{
+    // Nested as written, the items pass the depth bound; repaired, they are siblings.
+    QByteArray items;
+    for (int i = 0; i < 1500; ++i)
+        items += "<item><title>i" + QByteArray::number(i) + "</title>\n";
+    const QByteArray bytes = rss(items);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"nested deeper"_s));
+    QVERIFY(DocumentSource(bytes, QString()).asDomDocument().isNull());
+    const Outcome outcome = parseBytes(bytes, DocumentSource::Recover);
+    QVERIFY(outcome.feed);
+    QCOMPARE(outcome.feed->items().size(), 1500);
+    // Each new item closes the one before; the channel's end tag closes the last.
+    QCOMPARE(kinds(outcome.repairs), u"unclosed-tag,mismatched-tag"_s);
+    QCOMPARE(outcome.repairs.first().count, 1499);
 }
 
 void tst_Recovery::boundsHold_data()
