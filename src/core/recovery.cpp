@@ -903,6 +903,7 @@ void Repairer::startTag(qsizetype &i)
     bool hasDefaultNamespace = false;
     bool atom03 = false;
     bool selfClosing = false;
+    bool ended = false; // by '>', "/>" or the '<' of the next tag
     qsizetype j = nameEnd;
     while (j < size) {
         const char16_t c = in[j].unicode();
@@ -912,15 +913,18 @@ void Repairer::startTag(qsizetype &i)
         }
         if (c == u'>') {
             ++j;
+            ended = true;
             break;
         }
         if (c == u'/' && j + 1 < size && in[j + 1] == u'>') {
             selfClosing = true;
+            ended = true;
             j += 2;
             break;
         }
         if (c == u'<') {
             rec.add(Repair::MalformedMarkup, lineAt(j));
+            ended = true;
             break; // the tag is cut short; the next one starts here
         }
         const qsizetype attrEnd = readName(j);
@@ -1018,7 +1022,7 @@ void Repairer::startTag(qsizetype &i)
         attributeValue(valueFrom, valueTo);
         out.append(u'"');
     }
-    if (j >= size && !selfClosing && (j == size && (size == 0 || in[size - 1] != u'>')))
+    if (!ended)
         rec.add(Repair::MalformedMarkup, tagLine);
     i = j;
 
@@ -1034,7 +1038,10 @@ void Repairer::startTag(qsizetype &i)
             + (atom03 ? Atom::atom0_3Namespace() : Atom::atom1Namespace()) + u'"';
     }
 
-    if (!selfClosing && !name.contains(u':') && isVoidElement(name)) {
+    // A void element is closed at once, unless its end tag follows right away.
+    if (!selfClosing && !name.contains(u':') && isVoidElement(name)
+        && !(startsWith(j, u"</")
+             && QStringView(in).sliced(j + 2).startsWith(name, Qt::CaseInsensitive))) {
         rec.add(Repair::UnclosedTag, tagLine);
         selfClosing = true;
     }

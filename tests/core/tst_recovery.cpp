@@ -28,6 +28,10 @@ private slots:
     void wellFormedUnchanged();
     void repairRecord();
     void unclosedItemsPastDepthBound();
+    void namespaceVariants_data();
+    void namespaceVariants();
+    void atomRootNamespace_data();
+    void atomRootNamespace();
     void boundsHold_data();
     void boundsHold();
     void outputBounded_data();
@@ -224,6 +228,64 @@ void tst_Recovery::unclosedItemsPastDepthBound()
     // Each new item closes the one before; the channel's end tag closes the last.
     QCOMPARE(kinds(outcome.repairs), u"unclosed-tag,mismatched-tag"_s);
     QCOMPARE(outcome.repairs.first().count, 1499);
+}
+
+void tst_Recovery::namespaceVariants_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("meant"); // null: read as written
+    QTest::newRow("itunes-capitalised") << u"http://www.itunes.com/DTDs/Podcast-1.0.dtd"_s
+                                        << u"http://www.itunes.com/dtds/podcast-1.0.dtd"_s;
+    QTest::newRow("dc-without-slash") << u"http://purl.org/dc/elements/1.1"_s
+                                      << u"http://purl.org/dc/elements/1.1/"_s;
+    QTest::newRow("content-without-slash") << u"http://purl.org/rss/1.0/modules/content"_s
+                                           << u"http://purl.org/rss/1.0/modules/content/"_s;
+    QTest::newRow("media-without-slash") << u"http://search.yahoo.com/mrss"_s
+                                         << u"http://search.yahoo.com/mrss/"_s;
+    QTest::newRow("atom-https") << u"https://www.w3.org/2005/Atom"_s
+                                << u"http://www.w3.org/2005/Atom"_s;
+    QTest::newRow("podcast-http") << u"http://podcastindex.org/namespace/1.0"_s
+                                  << u"https://podcastindex.org/namespace/1.0"_s;
+    QTest::newRow("canonical") << u"http://purl.org/dc/elements/1.1/"_s << QString();
+    QTest::newRow("other-version") << u"http://purl.org/dc/elements/1.2/"_s << QString();
+    QTest::newRow("unknown") << u"http://example.org/ns"_s << QString();
+}
+
+void tst_Recovery::namespaceVariants()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, meant);
+    QCOMPARE(Orvelle::Recovery::canonicalNamespace(written), meant);
+    const QByteArray bytes = "<rss xmlns:x=\"" + written.toUtf8()
+        + "\"><channel><title>t</title><x:a/></channel></rss>";
+    const DocumentSource source(bytes, QString(), DocumentSource::Recover);
+    const QDomElement a = source.asDomDocument()
+                              .documentElement()
+                              .firstChildElement(u"channel"_s)
+                              .lastChildElement();
+    QCOMPARE(a.namespaceURI(), meant.isNull() ? written : meant);
+    QCOMPARE(source.isRecovered(), !meant.isNull());
+}
+
+void tst_Recovery::atomRootNamespace_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("ns");
+    QTest::newRow("1.0") << QByteArray("<feed><title>t</title></feed>")
+                         << u"http://www.w3.org/2005/Atom"_s;
+    QTest::newRow("0.3") << QByteArray("<feed version=\"0.3\"><title>t</title></feed>")
+                         << u"http://purl.org/atom/ns#"_s;
+    QTest::newRow("declared") << QByteArray("<feed xmlns=\"urn:x\"><title>t</title></feed>")
+                              << u"urn:x"_s;
+}
+
+void tst_Recovery::atomRootNamespace()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, ns);
+    const DocumentSource source(bytes, QString(), DocumentSource::Recover);
+    QCOMPARE(source.asDomDocument().documentElement().namespaceURI(), ns);
+    QCOMPARE(source.asDomDocument().documentElement().firstChildElement().namespaceURI(), ns);
 }
 
 void tst_Recovery::boundsHold_data()
