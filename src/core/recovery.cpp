@@ -682,9 +682,11 @@ void Repairer::cdata(qsizetype &i)
 // <!DOCTYPE ...> and stray declarations.
 void Repairer::declaration(qsizetype &i)
 {
-    // To the '>' that ends it, past quotes and an internal subset.
+    // To the '>' that ends it: past quotes and an internal subset in a document type
+    // declaration, the next '>' in anything else, or when the declaration never ends.
     const qsizetype size = in.size();
-    qsizetype j = i + 2;
+    const bool doctype = QStringView(in).sliced(i + 2).startsWith(u"DOCTYPE", Qt::CaseInsensitive);
+    qsizetype j = doctype ? i + 2 : size;
     int bracket = 0;
     char16_t quote = 0;
     for (; j < size; ++j) {
@@ -702,9 +704,14 @@ void Repairer::declaration(qsizetype &i)
             break;
         }
     }
+    const bool ended = j < size;
+    if (!ended) {
+        j = in.indexOf(u'>', i + 2);
+        if (j < 0)
+            j = size;
+    }
     const QStringView whole = QStringView(in).sliced(i, qMin(size, j + 1) - i);
-    const bool doctype = whole.sliced(2).startsWith(u"DOCTYPE", Qt::CaseInsensitive);
-    if (doctype && keepDoctype && !rootSeen && !doctypeSeen && j < size) {
+    if (doctype && ended && keepDoctype && !rootSeen && !doctypeSeen) {
         doctypeSeen = true;
         // The entities it declares stay references; the scan is generous (names inside
         // parameter entities count too), as the DOM reader expands whatever it declares.
