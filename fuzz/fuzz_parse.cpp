@@ -7,7 +7,7 @@
 #include <Orvelle/core/parsercollection.h>
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
-#include "feedwalk.h"
+#include "support/feedwalk.h"
 
 #include <QDomDocument>
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (error != Orvelle::Success)
         FuzzSupport::fail(u"a feed came back with error %1"_s.arg(int(error)));
-    const FeedWalk::Result result = FeedWalk::walkFeed(feed);
+    const TestSupport::WalkResult result = TestSupport::walkFeed(feed);
     if (!result.problem.isNull())
         FuzzSupport::fail(result.problem);
     return 0;

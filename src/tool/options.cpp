@@ -72,6 +72,9 @@ Options parseOptions(const QStringList &arguments)
         u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(
         u"max-size"_s, u"Refuse a document larger than this (default 52428800)."_s, u"BYTES"_s);
+    const QCommandLineOption listFeedsOption(u"list-feeds"_s,
+        u"Print the feeds SOURCE offers, one per line: address, type and title, separated by "
+        "tabs (SOURCE itself when it is a feed)."_s);
     const QCommandLineOption recoverOption(u"recover"_s,
         u"Read a document that is not well-formed XML, or not laid out as its format "
         "expects, by repairing it (see the guide for what is repaired)."_s);
@@ -80,6 +83,7 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
     parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
         helpOption, versionOption });
+    parser.addOption(listFeedsOption);
     parser.addOption(recoverOption);
     parser.addPositionalArgument(
         u"SOURCE"_s, u"A file path, a file:, http: or https: URL, or - for standard input."_s);
@@ -123,6 +127,16 @@ Options parseOptions(const QStringList &arguments)
         options.prefer = prefer;
     }
     options.follow = parser.isSet(followOption);
+    options.listFeeds = parser.isSet(listFeedsOption);
+    if (options.listFeeds) {
+        // These choose how a feed is read and printed; a list of feeds has no such choice.
+        for (const QCommandLineOption *other :
+            { &formatOption, &preferOption, &followOption, &recoverOption }) {
+            if (parser.isSet(*other))
+                return usageError(u"--list-feeds cannot be combined with --%1"_s.arg(
+                    other->names().constFirst()));
+        }
+    }
     options.recover = parser.isSet(recoverOption);
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();

@@ -26,6 +26,7 @@ struct Options
     bool recover = false; // read documents that are not well-formed by repairing them
     int timeoutMsecs = 0; // 0: the retriever's default
     qint64 maximumSize = 0; // 0: the retriever's default
+    bool listFeeds = false; // print the feeds SOURCE offers instead of reading it
 };
 
 /// Reads the command line (arguments include the program name first).

@@ -2,10 +2,10 @@
 #include <Orvelle/core/parse.h>
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
+#include "support/fixtures.h"
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -209,9 +209,9 @@ void tst_DocumentSource::wideEncodings()
 
 void tst_DocumentSource::htmlEntitiesWithExternalDtd()
 {
-    QFile file(QFINDTESTDATA("data/rss-0.91-html-entities.xml"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Orvelle::FeedPtr feed = Orvelle::parse(DocumentSource(file.readAll(), QString()));
+    const QByteArray bytes = TestSupport::readTestData(u"rss-0.91-html-entities.xml"_s);
+    QVERIFY(!bytes.isNull());
+    const Orvelle::FeedPtr feed = Orvelle::parse(DocumentSource(bytes, QString()));
     QVERIFY(feed);
     QCOMPARE(feed->title(), u"Gr\u00fc\u00dfe"_s);
     QCOMPARE(feed->description(), u"Und tsch\u00fcss."_s);

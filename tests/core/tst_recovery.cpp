@@ -8,9 +8,9 @@
 #include <Orvelle/model/item.h>
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
+#include "support/fixtures.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,14 +39,6 @@ private slots:
 };
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
 struct Outcome
 {
@@ -142,7 +134,7 @@ void tst_Recovery::brokenFixtures()
     QFETCH(int, line);
     QFETCH(QStringList, items);
     QFETCH(QString, marker);
-    const QByteArray bytes = readFile(QFINDTESTDATA(u"data/recovery/"_s + file + u".xml"_s));
+    const QByteArray bytes = TestSupport::readFile(QFINDTESTDATA(u"data/recovery/"_s + file + u".xml"_s));
     QVERIFY(!bytes.isEmpty());
 
     // Off by default: the strict reading, and no record of repairs. Its warning, when the
@@ -182,7 +174,7 @@ void tst_Recovery::wellFormedUnchanged_data()
 void tst_Recovery::wellFormedUnchanged()
 {
     QFETCH(QString, path);
-    const QByteArray bytes = readFile(QFINDTESTDATA(path));
+    const QByteArray bytes = TestSupport::readFile(QFINDTESTDATA(path));
     QVERIFY(!bytes.isEmpty());
     const Outcome strict = parseBytes(bytes, DocumentSource::NoOptions);
     const Outcome recovered = parseBytes(bytes, DocumentSource::Recover);

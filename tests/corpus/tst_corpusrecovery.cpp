@@ -6,7 +6,7 @@
 #include <Orvelle/core/parsercollection.h>
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
-#include "feedwalk.h"
+#include "support/feedwalk.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -113,7 +113,7 @@ void tst_CorpusRecovery::recover()
     } // the feed must outlive its source
     const int error = Orvelle::parserCollection()->lastError();
     if (recovered) {
-        const FeedWalk::Result walk = FeedWalk::walkFeed(recovered);
+        const TestSupport::WalkResult walk = TestSupport::walkFeed(recovered);
         QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
     }
 
