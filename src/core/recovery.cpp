@@ -946,7 +946,6 @@ void Repairer::startTag(qsizetype &i)
             ++j;
         qsizetype valueFrom = j;
         qsizetype valueTo = j;
-        bool valid = true;
         if (j < size && in[j] == u'=') {
             ++j;
             while (j < size && isSpace(in[j].unicode()))
@@ -980,20 +979,17 @@ void Repairer::startTag(qsizetype &i)
             rec.add(Repair::MalformedAttribute, lineAt(j));
         }
         if (attr == u"xmlns_" || seen.contains(attr)) {
-            valid = false;
-        }
-        if (!valid) {
             rec.add(Repair::MalformedAttribute, tagLine);
             continue;
         }
         seen.insert(attr);
         const QStringView value = QStringView(in).sliced(valueFrom, valueTo - valueFrom);
         if (attr == u"xmlns" || attr.startsWith(u"xmlns:")) {
-            QString uri = value.trimmed().toString();
-            if (uri.contains(u'&') || uri.contains(u'<') || uri.contains(u'"')) {
-                // Leave odd characters to the value writer.
-            } else {
-                const QString canonical = canonicalNamespace(uri);
+            QString uri = value.toString();
+            // A name with references or markup in it is no known one: written as it stands.
+            const bool plain = !uri.contains(u'&') && !uri.contains(u'<') && !uri.contains(u'"');
+            if (plain) {
+                const QString canonical = canonicalNamespace(value.trimmed());
                 if (!canonical.isNull()) {
                     rec.add(Repair::NamespaceVariant, tagLine);
                     uri = canonical;
@@ -1003,19 +999,22 @@ void Repairer::startTag(qsizetype &i)
                 hasDefaultNamespace = true;
             } else {
                 const QStringView declared = QStringView(attr).sliced(6);
-                if (uri.isEmpty() || declared == u"xml" || declared == u"xmlns") {
+                if (value.trimmed().isEmpty() || declared == u"xml" || declared == u"xmlns") {
                     rec.add(Repair::MalformedAttribute, tagLine);
                     continue; // undeclaring or rebinding these is not allowed
                 }
                 const QString prefix = attr.sliced(6);
                 element.prefixes.append(prefix);
-                if (!declaredAnywhere.contains(prefix))
+                if (plain && !declaredAnywhere.contains(prefix))
                     declaredAnywhere.insert(prefix, uri);
             }
             out.append(u' ');
             out.append(attr);
             out.append(u"=\"");
-            appendEscaped(uri, true);
+            if (plain)
+                out.append(uri);
+            else
+                attributeValue(valueFrom, valueTo);
             out.append(u'"');
             continue;
         }
