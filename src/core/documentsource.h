@@ -36,7 +36,8 @@ public:
 
     QByteArray asByteArray() const;
     /// Parsed once with namespace processing; a null document when the bytes are not
-    /// well-formed XML (or nest deeper than maximumDepth()).
+    /// well-formed XML (or nest deeper than maximumDepth()) and, with Recover, cannot be
+    /// repaired into it.
     QDomDocument asDomDocument() const;
     unsigned int size() const;
     unsigned int hash() const;
