@@ -2,6 +2,8 @@
 
 #include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
+#include "core/oncecache_p.h"
+#include "core/tools_p.h"
 
 #include <QDomElement>
 #include <QStringList>
@@ -13,8 +15,7 @@ namespace Orvelle::Atom {
 class Content::ContentPrivate
 {
 public:
-    Format format = PlainText; // cache, filled by format()
-    bool formatDone = false;
+    OnceCache<Format> format; // filled by format()
 };
 
 Content::Format Content::mapTypeToFormat(const QString &typeIn, const QString &src)
@@ -72,17 +73,13 @@ QString Content::type() const
 
 QString Content::src() const
 {
-    const QString src = attribute(u"src"_s, QString());
+    const QString src = trimmedXmlSpace(attribute(u"src"_s, QString()));
     return src.isEmpty() ? QString() : completeURI(src);
 }
 
 Content::Format Content::format() const
 {
-    if (!d->formatDone) {
-        d->format = mapTypeToFormat(type(), src());
-        d->formatDone = true;
-    }
-    return d->format;
+    return d->format.get([this] { return mapTypeToFormat(type(), src()); });
 }
 
 bool Content::isPlainText() const

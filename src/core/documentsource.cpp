@@ -1,12 +1,16 @@
 #include <Orvelle/core/documentsource.h>
 
 #include "core/entitycodec_p.h"
+#include "core/oncecache_p.h"
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
 
 #include <QDomDocument>
 #include <QList>
 #include <QtDebug>
+
+#include <atomic>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -72,49 +76,6 @@ bool hasExternalSubset(const QDomDocument &dom)
 
 } // namespace
 
-class DocumentSource::DocumentSourcePrivate
-{
-public:
-    QByteArray bytes;
-    QString url;
-    QDomDocument dom; // cache, filled by asDomDocument()
-    bool parsed = true; // set even when parsing failed, so the warning is written once
-    unsigned int hash = 0;
-    bool hashed = true;
-    Options options;
-    Repairs repairs; // filled with the DOM
-
-    enum Outcome { Read, Refused, NotWellFormed };
-    Outcome parse(const QByteArray &bytes, bool warn, PreScan::Refusal *refusal = nullptr);
-    QString problem; // why the last parse() read nothing
-};
-
-DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
-
-DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
-    : d(new DocumentSourcePrivate)
-{
-    d->bytes = source;
-    d->url = url;
-    d->parsed = false;
-    d->hashed = false;
-}
-
-DocumentSource::DocumentSource(const QByteArray &source, const QString &url, Options options)
-    : DocumentSource(source, url)
-{
-    d->options = options;
-}
-
-DocumentSource::DocumentSource(const DocumentSource &other) = default;
-DocumentSource &DocumentSource::operator=(const DocumentSource &other) = default;
-DocumentSource::~DocumentSource() = default;
-
-QByteArray DocumentSource::asByteArray() const
-{
-    return d->bytes;
-}
-
 namespace {
 
 QString refusalText(PreScan::Refusal refusal, qsizetype size)
@@ -135,102 +96,159 @@ QString refusalText(PreScan::Refusal refusal, qsizetype size)
     return QString();
 }
 
-} // namespace
 
-// The pre-scan and the DOM build; the DOM is null unless the bytes are read, and `problem` says
+enum class Outcome { Read, Refused, NotWellFormed };
+
+// The pre-scan and the DOM build; `dom` is null unless the bytes are read, and `problem` says
 // why. It is written as a warning when `warn` is set.
-DocumentSource::DocumentSourcePrivate::Outcome
-DocumentSource::DocumentSourcePrivate::parse(const QByteArray &input, bool warn,
-                                             PreScan::Refusal *refusal)
+Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *problem,
+             PreScan::Refusal *refusal = nullptr)
 {
     const PreScan::Refusal scanned = PreScan::scan(input);
     if (refusal)
         *refusal = scanned;
-    Outcome outcome = Read;
+    Outcome outcome = Outcome::Read;
     if (scanned != PreScan::Refusal::None) {
-        problem = refusalText(scanned, input.size());
-        outcome = Refused;
+        *problem = refusalText(scanned, input.size());
+        outcome = Outcome::Refused;
     } else {
         QString errorMessage;
         int errorLine = 0;
-        if (!dom.setContent(input, true, &errorMessage, &errorLine)) {
-            problem = errorMessage + u" on line "_s + QString::number(errorLine);
-            outcome = NotWellFormed;
+        if (!dom->setContent(input, true, &errorMessage, &errorLine)) {
+            *problem = errorMessage + u" on line "_s + QString::number(errorLine);
+            outcome = Outcome::NotWellFormed;
         }
     }
-    if (outcome != Read) {
-        dom = QDomDocument();
+    if (outcome != Outcome::Read) {
+        *dom = QDomDocument();
         if (warn)
-            qWarning().noquote() << problem;
+            qWarning().noquote() << *problem;
     }
     return outcome;
 }
 
+} // namespace
+
+class DocumentSource::DocumentSourcePrivate
+{
+public:
+    QByteArray bytes;
+    QString url;
+    Options options;
+    QDomDocument parse();
+    QDomDocument recover();
+
+    // Filled by asDomDocument(), even when parsing failed, so the warning is written once.
+    // Copies of one source may be parsed from several threads: the first parses, the others
+    // wait for its tree rather than parse again.
+    QDomDocument dom;
+    Repairs repairs; // filled with the DOM
+    std::atomic<bool> parsed { true };
+    std::mutex parseMutex;
+    OnceCache<unsigned int> hash { 0u };
+};
+
+DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
+
+DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
+    : d(new DocumentSourcePrivate)
+{
+    d->bytes = source;
+    d->url = url;
+    d->parsed = false;
+    d->hash = OnceCache<unsigned int>();
+}
+
+DocumentSource::DocumentSource(const QByteArray &source, const QString &url, Options options)
+    : DocumentSource(source, url)
+{
+    d->options = options;
+}
+
+DocumentSource::DocumentSource(const DocumentSource &other) = default;
+DocumentSource &DocumentSource::operator=(const DocumentSource &other) = default;
+DocumentSource::~DocumentSource() = default;
+
+QByteArray DocumentSource::asByteArray() const
+{
+    return d->bytes;
+}
+
 QDomDocument DocumentSource::asDomDocument() const
 {
-    if (d->parsed)
+    if (d->parsed.load(std::memory_order_acquire))
         return d->dom;
-    d->parsed = true;
-
-    if (!d->options.testFlag(Recover)) {
-        if (d->parse(d->bytes, true) == DocumentSourcePrivate::Read && hasExternalSubset(d->dom))
-            resolveExternalEntities(d->dom);
-        return d->dom;
+    const std::lock_guard<std::mutex> lock(d->parseMutex);
+    if (!d->parsed.load(std::memory_order_relaxed)) {
+        d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
+        d->parsed.store(true, std::memory_order_release);
     }
+    return d->dom;
+}
 
+QDomDocument DocumentSource::DocumentSourcePrivate::parse()
+{
+    QDomDocument document;
+    QString problem;
+    if (read(bytes, true, &document, &problem) == Outcome::Read && hasExternalSubset(document))
+        resolveExternalEntities(document);
+    return document;
+}
+
+// Fills repairs as well.
+QDomDocument DocumentSource::DocumentSourcePrivate::recover()
+{
+    QDomDocument document;
+    QString problem;
     // A document nested too deep may be so for want of end tags; the other refusals stand, as
     // the repair keeps the attributes and the entity declarations they are about.
     PreScan::Refusal refusal = PreScan::Refusal::None;
-    const DocumentSourcePrivate::Outcome strict = d->parse(d->bytes, false, &refusal);
-    bool read = strict == DocumentSourcePrivate::Read;
-    const bool repairable = strict == DocumentSourcePrivate::NotWellFormed
-        || (strict == DocumentSourcePrivate::Refused && refusal == PreScan::Refusal::Depth)
-        || (read && Recovery::needsNamespaceRepair(d->bytes, d->dom));
-    if (!repairable && !read)
-        qWarning().noquote() << d->problem;
+    const Outcome strict = read(bytes, false, &document, &problem, &refusal);
+    bool readable = strict == Outcome::Read;
+    const bool repairable = strict == Outcome::NotWellFormed
+        || (strict == Outcome::Refused && refusal == PreScan::Refusal::Depth)
+        || (readable && Recovery::needsNamespaceRepair(bytes, document));
+    if (!repairable && !readable)
+        qWarning().noquote() << problem;
     if (repairable) {
-        const QDomDocument strictDom = d->dom;
-        Repairs repairs;
+        Repairs found;
         bool doctype = false;
-        QByteArray repaired
-            = Recovery::repair(d->bytes, &repairs, Recovery::Doctype::Keep, &doctype);
-        DocumentSourcePrivate::Outcome outcome = repaired.isNull()
-            ? DocumentSourcePrivate::Refused
-            : d->parse(repaired, false);
-        if (outcome == DocumentSourcePrivate::NotWellFormed && doctype) {
+        QByteArray repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Keep, &doctype);
+        QDomDocument fixed;
+        Outcome outcome = repaired.isNull() ? Outcome::Refused
+                                            : read(repaired, false, &fixed, &problem);
+        if (outcome == Outcome::NotWellFormed && doctype) {
             // Its document type declaration may be what stayed broken.
-            repairs.clear();
-            repaired = Recovery::repair(d->bytes, &repairs, Recovery::Doctype::Drop);
-            outcome = repaired.isNull() ? DocumentSourcePrivate::Refused
-                                        : d->parse(repaired, false);
+            found.clear();
+            repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Drop);
+            outcome = repaired.isNull() ? Outcome::Refused
+                                        : read(repaired, false, &fixed, &problem);
         }
-        if (outcome == DocumentSourcePrivate::Read) {
-            if (repairs.isEmpty()) {
+        if (outcome == Outcome::Read) {
+            if (found.isEmpty()) {
                 // The pass changed something it has no kind for: say so all the same.
                 Repair repair;
                 repair.kind = Repair::MalformedMarkup;
                 repair.count = 1;
-                repairs.append(repair);
+                found.append(repair);
             }
-            d->repairs = repairs;
-            read = true;
-        } else {
-            d->dom = strictDom; // null unless only the namespaces were to be repaired
-            if (!read && repaired.isNull())
-                qWarning().noquote() << "No element to repair, or the repaired document would "
-                                        "pass"
-                                     << Recovery::outputBound(d->bytes.size())
-                                     << "bytes; the document is refused";
-            else if (!read)
-                qWarning().noquote() << "Even when repaired:" << d->problem;
-        }
+            document = fixed;
+            repairs = found;
+            readable = true;
+        } else if (!readable && repaired.isNull()) {
+            qWarning().noquote() << "No element to repair, or the repaired document would pass"
+                                 << Recovery::outputBound(bytes.size())
+                                 << "bytes; the document is refused";
+        } else if (!readable) {
+            qWarning().noquote() << "Even when repaired:" << problem;
+        } // else the strict tree stands: only the namespaces were to be repaired
     }
-    if (read) {
-        Recovery::repairStructure(d->dom, &d->repairs);
-        if (hasExternalSubset(d->dom))
-            resolveExternalEntities(d->dom);
+    if (readable) {
+        Recovery::repairStructure(document, &repairs);
+        if (hasExternalSubset(document))
+            resolveExternalEntities(document);
     }
-    return d->dom;
+    return document;
 }
 
 unsigned int DocumentSource::size() const
@@ -240,20 +258,18 @@ unsigned int DocumentSource::size() const
 
 unsigned int DocumentSource::hash() const
 {
-    if (d->hashed)
-        return d->hash;
-    quint32 h = 0;
-    if (!d->bytes.isEmpty()) {
-        h = 5381;
-        for (const char c : std::as_const(d->bytes)) {
-            if (c == '\0')
-                break; // bytes after an embedded zero do not contribute
-            h = h * 33 + uchar(c);
+    return d->hash.get([this] {
+        quint32 h = 0;
+        if (!d->bytes.isEmpty()) {
+            h = 5381;
+            for (const char c : std::as_const(d->bytes)) {
+                if (c == '\0')
+                    break; // bytes after an embedded zero do not contribute
+                h = h * 33 + uchar(c);
+            }
         }
-    }
-    d->hash = h;
-    d->hashed = true;
-    return h;
+        return h;
+    });
 }
 
 QString DocumentSource::url() const
@@ -273,7 +289,7 @@ bool DocumentSource::isRecovered() const
 
 Repairs DocumentSource::repairs() const
 {
-    asDomDocument();
+    asDomDocument(); // the repairs are made with the tree
     return d->repairs;
 }
 

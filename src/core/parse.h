@@ -27,14 +27,21 @@ enum ErrorCode {
     NotWellFormedXml = 6,
     NoParserAccepted = 7,
     InvalidDocument = 8,
+    NotModified = 9, ///< the loader's source has not changed since the validators it was given
 };
 
 /// The process-wide registry, created on first call; null once the application object is gone.
 ORVELLE_EXPORT ParserCollection<Feed> *parserCollection();
 
 /// Parses with the process-wide registry. Pass a null formatName for no preference; on a null
-/// result, parserCollection()->lastError() tells why.
+/// result, parserCollection()->lastError() tells why. Safe on any number of threads at once;
+/// there, lastError() holds whichever parse finished last: use the overload below.
 ORVELLE_EXPORT FeedPtr parse(const DocumentSource &source, const QString &formatName = QString());
+
+/// The same, with the outcome of this call in *error (when error is not null): Success with a
+/// feed, otherwise why there is none. Exact however many threads parse at once.
+ORVELLE_EXPORT FeedPtr parse(const DocumentSource &source, const QString &formatName,
+                             ErrorCode *error);
 
 } // namespace Orvelle
 

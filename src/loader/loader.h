@@ -2,6 +2,7 @@
 #define ORVELLE_LOADER_LOADER_H
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/loader/fetchinfo.h>
 #include <Orvelle/model/feed.h> // the signal carries a FeedPtr: connecting needs the complete type
 
 #include <QObject>
@@ -17,6 +18,8 @@ class DataRetriever;
 /// Fetches an address through a DataRetriever, parses the bytes and reports the outcome once
 /// with loadingComplete(); it deletes itself right after that signal. Call the accessors from a
 /// slot directly connected to the signal: afterwards the loader is gone.
+/// Like any QObject it belongs to the thread that created it: call it from that thread, whose
+/// event loop delivers the retriever's signal; loaders in different threads are independent.
 class ORVELLE_EXPORT Loader : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,10 @@ public:
     int retrieverError() const; ///< the retriever's own code, 0 before it reported
     /// A feed address found in bytes that did not parse as a feed; empty otherwise.
     QUrl discoveredFeedURL() const;
+    /// What the retriever learnt about the fetch (final address, permanent redirect,
+    /// validators, caching hints), read when it reported; the final address is the requested
+    /// one unless the retriever tells another. Empty before the retriever reported.
+    FetchInfo fetchInfo() const;
 
     /// Stops the load, if any, and reports Aborted; the loader is deleted on return.
     void abort();

@@ -60,6 +60,12 @@ QString retrieverProblem(int code, qint64 maximumSize, int timeoutMsecs)
         return u"cannot be read"_s;
     case NotAFile:
         return u"not a regular file"_s;
+    case DecodingFailed:
+        return u"the body does not decode as its Content-Encoding says"_s;
+    case RedirectWithoutLocation:
+        return u"the server redirected without a Location"_s;
+    case HeaderTooLarge:
+        return u"the answer's headers are larger than 64 KiB"_s;
     default:
         return u"the retriever failed"_s;
     }
@@ -80,8 +86,40 @@ QString errorName(ErrorCode error)
         return u"NoParserAccepted"_s;
     case InvalidDocument:
         return u"InvalidDocument"_s;
+    case NotModified:
+        return u"NotModified"_s;
     }
     return QString::number(int(error));
+}
+
+QJsonValue jsonText(const QByteArray &text)
+{
+    return text.isNull() ? QJsonValue() : QJsonValue(QString::fromLatin1(text));
+}
+
+QJsonValue jsonUrl(const QUrl &url)
+{
+    return url.isEmpty() ? QJsonValue() : QJsonValue(url.toString(QUrl::RemovePassword));
+}
+
+QJsonValue jsonTime(const QDateTime &time)
+{
+    return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
+}
+
+QJsonObject fetchInfoToJson(const FetchInfo &info)
+{
+    QJsonObject http;
+    http.insert(u"status"_s, info.statusCode());
+    http.insert(u"finalUrl"_s, jsonUrl(info.finalUrl()));
+    http.insert(u"permanentRedirect"_s, jsonUrl(info.permanentUrl()));
+    http.insert(u"etag"_s, jsonText(info.etag()));
+    http.insert(u"lastModified"_s, jsonText(info.lastModified()));
+    http.insert(u"maxAge"_s, info.maxAge() < 0 ? QJsonValue() : QJsonValue(double(info.maxAge())));
+    http.insert(u"expires"_s, jsonTime(info.expires()));
+    http.insert(u"retryAfter"_s, jsonTime(info.retryAfter()));
+    http.insert(u"contentType"_s, jsonText(info.contentType()));
+    return http;
 }
 
 QString parseProblem(ErrorCode error, bool empty)
@@ -124,8 +162,9 @@ QString feedLine(const QUrl &url, const QString &type, const QString &title)
 
 } // namespace
 
-ToolRun::ToolRun(const Options &options)
+ToolRun::ToolRun(const Options &options, Result *result)
     : m_options(options)
+    , m_result(result)
 {
 }
 
@@ -134,7 +173,7 @@ ToolRun::~ToolRun() = default;
 void ToolRun::start()
 {
     load(m_options.fromStdin ? QUrl() : m_options.url,
-        m_options.fromStdin ? u"standard input"_s : m_options.source);
+        m_options.fromStdin ? u"standard input"_s : withoutPassword(m_options.source));
 }
 
 void ToolRun::load(const QUrl &url, const QString &name)
@@ -165,12 +204,24 @@ DataRetriever *ToolRun::makeRetriever(const QUrl &url) const
         retriever->setMaximumSize(m_options.maximumSize);
     if (m_options.timeoutMsecs > 0)
         retriever->setTimeout(m_options.timeoutMsecs);
+    retriever->setUserAgent(m_options.userAgent);
+    // Validators belong to SOURCE; the feed a page links to is another resource.
+    if (!m_followed) {
+        retriever->setIfNoneMatch(m_options.ifNoneMatch);
+        retriever->setIfModifiedSince(m_options.ifModifiedSince);
+    }
     return retriever;
 }
 
 void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCode error)
 {
     FeedPtr feed = loadedFeed;
+    m_fetchInfo = loader->fetchInfo();
+    if (error == NotModified) {
+        fail(ExitNotModified,
+            u"%1: not modified (HTTP %2)"_s.arg(m_name).arg(m_fetchInfo.statusCode()));
+        return;
+    }
     if (error == RetrieverFailed || error == Aborted) {
         const int code = loader->retrieverError();
         const qint64 cap = m_options.maximumSize > 0 ? m_options.maximumSize : defaultMaximumSize;
@@ -193,7 +244,8 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     // So does recovery, which the loader does not do.
     m_repairs.clear();
     if ((!m_options.prefer.isNull() || m_options.recover) && m_capture.retrieved) {
-        const DocumentSource source(m_capture.data, m_url.url(),
+        const DocumentSource source(applyTransportCharset(m_capture.data, m_fetchInfo.charset()),
+            m_fetchInfo.finalUrl().url(),
             m_options.recover ? DocumentSource::Recover : DocumentSource::NoOptions);
         feed = parse(source, m_options.prefer);
         ParserCollection<Feed> *collection = parserCollection();
@@ -215,7 +267,7 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
         message += m_options.recover ? u"; --recover could not repair it"_s
                                      : u"; --recover may read it"_s;
     if (!discovered.isEmpty()) {
-        const QString target = discovered.toDisplayString();
+        const QString target = discovered.toDisplayString(QUrl::RemovePassword);
         if (m_options.follow && !m_followed && isHttp(discovered)) {
             m_followed = true;
             const QString name = u"%1 (the feed %2 links to)"_s.arg(target, m_name);
@@ -256,7 +308,12 @@ void ToolRun::print(const FeedPtr &feed)
             object.insert(u"recovered"_s, true);
             object.insert(u"repairs"_s, repairs);
         }
-        text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+        if (isHttp(m_url))
+            object.insert(u"http"_s, fetchInfoToJson(m_fetchInfo));
+        if (m_options.jsonLines)
+            text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+        else
+            text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
         break;
     }
     }
@@ -265,18 +322,15 @@ void ToolRun::print(const FeedPtr &feed)
         for (const Repair &repair : std::as_const(m_repairs))
             kinds.append(u"%1 (line %2, %3\u00d7)"_s.arg(repair.name()).arg(repair.line).arg(
                 repair.count));
-        std::fprintf(stderr, "orvelle: %s was repaired to be read: %s\n",
-            m_name.toLocal8Bit().constData(), kinds.join(u", "_s).toLocal8Bit().constData());
+        const QByteArray note = "orvelle: "
+            + u"%1 was repaired to be read: %2"_s.arg(m_name, kinds.join(u", "_s)).toLocal8Bit()
+            + '\n';
+        if (m_result)
+            m_result->message += note; // printed in order with the output
+        else
+            std::fputs(note.constData(), stderr);
     }
-    const QByteArray bytes = text.toUtf8();
-    const bool written
-        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
-        && std::fflush(stdout) == 0;
-    if (!written) {
-        fail(ExitOutputFailed, u"cannot write to standard output"_s);
-        return;
-    }
-    QCoreApplication::exit(ExitSuccess);
+    succeed(text.toUtf8());
 }
 
 void ToolRun::listFeeds(const FeedPtr &feed)
@@ -286,15 +340,28 @@ void ToolRun::listFeeds(const FeedPtr &feed)
         text = feedLine(
             m_url, feedType(formatName(feed->specificDocument())), htmlToPlainText(feed->title()));
     } else {
-        // Relative addresses stay relative for standard input, which has no address.
-        for (const FeedLink &link : feedLinks(m_capture.data, m_url))
+        // Relative addresses stay relative for standard input, which has no address; those of
+        // a page resolve against where it came from after redirects.
+        const QList<FeedLink> links = feedLinks(m_capture.data, m_fetchInfo.finalUrl(),
+            QString::fromLatin1(m_fetchInfo.charset()));
+        for (const FeedLink &link : links)
             text += feedLine(link.url(), link.type(), link.title());
     }
     if (text.isEmpty()) {
         fail(ExitNotAFeed, u"%1 is not a feed and links to none"_s.arg(m_name));
         return;
     }
-    const QByteArray bytes = text.toUtf8();
+    succeed(text.toUtf8());
+}
+
+void ToolRun::succeed(const QByteArray &bytes)
+{
+    if (m_result) {
+        m_result->output = bytes;
+        m_result->status = ExitSuccess;
+        Q_EMIT finished();
+        return;
+    }
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
         || std::fflush(stdout) != 0) {
         fail(ExitOutputFailed, u"cannot write to standard output"_s);
@@ -305,6 +372,12 @@ void ToolRun::listFeeds(const FeedPtr &feed)
 
 void ToolRun::fail(int status, const QString &message)
 {
+    if (m_result) {
+        m_result->message = "orvelle: " + message.toLocal8Bit() + '\n';
+        m_result->status = status;
+        Q_EMIT finished();
+        return;
+    }
     std::fprintf(stderr, "orvelle: %s\n", message.toLocal8Bit().constData());
     QCoreApplication::exit(status);
 }

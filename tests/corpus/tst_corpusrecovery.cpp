@@ -6,6 +6,7 @@
 #include <Orvelle/core/parsercollection.h>
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
+#include "corpusdir.h"
 #include "support/feedwalk.h"
 
 #include <QDomDocument>
@@ -19,7 +20,7 @@ namespace {
 
 QString corpusDir()
 {
-    return qEnvironmentVariable("ORVELLE_CORPUS_DIR", QStringLiteral(ORVELLE_CORPUS_DIR));
+    return CorpusDir::path();
 }
 
 // What a reader shows of a feed; anonymous RDF nodes get new names on every parse, so the
@@ -65,8 +66,7 @@ private:
 
 void tst_CorpusRecovery::initTestCase()
 {
-    if (!QFile::exists(corpusDir() + u"/manifest.tsv"_s))
-        QSKIP("no corpus found (set ORVELLE_CORPUS_DIR)");
+    ORVELLE_CORPUS_OR_SKIP();
     // The strict parse of a broken file warns; that is expected here.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
         if (type == QtInfoMsg || type == QtFatalMsg)

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,6 +51,13 @@ public:
         QByteArray body;
         bool hang = false;
     };
+    // More header lines (each ending in CRLF) for a route, and an ETag for which a request
+    // that sends it back gets a 304.
+    struct Extra
+    {
+        QByteArray headers;
+        QByteArray etag;
+    };
 
     bool start()
     {
@@ -63,8 +71,10 @@ public:
     }
 
     void route(const QByteArray &path, const Route &route) { m_routes.insert(path, route); }
+    void extra(const QByteArray &path, const Extra &extra) { m_extras.insert(path, extra); }
 
     QList<QByteArray> requests; // paths in the order they were asked for
+    QList<QByteArray> heads; // the request heads, in lower case
 
 private:
     void accept()
@@ -84,6 +94,7 @@ private:
         if (!buffer.contains("\r\n\r\n"))
             return;
         const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        heads.append(buffer.left(buffer.indexOf("\r\n\r\n")).toLower());
         m_buffers.remove(socket);
         const QByteArray path = requestLine.value(1);
         requests.append(path);
@@ -98,16 +109,34 @@ private:
         }
         if (route.hang)
             return;
+        const Extra extra = m_extras.value(path);
+        if (!extra.etag.isEmpty()
+            && heads.constLast().contains("\r\nif-none-match: " + extra.etag.toLower())) {
+            route.status = 304;
+            route.body.clear();
+        }
+        const QByteArray since = "\r\nif-modified-since: ";
+        if (extra.headers.toLower().contains("last-modified: ")
+            && heads.constLast().contains(since)) {
+            const QByteArray headers = extra.headers.toLower();
+            const qsizetype at = headers.indexOf("last-modified: ") + 15;
+            const QByteArray modified = headers.mid(at, headers.indexOf("\r\n", at) - at);
+            if (heads.constLast().contains(since + modified)) {
+                route.status = 304;
+                route.body.clear();
+            }
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status)
             + (route.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + route.type
-            + "\r\nContent-Length: " + QByteArray::number(route.body.size())
-            + "\r\nConnection: close\r\n\r\n" + route.body;
+            + "\r\nContent-Length: " + QByteArray::number(route.body.size()) + "\r\n"
+            + extra.headers + "Connection: close\r\n\r\n" + route.body;
         socket->write(reply);
         socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QHash<QByteArray, Route> m_routes;
+    QHash<QByteArray, Extra> m_extras;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
@@ -142,6 +171,8 @@ private slots:
     void standardInput();
     void preferredFormat_data();
     void preferredFormat();
+    void severalSources_data();
+    void severalSources();
     void helpAndVersion();
     void outputNotWritable();
 
@@ -158,6 +189,14 @@ private slots:
     void follow_data();
     void follow();
     void followFromLocalPage();
+    void conditional_data();
+    void conditional();
+    void conditionalSeveral_data();
+    void conditionalSeveral();
+    void httpJson();
+    void userAgent();
+    void passwordNeverShown_data();
+    void passwordNeverShown();
     void listFeeds_data();
     void listFeeds();
 
@@ -206,6 +245,18 @@ void tst_Tool::initTestCase()
         "/hop/feed.xml", { 200, "text/html", readTestData(u"page-with-feed-link.html"_s), false });
     m_server.route("/slow.xml", { 200, "application/xml", QByteArray(), true });
     m_server.route("/big.xml", { 200, "application/xml", readTestData(u"rss2.xml"_s), false });
+    m_server.route("/no-location", { 302, "text/plain", "moved", false });
+    m_server.route("/false-encoding.xml", { 200, "application/xml", readTestData(u"rss2.xml"_s), false });
+    m_server.extra("/false-encoding.xml", { "Content-Encoding: gzip\r\n", QByteArray() });
+    m_server.route("/cached.xml", { 200, "application/rss+xml", readTestData(u"rss2.xml"_s), false });
+    m_server.extra("/cached.xml",
+        { "ETag: \"v7\"\r\nLast-Modified: Tue, 15 Nov 1994 12:45:26 GMT\r\n"
+          "Cache-Control: max-age=300\r\nExpires: Thu, 01 Dec 1994 16:00:00 GMT\r\n",
+            "\"v7\"" });
+    m_server.route("/moved.xml", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved.xml", { "Location: /cached.xml\r\n", QByteArray() });
+    m_server.route("/moved-page", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved-page", { "Location: /hop/page.html\r\n", QByteArray() });
 }
 
 QString tst_Tool::data(const QString &name)
@@ -502,6 +553,60 @@ void tst_Tool::preferredFormat()
     }
 }
 
+void tst_Tool::severalSources_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("one-job") << u"1"_s;
+    QTest::newRow("more-jobs-than-sources") << u"16"_s;
+    QTest::newRow("core-count") << QString();
+}
+
+void tst_Tool::severalSources()
+{
+    QFETCH(QString, jobs);
+    // Failures of both kinds between feeds of every format: the worst code is the status.
+    const QString missing = QFileInfo(data(u"rss2.xml"_s)).absolutePath() + u"/missing.xml"_s;
+    const QStringList sources = { data(u"rss2.xml"_s), missing, data(u"atom.xml"_s),
+        data(u"xhtml-page.xml"_s), data(u"rdf.xml"_s) };
+    QStringList arguments = { u"--format"_s, u"json"_s };
+    if (!jobs.isNull())
+        arguments << u"--jobs"_s << jobs;
+    const Run result = run(arguments + sources);
+    QCOMPARE(result.status, 4);
+
+    // One JSON object per line, in the order given, each the one a call of its own prints.
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().isEmpty());
+    const QStringList feeds = { sources.at(0), sources.at(2), sources.at(4) };
+    for (qsizetype i = 0; i < feeds.size(); ++i) {
+        const Run alone = run({ u"--format"_s, u"json"_s, feeds.at(i) });
+        QCOMPARE(alone.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(lines.at(i)).object(),
+            QJsonDocument::fromJson(alone.out).object());
+    }
+    // The failures, one line each, in the same order.
+    const QList<QByteArray> messages = result.err.split('\n');
+    QCOMPARE(messages.size(), 3);
+    QVERIFY2(messages.at(0).startsWith("orvelle: cannot load ")
+            && messages.at(0).contains("missing.xml"),
+        result.err.constData());
+    QVERIFY2(messages.at(1).contains("xhtml-page.xml is not a feed"), result.err.constData());
+
+    // The feed lists too, each source's lines in their place.
+    QStringList listing = { u"--list-feeds"_s };
+    if (!jobs.isNull())
+        listing << u"--jobs"_s << jobs;
+    const Run lists = run(listing
+        + QStringList { sources.at(0), sources.at(3), data(u"page-with-feed-link.html"_s) });
+    QCOMPARE(lists.status, 4);
+    const QList<QByteArray> found = lists.out.split('\n');
+    QCOMPARE(found.size(), 3);
+    QVERIFY2(found.at(0).contains("rss2.xml\t"), lists.out.constData());
+    QVERIFY2(found.at(1).contains("feed.xml\t"), lists.out.constData());
+    QVERIFY(isOneMessage(lists.err));
+}
+
 void tst_Tool::helpAndVersion()
 {
     Run result = run({ u"--help"_s });
@@ -538,7 +643,10 @@ void tst_Tool::usageErrors_data()
     QTest::addColumn<QString>("message");
     const QString feed = QFINDTESTDATA("data/rss2.xml");
     QTest::newRow("no-source") << QStringList() << u"no SOURCE"_s;
-    QTest::newRow("two-sources") << QStringList { feed, feed } << u"one SOURCE"_s;
+    QTest::newRow("stdin-twice") << QStringList { u"-"_s, feed, u"-"_s } << u"once"_s;
+    QTest::newRow("second-source-unsupported")
+        << QStringList { feed, u"ftp://example.org/feed.xml"_s } << u"ftp"_s;
+    QTest::newRow("jobs-zero") << QStringList { u"--jobs"_s, u"0"_s, feed, feed } << u"--jobs"_s;
     QTest::newRow("empty-source") << QStringList { QString() } << u"empty"_s;
     QTest::newRow("unknown-option") << QStringList { u"--colour"_s, feed } << u"colour"_s;
     QTest::newRow("format-missing-value") << QStringList { feed, u"--format"_s } << u"format"_s;
@@ -694,6 +802,10 @@ void tst_Tool::http_data()
         << QStringList { u"--max-size"_s, u"200"_s } << u"/big.xml"_s << 3 << u"200 bytes"_s;
     QTest::newRow("timeout") << QStringList { u"--timeout"_s, u"0.3"_s } << u"/slow.xml"_s << 3
                              << u"0.3 seconds"_s;
+    QTest::newRow("redirect-without-location")
+        << QStringList() << u"/no-location"_s << 3 << u"without a Location (retriever error -11)"_s;
+    QTest::newRow("false-content-encoding") << QStringList() << u"/false-encoding.xml"_s << 3
+                                            << u"does not decode as its Content-Encoding says (retriever error -10)"_s;
 }
 
 void tst_Tool::http()
@@ -786,6 +898,123 @@ void tst_Tool::followFromLocalPage()
     QVERIFY2(result.err.contains("not followed"), result.err.constData());
 }
 
+void tst_Tool::conditional_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no-validators") << QStringList() << 0;
+    QTest::newRow("etag-matches") << QStringList { u"--if-none-match"_s, u"\"v7\""_s } << 5;
+    QTest::newRow("etag-stale") << QStringList { u"--if-none-match"_s, u"\"v6\""_s } << 0;
+    QTest::newRow("not-modified-since")
+        << QStringList { u"--if-modified-since"_s, u"Tue, 15 Nov 1994 12:45:26 GMT"_s } << 5;
+    QTest::newRow("since-as-iso-date")
+        << QStringList { u"--if-modified-since"_s, u"1994-11-15T12:45:26Z"_s } << 5;
+    QTest::newRow("modified-since")
+        << QStringList { u"--if-modified-since"_s, u"Mon, 14 Nov 1994 12:45:26 GMT"_s } << 0;
+}
+
+void tst_Tool::conditional()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    const Run result = run(options + QStringList { m_server.url(u"/cached.xml"_s) });
+    QCOMPARE(result.status, status);
+    if (status == 5) {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+        QVERIFY2(result.err.contains("not modified"), result.err.constData());
+    } else {
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QVERIFY(result.out.contains("title: #Harbour Notes#"));
+    }
+}
+
+void tst_Tool::conditionalSeveral_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("feeds"); // JSON lines printed
+    // Not modified is no failure: a failure outranks it, a success does not hide it.
+    QTest::newRow("unchanged-and-changed") << QStringList { u"/cached.xml"_s, u"/feed.xml"_s } << 5 << 1;
+    QTest::newRow("unchanged-and-failed") << QStringList { u"/cached.xml"_s, u"/missing.xml"_s } << 3
+                                          << 0;
+}
+
+void tst_Tool::conditionalSeveral()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(int, status);
+    QFETCH(int, feeds);
+    QStringList arguments { u"--format"_s, u"json"_s, u"--if-none-match"_s, u"\"v7\""_s };
+    for (const QString &path : paths)
+        arguments.append(m_server.url(path));
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(int(result.out.count('\n')), feeds);
+    QVERIFY2(result.err.contains("not modified"), result.err.constData());
+}
+
+void tst_Tool::httpJson()
+{
+    const Run result = run({ u"--format"_s, u"json"_s, m_server.url(u"/moved.xml"_s) });
+    QCOMPARE(result.status, 0);
+    const QJsonObject http = QJsonDocument::fromJson(result.out).object().value(u"http"_s).toObject();
+    QCOMPARE(keysOf(http),
+        sorted({ u"status"_s, u"finalUrl"_s, u"permanentRedirect"_s, u"etag"_s, u"lastModified"_s,
+            u"maxAge"_s, u"expires"_s, u"retryAfter"_s, u"contentType"_s }));
+    QCOMPARE(http.value(u"status"_s).toInt(), 200);
+    QCOMPARE(http.value(u"finalUrl"_s).toString(), m_server.url(u"/cached.xml"_s));
+    QCOMPARE(http.value(u"permanentRedirect"_s).toString(), m_server.url(u"/cached.xml"_s));
+    QCOMPARE(http.value(u"etag"_s).toString(), u"\"v7\""_s);
+    QCOMPARE(http.value(u"lastModified"_s).toString(), u"Tue, 15 Nov 1994 12:45:26 GMT"_s);
+    QCOMPARE(http.value(u"maxAge"_s).toInt(), 300);
+    QCOMPARE(http.value(u"expires"_s).toString(), u"1994-12-01T16:00:00Z"_s);
+    QVERIFY(http.value(u"retryAfter"_s).isNull());
+    QCOMPARE(http.value(u"contentType"_s).toString(), u"application/rss+xml"_s);
+
+    // Not for files.
+    const Run file = run({ u"--format"_s, u"json"_s, data(u"rss2.xml"_s) });
+    QCOMPARE(file.status, 0);
+    QVERIFY(!QJsonDocument::fromJson(file.out).object().contains(u"http"_s));
+}
+
+void tst_Tool::userAgent()
+{
+    m_server.heads.clear();
+    const Run result
+        = run({ u"--user-agent"_s, u"Reader/3.1"_s, m_server.url(u"/feed.xml"_s) });
+    QCOMPARE(result.status, 0);
+    QCOMPARE(m_server.heads.size(), 1);
+    QVERIFY2(m_server.heads.first().contains("\r\nuser-agent: reader/3.1"),
+        m_server.heads.first().constData());
+}
+
+void tst_Tool::passwordNeverShown_data()
+{
+    QTest::addColumn<QString>("path"); // after the authority
+    QTest::addColumn<int>("status");
+    QTest::newRow("load-fails") << u"/missing.xml"_s << 3;
+    QTest::newRow("page-links-feed") << u"/page.html"_s << 4;
+}
+
+void tst_Tool::passwordNeverShown()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QString url = m_server.url(path);
+    url.replace(u"http://"_s, u"http://reader:s3cr3t@"_s);
+    const Run result = run({ url });
+    QCOMPARE(result.status, status);
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(!result.err.contains("s3cr3t"), result.err.constData());
+    QVERIFY2(result.err.contains("reader@127.0.0.1"), result.err.constData());
+
+    // Nor in a usage error about the URL.
+    const Run invalid = run({ u"http://reader:s3cr3t@/feed.xml"_s });
+    QCOMPARE(invalid.status, 2);
+    QVERIFY2(!invalid.err.contains("s3cr3t"), invalid.err.constData());
+}
+
 void tst_Tool::listFeeds_data()
 {
     QTest::addColumn<QString>("source"); // a path on the test server, or - for standard input
@@ -812,6 +1041,9 @@ void tst_Tool::listFeeds_data()
     // The user name stays in the addresses resolved against SOURCE; the password goes.
     QTest::newRow("password-not-printed")
         << u"/feeds.html"_s << u"jo:secret"_s << page << 0 << three;
+    // Relative links resolve against where the page came from after redirects.
+    QTest::newRow("page-moved") << u"/moved-page"_s << QString() << QByteArray() << 0
+                                << QByteArray("%1/hop/feed.xml\tapplication/rss+xml\t\n");
     QTest::newRow("standard-input-keeps-relative")
         << u"-"_s << QString() << page << 0 << QByteArray(three).replace("%1", "");
     QTest::newRow("page-without-feeds")
