@@ -3,6 +3,7 @@
 #include "core/prescan_p.h"
 
 #include <QDomDocument>
+#include <QJsonDocument>
 #include <QtDebug>
 
 namespace Orvelle {
@@ -16,7 +17,29 @@ public:
     bool parsed = true; // set even when parsing failed, so the warning is written once
     unsigned int hash = 0;
     bool hashed = true;
+    QJsonDocument json; // cache, filled by asJsonDocument()
+    bool jsonParsed = false;
 };
+
+namespace {
+
+// JSON text opens with '{' or '[' after white space (and perhaps a byte order mark); XML never
+// does, so such bytes skip the XML reader and its warning, and others skip the JSON reader.
+bool looksLikeJson(const QByteArray &bytes)
+{
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size()) {
+        const char c = bytes.at(i);
+        if (c == '{' || c == '[')
+            return true;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+        ++i;
+    }
+    return false;
+}
+
+} // namespace
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
 
@@ -43,6 +66,8 @@ QDomDocument DocumentSource::asDomDocument() const
     if (d->parsed)
         return d->dom;
     d->parsed = true;
+    if (looksLikeJson(d->bytes))
+        return d->dom;
 
     switch (PreScan::scan(d->bytes)) {
     case PreScan::Refusal::None:
@@ -69,6 +94,16 @@ QDomDocument DocumentSource::asDomDocument() const
         d->dom = QDomDocument();
     }
     return d->dom;
+}
+
+QJsonDocument DocumentSource::asJsonDocument() const
+{
+    if (d->jsonParsed)
+        return d->json;
+    d->jsonParsed = true;
+    if (looksLikeJson(d->bytes))
+        d->json = QJsonDocument::fromJson(d->bytes);
+    return d->json;
 }
 
 unsigned int DocumentSource::size() const

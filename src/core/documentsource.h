@@ -8,6 +8,7 @@
 #include <QString>
 
 class QDomDocument;
+class QJsonDocument;
 
 namespace Orvelle {
 
@@ -26,6 +27,10 @@ public:
     /// Parsed once with namespace processing; a null document when the bytes are not
     /// well-formed XML (or nest deeper than maximumDepth()).
     QDomDocument asDomDocument() const;
+    /// Parsed once; a null document when the bytes are not a JSON object or array in UTF-8.
+    /// Of duplicate keys the last counts; invalid UTF-8 or nesting deeper than 1024 levels
+    /// (the limit of Qt's reader) gives a null document.
+    QJsonDocument asJsonDocument() const;
     unsigned int size() const;
     unsigned int hash() const;
     QString url() const;

@@ -6,7 +6,9 @@
 #include <Orvelle/model/feed.h>
 
 #include <Orvelle/atom/parser.h>
+#include <Orvelle/json/parser.h>
 #include "mapper/atommapper_p.h"
+#include "mapper/jsonmapper_p.h"
 #include "mapper/rdfmapper_p.h"
 #include "mapper/rss2mapper_p.h"
 #include "rdf/parser_p.h"
@@ -39,6 +41,7 @@ ParserCollection<Feed> *parserCollection()
         s_collection->registerParser(new RSS2::Parser, new RSS2Mapper);
         s_collection->registerParser(new Atom::Parser, new AtomMapper);
         s_collection->registerParser(new RDF::Parser, new RDFMapper);
+        s_collection->registerParser(new JSON::Parser, new JSONMapper);
     }
     return s_collection;
 }

@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QHash>
+#include <QJsonDocument>
 #include <QList>
 #include <QSet>
 
@@ -41,7 +42,10 @@ public:
             if (parser->accept(source))
                 return parseWith(parser, source, parser->format());
         }
-        lastErrorCode = source.asDomDocument().isNull() ? NotWellFormedXml : NoParserAccepted;
+        // JSON that no parser takes is well-formed, like XML in no known format.
+        lastErrorCode = source.asDomDocument().isNull() && source.asJsonDocument().isNull()
+            ? NotWellFormedXml
+            : NoParserAccepted;
         return QSharedPointer<T>();
     }
 

@@ -1,0 +1,61 @@
+#include <Orvelle/json/attachment.h>
+
+#include "json/jsontools_p.h"
+#include "rss2/dump_p.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::JSON {
+
+Attachment::Attachment() = default;
+
+Attachment::Attachment(const QJsonObject &object) : Object(object) { }
+
+QString Attachment::url() const
+{
+    return stringMember(object(), "url"_L1);
+}
+
+QString Attachment::mimeType() const
+{
+    return stringMember(object(), "mime_type"_L1);
+}
+
+QString Attachment::title() const
+{
+    return stringMember(object(), "title"_L1);
+}
+
+qint64 Attachment::sizeInBytes() const
+{
+    const QJsonValue value = object().value("size_in_bytes"_L1);
+    // toInteger() gives the default for fractions and for doubles beyond 64 bits.
+    const qint64 size = value.isDouble() ? value.toInteger(0) : 0;
+    return size > 0 ? size : 0;
+}
+
+double Attachment::durationInSeconds() const
+{
+    const QJsonValue value = object().value("duration_in_seconds"_L1);
+    const double duration = value.isDouble() ? value.toDouble() : 0.0;
+    return std::isfinite(duration) && duration > 0 ? duration : 0.0;
+}
+
+QString Attachment::debugInfo() const
+{
+    QString info = RSS2::dumpHeader("Attachment"_L1);
+    RSS2::appendDumpLine(info, "url"_L1, url());
+    RSS2::appendDumpLine(info, "mime_type"_L1, mimeType());
+    RSS2::appendDumpLine(info, "title"_L1, title());
+    if (const qint64 size = sizeInBytes())
+        RSS2::appendDumpLine(info, "size_in_bytes"_L1, QString::number(size));
+    if (const double duration = durationInSeconds())
+        RSS2::appendDumpLine(info, "duration_in_seconds"_L1,
+            QString::number(duration, 'f', QLocale::FloatingPointShortest));
+    info += RSS2::dumpTrailer("Attachment"_L1);
+    return info;
+}
+
+} // namespace Orvelle::JSON

@@ -1,0 +1,138 @@
+#include <Orvelle/json/document.h>
+
+#include <Orvelle/core/documentvisitor.h>
+#include "json/jsontools_p.h"
+#include "rss2/dump_p.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::JSON {
+
+Document::Document() = default;
+
+Document::Document(const QJsonObject &object) : Object(object) { }
+
+Document::Document(const Document &other) = default;
+Document &Document::operator=(const Document &other) = default;
+Document::~Document() = default;
+
+QString Document::version() const
+{
+    return stringMember(object(), "version"_L1);
+}
+
+QString Document::title() const
+{
+    return stringMember(object(), "title"_L1);
+}
+
+QString Document::homePageUrl() const
+{
+    return stringMember(object(), "home_page_url"_L1);
+}
+
+QString Document::feedUrl() const
+{
+    return stringMember(object(), "feed_url"_L1);
+}
+
+QString Document::description() const
+{
+    return stringMember(object(), "description"_L1);
+}
+
+QString Document::userComment() const
+{
+    return stringMember(object(), "user_comment"_L1);
+}
+
+QString Document::nextUrl() const
+{
+    return stringMember(object(), "next_url"_L1);
+}
+
+QString Document::icon() const
+{
+    return stringMember(object(), "icon"_L1);
+}
+
+QString Document::favicon() const
+{
+    return stringMember(object(), "favicon"_L1);
+}
+
+Author Document::author() const
+{
+    const QJsonValue value = object().value("author"_L1);
+    return value.isObject() ? Author(value.toObject()) : Author();
+}
+
+QList<Author> Document::authors() const
+{
+    return objectsIn<Author>(object(), "authors"_L1);
+}
+
+QString Document::language() const
+{
+    return stringMember(object(), "language"_L1);
+}
+
+bool Document::expired() const
+{
+    return object().value("expired"_L1).toBool(false);
+}
+
+QList<Hub> Document::hubs() const
+{
+    return objectsIn<Hub>(object(), "hubs"_L1);
+}
+
+QList<Item> Document::items() const
+{
+    return objectsIn<Item>(object(), "items"_L1);
+}
+
+bool Document::accept(DocumentVisitor *visitor)
+{
+    return visitor->visitJSONDocument(this);
+}
+
+bool Document::isValid() const
+{
+    const QJsonObject members = object();
+    return !isNull() && members.value("title"_L1).isString()
+        && members.value("items"_L1).isArray();
+}
+
+QString Document::debugInfo() const
+{
+    QString info = RSS2::dumpHeader("Document"_L1);
+    RSS2::appendDumpLine(info, "version"_L1, version());
+    RSS2::appendDumpLine(info, "title"_L1, title());
+    RSS2::appendDumpLine(info, "home_page_url"_L1, homePageUrl());
+    RSS2::appendDumpLine(info, "feed_url"_L1, feedUrl());
+    RSS2::appendDumpLine(info, "description"_L1, description());
+    RSS2::appendDumpLine(info, "user_comment"_L1, userComment());
+    RSS2::appendDumpLine(info, "next_url"_L1, nextUrl());
+    RSS2::appendDumpLine(info, "icon"_L1, icon());
+    RSS2::appendDumpLine(info, "favicon"_L1, favicon());
+    RSS2::appendDumpLine(info, "language"_L1, language());
+    if (expired())
+        RSS2::appendDumpLine(info, "expired"_L1, u"true"_s);
+    const Author author = this->author();
+    if (!author.isNull())
+        info += author.debugInfo();
+    const QList<Author> authors = this->authors();
+    for (const Author &each : authors)
+        info += each.debugInfo();
+    const QList<Hub> hubs = this->hubs();
+    for (const Hub &hub : hubs)
+        info += hub.debugInfo();
+    const QList<Item> items = this->items();
+    for (const Item &item : items)
+        info += item.debugInfo();
+    info += RSS2::dumpTrailer("Document"_L1);
+    return info;
+}
+
+} // namespace Orvelle::JSON

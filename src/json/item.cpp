@@ -1,0 +1,152 @@
+#include <Orvelle/json/item.h>
+
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/core/tools.h>
+#include "json/jsontools_p.h"
+#include "rss2/dump_p.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::JSON {
+
+Item::Item() = default;
+
+Item::Item(const QJsonObject &object) : Object(object) { }
+
+Item::Item(const Item &other) = default;
+Item &Item::operator=(const Item &other) = default;
+Item::~Item() = default;
+
+QString Item::id() const
+{
+    const QJsonValue value = object().value("id"_L1);
+    if (value.isString())
+        return value.toString();
+    // Some feeds write numeric ids; the format says to read them as text.
+    if (value.isDouble())
+        return numberText(value);
+    return QString();
+}
+
+QString Item::url() const
+{
+    return stringMember(object(), "url"_L1);
+}
+
+QString Item::externalUrl() const
+{
+    return stringMember(object(), "external_url"_L1);
+}
+
+QString Item::title() const
+{
+    return stringMember(object(), "title"_L1);
+}
+
+QString Item::contentHtml() const
+{
+    return stringMember(object(), "content_html"_L1);
+}
+
+QString Item::contentText() const
+{
+    return stringMember(object(), "content_text"_L1);
+}
+
+QString Item::summary() const
+{
+    return stringMember(object(), "summary"_L1);
+}
+
+QString Item::image() const
+{
+    return stringMember(object(), "image"_L1);
+}
+
+QString Item::bannerImage() const
+{
+    return stringMember(object(), "banner_image"_L1);
+}
+
+uint Item::datePublished() const
+{
+    return parseDate(stringMember(object(), "date_published"_L1), ISODate);
+}
+
+uint Item::dateModified() const
+{
+    return parseDate(stringMember(object(), "date_modified"_L1), ISODate);
+}
+
+Author Item::author() const
+{
+    const QJsonValue value = object().value("author"_L1);
+    return value.isObject() ? Author(value.toObject()) : Author();
+}
+
+QList<Author> Item::authors() const
+{
+    return objectsIn<Author>(object(), "authors"_L1);
+}
+
+QStringList Item::tags() const
+{
+    const QJsonValue value = object().value("tags"_L1);
+    QStringList tags;
+    if (!value.isArray())
+        return tags;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &tag : array) {
+        if (tag.isString())
+            tags.append(tag.toString());
+    }
+    return tags;
+}
+
+QString Item::language() const
+{
+    return stringMember(object(), "language"_L1);
+}
+
+QList<Attachment> Item::attachments() const
+{
+    return objectsIn<Attachment>(object(), "attachments"_L1);
+}
+
+bool Item::accept(SpecificItemVisitor *visitor)
+{
+    return visitor->visitJSONItem(this);
+}
+
+QString Item::debugInfo() const
+{
+    QString info = RSS2::dumpHeader("Item"_L1);
+    RSS2::appendDumpLine(info, "id"_L1, id());
+    RSS2::appendDumpLine(info, "url"_L1, url());
+    RSS2::appendDumpLine(info, "external_url"_L1, externalUrl());
+    RSS2::appendDumpLine(info, "title"_L1, title());
+    RSS2::appendDumpLine(info, "content_html"_L1, contentHtml());
+    RSS2::appendDumpLine(info, "content_text"_L1, contentText());
+    RSS2::appendDumpLine(info, "summary"_L1, summary());
+    RSS2::appendDumpLine(info, "image"_L1, image());
+    RSS2::appendDumpLine(info, "banner_image"_L1, bannerImage());
+    RSS2::appendDumpLine(info, "date_published"_L1, dateTimeToString(datePublished()));
+    RSS2::appendDumpLine(info, "date_modified"_L1, dateTimeToString(dateModified()));
+    RSS2::appendDumpLine(info, "language"_L1, language());
+    const QStringList tags = this->tags();
+    for (const QString &tag : tags)
+        RSS2::appendDumpLine(info, "tag"_L1, tag);
+    const Author author = this->author();
+    if (!author.isNull())
+        info += author.debugInfo();
+    const QList<Author> authors = this->authors();
+    for (const Author &each : authors)
+        info += each.debugInfo();
+    const QList<Attachment> attachments = this->attachments();
+    for (const Attachment &attachment : attachments)
+        info += attachment.debugInfo();
+    info += RSS2::dumpTrailer("Item"_L1);
+    return info;
+}
+
+} // namespace Orvelle::JSON

@@ -1,0 +1,170 @@
+// Field precedence:
+//   title:         "title" as plain text, escaped into HTML > null
+//   link:          "url" > "external_url" (the page a link blog points to) > null
+//   description:   "summary" as plain text, escaped into HTML > null
+//   content:       "content_html" as written > "content_text" as HTML > null
+//   datePublished: "date_published" > "date_modified" > 0
+//   dateUpdated:   "date_modified" > "date_published" > 0
+//   id:            "id" (a number as its decimal text) > "hash:" + MD5 of title, description,
+//                  link and content
+//   authors:       the objects of "authors" (1.1) > "author" (1.0) > the feed's authors
+//   language:      "language" > the feed's "language" > null
+//   enclosures:    every object of "attachments" with a url
+//   categories:    every string of "tags", as the term
+//   comments:      none in the format (-1 and null strings)
+//   additionalProperties: every member but the ones above, keyed by its JSON key ("image",
+//                  "banner_image", "_" extensions, ...); "external_url" too when "url" is the link
+// Members of another type than the format's count as absent; empty strings count for "url" and
+// "id" as absent.
+#include "mapper/itemjsonimpl_p.h"
+
+#include "core/tools_p.h"
+#include <Orvelle/core/tools.h>
+#include <Orvelle/json/attachment.h>
+#include "mapper/categoryjsonimpl_p.h"
+#include "mapper/enclosurejsonimpl_p.h"
+#include "mapper/jsonmapping_p.h"
+#include <Orvelle/model/category.h>
+#include <Orvelle/model/enclosure.h>
+
+#include <QDomElement>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+ItemJSONImpl::ItemJSONImpl(const JSON::Item &item, const FeedDefaults &defaults)
+    : m_item(item)
+    , m_defaults(defaults)
+{
+}
+
+SpecificItemPtr ItemJSONImpl::specificItem() const
+{
+    return SpecificItemPtr(new JSON::Item(m_item));
+}
+
+QString ItemJSONImpl::title() const
+{
+    return JSONMapping::plainTextAsHtml(m_item.title());
+}
+
+QString ItemJSONImpl::link() const
+{
+    const QString url = m_item.url();
+    return url.isEmpty() ? m_item.externalUrl() : url;
+}
+
+QString ItemJSONImpl::description() const
+{
+    return JSONMapping::plainTextAsHtml(m_item.summary());
+}
+
+QString ItemJSONImpl::content() const
+{
+    const QString html = m_item.contentHtml();
+    if (!html.isNull())
+        return html;
+    const QString text = m_item.contentText();
+    return text.isNull() ? text : plainTextToHtml(text);
+}
+
+time_t ItemJSONImpl::datePublished() const
+{
+    const uint published = m_item.datePublished();
+    return published != 0 ? published : m_item.dateModified();
+}
+
+time_t ItemJSONImpl::dateUpdated() const
+{
+    const uint modified = m_item.dateModified();
+    return modified != 0 ? modified : m_item.datePublished();
+}
+
+QString ItemJSONImpl::id() const
+{
+    const QString id = m_item.id();
+    if (!id.isEmpty())
+        return id;
+    // Built from the item's own texts, so the same item gets the same id on every parse.
+    return u"hash:%1"_s.arg(md5HexDigest(title() + description() + link() + content()));
+}
+
+QList<PersonPtr> ItemJSONImpl::authors() const
+{
+    const QList<PersonPtr> own = JSONMapping::persons(m_item.authors(), m_item.author());
+    return own.isEmpty() ? m_defaults.authors : own;
+}
+
+QString ItemJSONImpl::language() const
+{
+    const QString language = m_item.language();
+    return language.isNull() ? m_defaults.language : language;
+}
+
+QList<EnclosurePtr> ItemJSONImpl::enclosures() const
+{
+    const QList<JSON::Attachment> attachments = m_item.attachments();
+    QList<EnclosurePtr> enclosures;
+    for (const JSON::Attachment &attachment : attachments) {
+        if (!attachment.url().isEmpty())
+            enclosures.append(EnclosurePtr(new EnclosureJSONImpl(attachment)));
+    }
+    return enclosures;
+}
+
+QList<CategoryPtr> ItemJSONImpl::categories() const
+{
+    const QStringList tags = m_item.tags();
+    QList<CategoryPtr> categories;
+    categories.reserve(tags.size());
+    for (const QString &tag : tags)
+        categories.append(CategoryPtr(new CategoryJSONImpl(tag)));
+    return categories;
+}
+
+int ItemJSONImpl::commentsCount() const
+{
+    return -1;
+}
+
+QString ItemJSONImpl::commentsLink() const
+{
+    return QString();
+}
+
+QString ItemJSONImpl::commentsFeed() const
+{
+    return QString();
+}
+
+QString ItemJSONImpl::commentPostUri() const
+{
+    return QString();
+}
+
+QMultiMap<QString, QDomElement> ItemJSONImpl::additionalProperties() const
+{
+    static const QList<QStringView> handled = {
+        u"id",
+        u"url",
+        u"external_url",
+        u"title",
+        u"content_html",
+        u"content_text",
+        u"summary",
+        u"date_published",
+        u"date_modified",
+        u"authors",
+        u"author",
+        u"tags",
+        u"language",
+        u"attachments",
+    };
+    // Without a url of its own, external_url is the link; beside one it has no field.
+    static const QList<QStringView> handledBesideUrl = handled.mid(0, 2) + handled.mid(3);
+    return JSONMapping::propertiesOf(
+        m_item.object(), m_item.url().isEmpty() ? handled : handledBesideUrl);
+}
+
+} // namespace Orvelle

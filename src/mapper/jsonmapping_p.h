@@ -1,0 +1,36 @@
+#ifndef ORVELLE_MAPPER_JSONMAPPING_P_H
+#define ORVELLE_MAPPER_JSONMAPPING_P_H
+
+#include <Orvelle/json/author.h>
+#include <Orvelle/json/document.h>
+#include <Orvelle/model/person.h>
+
+#include <QDomElement>
+#include <QJsonObject>
+#include <QList>
+#include <QMultiMap>
+#include <QString>
+#include <QStringView>
+
+namespace Orvelle::JSONMapping {
+
+// Plain text as an HTML fragment, as the other formats give every title.
+QString plainTextAsHtml(const QString &text);
+
+// The author objects of `authors` (1.1), else the one `author` of 1.0, each a new abstract person with the author's
+// url as its uri.
+QList<PersonPtr> persons(const QList<JSON::Author> &authors, const JSON::Author &author);
+
+// The feed's authors by the same rule, for items that name none.
+QList<PersonPtr> feedPersons(const JSON::Document &document);
+
+// Each member of `object` whose key is not in `handled`, keyed by its JSON key. The value is an
+// element named after its JSON type (string, number, boolean, null, array, object) with the key
+// in its attribute "key" and the value as its text: a string as it is, anything else as compact
+// JSON.
+QMultiMap<QString, QDomElement> propertiesOf(
+    const QJsonObject &object, const QList<QStringView> &handled);
+
+} // namespace Orvelle::JSONMapping
+
+#endif
