@@ -4,9 +4,10 @@
 //                 [benchmark flags]
 //   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
 //
-// Modes per feed: dom (QDomDocument::setContent with namespace processing), source
-// (DocumentSource::asDomDocument, which adds the depth pre-scan), parse (parse() to a Feed) and
-// read (parse() plus every abstract field of the feed and of each item).
+// Modes per feed: dom (QDomDocument::setContent with namespace processing; for JSON feeds
+// QJsonDocument::fromJson), source (DocumentSource::asDomDocument, which adds the depth pre-scan;
+// asJsonDocument for JSON), parse (parse() to a Feed) and read (parse() plus every abstract field
+// of the feed and of each item).
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
@@ -21,6 +22,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonDocument>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -147,13 +149,25 @@ quint64 readAll(const Orvelle::FeedPtr &feed)
 struct Kept
 {
     QDomDocument dom;
+    QJsonDocument json;
     Orvelle::FeedPtr feed;
     quint64 sum = 0;
 };
 
-bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
+bool isJson(const std::string &path)
 {
-    if (mode == "dom") {
+    return path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
+
+bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep, bool json)
+{
+    if (json && mode == "dom") {
+        keep.json = QJsonDocument::fromJson(bytes);
+        return !keep.json.isNull();
+    } else if (json && mode == "source") {
+        keep.json = Orvelle::DocumentSource(bytes, QString()).asJsonDocument();
+        return !keep.json.isNull();
+    } else if (mode == "dom") {
         return keep.dom.setContent(bytes, true);
     } else if (mode == "source") {
         keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
@@ -172,7 +186,7 @@ void benchMode(benchmark::State &state, const std::string &path, const std::stri
     const QByteArray bytes = readFile(path);
     for (auto _ : state) {
         Kept keep;
-        if (!runMode(mode, bytes, keep)) {
+        if (!runMode(mode, bytes, keep, isJson(path))) {
             state.SkipWithError("not parsed (format not available?)");
             break;
         }
@@ -227,7 +241,7 @@ int peakChild(const std::string &path, const std::string &mode)
     bool ok = false;
     {
         Kept keep;
-        ok = runMode(mode, bytes, keep);
+        ok = runMode(mode, bytes, keep, isJson(path));
         peak = statusKb("VmHWM");
     } // teardown counts, as it does in the timed loop
     long long instructions = -1;
@@ -315,6 +329,11 @@ double minimum(const std::vector<double> &v)
     return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
+std::string feedPath(const std::string &dir, const std::string &format, int size)
+{
+    return dir + "/" + format + "-" + std::to_string(size) + (format == "json" ? ".json" : ".xml");
+}
+
 std::string caseName(const std::string &format, int size, const std::string &mode)
 {
     return format + "/" + std::to_string(size) + "/" + mode;
@@ -339,7 +358,7 @@ int main(int argc, char **argv)
 
     std::string feeds;
     std::vector<int> sizes = {1000, 10000, 50000};
-    std::vector<std::string> formats = {"rss2", "atom", "rdf"};
+    std::vector<std::string> formats = {"rss2", "atom", "rdf", "json"};
     bool peaks = true;
     int repetitions = 3;
     std::vector<char *> rest = {argv[0]};
@@ -374,7 +393,7 @@ int main(int argc, char **argv)
     std::map<std::string, double> megabytes;
     for (const std::string &format : formats) {
         for (const int size : sizes) {
-            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            const std::string path = feedPath(feeds, format, size);
             megabytes[format + std::to_string(size)] = double(readFile(path).size()) / 1e6;
             for (const char *mode : Modes) {
                 benchmark::RegisterBenchmark(caseName(format, size, mode).c_str(), benchMode, path,
@@ -399,7 +418,8 @@ int main(int argc, char **argv)
     };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : NAN; };
 
-    std::printf("\nTimes: CPU ms, fastest repetition; a = setContent, b = parse(), c = parse() + every field.\n");
+    std::printf("\nTimes: CPU ms, fastest repetition; a = setContent (JSON: QJsonDocument::fromJson),\n"
+                "b = parse(), c = parse() + every field.\n");
     std::printf("%-5s %6s %7s %9s %9s %9s %9s %6s %6s %9s %9s\n", "fmt", "items", "MB", "a ms",
                 "b ms", "c ms", "scan ms", "b/a", "c/a", "c us/item", "scan %a");
     for (const std::string &format : formats) {
@@ -439,7 +459,7 @@ int main(int argc, char **argv)
                 "c/a ins");
     for (const std::string &format : formats) {
         for (const int size : sizes) {
-            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            const std::string path = feedPath(feeds, format, size);
             const Peak pa = measurePeak(self, path, "dom");
             const Peak pb = measurePeak(self, path, "parse");
             const Peak pc = measurePeak(self, path, "read");

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -22,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The length picks the preferred format, so every byte stays document and the seed feeds
     // parse as they are.
-    static const QString formats[] = { QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"no-such"_s };
-    const QString format = formats[size % 5];
+    static const QString formats[]
+        = { QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"json"_s, u"no-such"_s };
+    const QString format = formats[size % std::size(formats)];
     Orvelle::FeedPtr feed;
     {
         const Orvelle::DocumentSource source(

@@ -86,11 +86,41 @@ QString convertNewlines(const QString &text)
 
 QString plainTextToHtml(const QString &text)
 {
-    QString result = text;
-    result.replace(u'&', QLatin1String("&amp;"));
-    result.replace(u'"', QLatin1String("&quot;"));
-    result.replace(u'<', QLatin1String("&lt;"));
-    result.replace(u'\n', QLatin1String("<br/>"));
+    // One pass with the result of replacing &, ", < and the newline in turn, as above; it runs
+    // on every plain-text content.
+    const auto replacement = [](QChar c) -> QLatin1String {
+        switch (c.unicode()) {
+        case u'&':
+            return QLatin1String("&amp;");
+        case u'"':
+            return QLatin1String("&quot;");
+        case u'<':
+            return QLatin1String("&lt;");
+        case u'\n':
+            return QLatin1String("<br/>");
+        default:
+            return QLatin1String();
+        }
+    };
+    qsizetype extra = 0;
+    for (const QChar c : text)
+        extra += replacement(c).size();
+    if (extra == 0)
+        return text.trimmed();
+
+    QString result;
+    result.reserve(text.size() + extra);
+    const QStringView view(text);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QLatin1String with = replacement(view[i]);
+        if (with.isEmpty())
+            continue;
+        result.append(view.sliced(runStart, i - runStart));
+        result.append(with);
+        runStart = i + 1;
+    }
+    result.append(view.sliced(runStart));
     return result.trimmed();
 }
 

@@ -15,22 +15,22 @@ Attachment::Attachment(const QJsonObject &object) : Object(object) { }
 
 QString Attachment::url() const
 {
-    return stringMember(object(), "url"_L1);
+    return stringMember("url"_L1);
 }
 
 QString Attachment::mimeType() const
 {
-    return stringMember(object(), "mime_type"_L1);
+    return stringMember("mime_type"_L1);
 }
 
 QString Attachment::title() const
 {
-    return stringMember(object(), "title"_L1);
+    return stringMember("title"_L1);
 }
 
 qint64 Attachment::sizeInBytes() const
 {
-    const QJsonValue value = object().value("size_in_bytes"_L1);
+    const QJsonValue value = member("size_in_bytes"_L1);
     // toInteger() gives the default for fractions and for doubles beyond 64 bits.
     const qint64 size = value.isDouble() ? value.toInteger(0) : 0;
     return size > 0 ? size : 0;
@@ -38,7 +38,7 @@ qint64 Attachment::sizeInBytes() const
 
 double Attachment::durationInSeconds() const
 {
-    const QJsonValue value = object().value("duration_in_seconds"_L1);
+    const QJsonValue value = member("duration_in_seconds"_L1);
     const double duration = value.isDouble() ? value.toDouble() : 0.0;
     return std::isfinite(duration) && duration > 0 ? duration : 0.0;
 }

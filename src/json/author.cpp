@@ -13,17 +13,17 @@ Author::Author(const QJsonObject &object) : Object(object) { }
 
 QString Author::name() const
 {
-    return stringMember(object(), "name"_L1);
+    return stringMember("name"_L1);
 }
 
 QString Author::url() const
 {
-    return stringMember(object(), "url"_L1);
+    return stringMember("url"_L1);
 }
 
 QString Author::avatar() const
 {
-    return stringMember(object(), "avatar"_L1);
+    return stringMember("avatar"_L1);
 }
 
 QString Author::debugInfo() const

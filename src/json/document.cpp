@@ -18,78 +18,78 @@ Document::~Document() = default;
 
 QString Document::version() const
 {
-    return stringMember(object(), "version"_L1);
+    return stringMember("version"_L1);
 }
 
 QString Document::title() const
 {
-    return stringMember(object(), "title"_L1);
+    return stringMember("title"_L1);
 }
 
 QString Document::homePageUrl() const
 {
-    return stringMember(object(), "home_page_url"_L1);
+    return stringMember("home_page_url"_L1);
 }
 
 QString Document::feedUrl() const
 {
-    return stringMember(object(), "feed_url"_L1);
+    return stringMember("feed_url"_L1);
 }
 
 QString Document::description() const
 {
-    return stringMember(object(), "description"_L1);
+    return stringMember("description"_L1);
 }
 
 QString Document::userComment() const
 {
-    return stringMember(object(), "user_comment"_L1);
+    return stringMember("user_comment"_L1);
 }
 
 QString Document::nextUrl() const
 {
-    return stringMember(object(), "next_url"_L1);
+    return stringMember("next_url"_L1);
 }
 
 QString Document::icon() const
 {
-    return stringMember(object(), "icon"_L1);
+    return stringMember("icon"_L1);
 }
 
 QString Document::favicon() const
 {
-    return stringMember(object(), "favicon"_L1);
+    return stringMember("favicon"_L1);
 }
 
 Author Document::author() const
 {
-    const QJsonValue value = object().value("author"_L1);
+    const QJsonValue value = member("author"_L1);
     return value.isObject() ? Author(value.toObject()) : Author();
 }
 
 QList<Author> Document::authors() const
 {
-    return objectsIn<Author>(object(), "authors"_L1);
+    return objectsIn<Author>(member("authors"_L1));
 }
 
 QString Document::language() const
 {
-    return stringMember(object(), "language"_L1);
+    return stringMember("language"_L1);
 }
 
 bool Document::expired() const
 {
-    return object().value("expired"_L1).toBool(false);
+    return member("expired"_L1).toBool(false);
 }
 
 QList<Hub> Document::hubs() const
 {
-    return objectsIn<Hub>(object(), "hubs"_L1);
+    return objectsIn<Hub>(member("hubs"_L1));
 }
 
 QList<Item> Document::items() const
 {
-    return objectsIn<Item>(object(), "items"_L1);
+    return objectsIn<Item>(member("items"_L1));
 }
 
 bool Document::accept(DocumentVisitor *visitor)

@@ -13,12 +13,12 @@ Hub::Hub(const QJsonObject &object) : Object(object) { }
 
 QString Hub::type() const
 {
-    return stringMember(object(), "type"_L1);
+    return stringMember("type"_L1);
 }
 
 QString Hub::url() const
 {
-    return stringMember(object(), "url"_L1);
+    return stringMember("url"_L1);
 }
 
 QString Hub::debugInfo() const

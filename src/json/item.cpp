@@ -19,7 +19,7 @@ Item::~Item() = default;
 
 QString Item::id() const
 {
-    const QJsonValue value = object().value("id"_L1);
+    const QJsonValue value = member("id"_L1);
     if (value.isString())
         return value.toString();
     // Some feeds write numeric ids; the format says to read them as text.
@@ -30,68 +30,68 @@ QString Item::id() const
 
 QString Item::url() const
 {
-    return stringMember(object(), "url"_L1);
+    return stringMember("url"_L1);
 }
 
 QString Item::externalUrl() const
 {
-    return stringMember(object(), "external_url"_L1);
+    return stringMember("external_url"_L1);
 }
 
 QString Item::title() const
 {
-    return stringMember(object(), "title"_L1);
+    return stringMember("title"_L1);
 }
 
 QString Item::contentHtml() const
 {
-    return stringMember(object(), "content_html"_L1);
+    return stringMember("content_html"_L1);
 }
 
 QString Item::contentText() const
 {
-    return stringMember(object(), "content_text"_L1);
+    return stringMember("content_text"_L1);
 }
 
 QString Item::summary() const
 {
-    return stringMember(object(), "summary"_L1);
+    return stringMember("summary"_L1);
 }
 
 QString Item::image() const
 {
-    return stringMember(object(), "image"_L1);
+    return stringMember("image"_L1);
 }
 
 QString Item::bannerImage() const
 {
-    return stringMember(object(), "banner_image"_L1);
+    return stringMember("banner_image"_L1);
 }
 
 uint Item::datePublished() const
 {
-    return parseDate(stringMember(object(), "date_published"_L1), ISODate);
+    return parseDate(stringMember("date_published"_L1), ISODate);
 }
 
 uint Item::dateModified() const
 {
-    return parseDate(stringMember(object(), "date_modified"_L1), ISODate);
+    return parseDate(stringMember("date_modified"_L1), ISODate);
 }
 
 Author Item::author() const
 {
-    const QJsonValue value = object().value("author"_L1);
+    const QJsonValue value = member("author"_L1);
     return value.isObject() ? Author(value.toObject()) : Author();
 }
 
 QList<Author> Item::authors() const
 {
-    return objectsIn<Author>(object(), "authors"_L1);
+    return objectsIn<Author>(member("authors"_L1));
 }
 
 QStringList Item::tags() const
 {
-    const QJsonValue value = object().value("tags"_L1);
+    const QJsonValue value = member("tags"_L1);
     QStringList tags;
     if (!value.isArray())
         return tags;
@@ -105,12 +105,12 @@ QStringList Item::tags() const
 
 QString Item::language() const
 {
-    return stringMember(object(), "language"_L1);
+    return stringMember("language"_L1);
 }
 
 QList<Attachment> Item::attachments() const
 {
-    return objectsIn<Attachment>(object(), "attachments"_L1);
+    return objectsIn<Attachment>(member("attachments"_L1));
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)

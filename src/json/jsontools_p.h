@@ -21,10 +21,9 @@ inline QString stringMember(const QJsonObject &object, QLatin1String key)
 // others in their shortest form that reads back the same, never with an exponent.
 QString numberText(const QJsonValue &value);
 
-// A T for each object in the array member `key`; other entries and other types are skipped.
-template <typename T> QList<T> objectsIn(const QJsonObject &object, QLatin1String key)
+// A T for each object in an array value; other entries and other types are skipped.
+template <typename T> QList<T> objectsIn(const QJsonValue &value)
 {
-    const QJsonValue value = object.value(key);
     if (!value.isArray())
         return QList<T>();
     const QJsonArray array = value.toArray();

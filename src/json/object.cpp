@@ -7,20 +7,9 @@
 
 namespace Orvelle::JSON {
 
-class Object::ObjectPrivate
-{
-public:
-    QJsonObject object;
-    bool null = true;
-};
+Object::Object() = default;
 
-Object::Object() : d(new ObjectPrivate) { }
-
-Object::Object(const QJsonObject &object) : d(new ObjectPrivate)
-{
-    d->object = object;
-    d->null = false;
-}
+Object::Object(const QJsonObject &object) : m_object(object), m_null(false) { }
 
 Object::Object(const Object &other) = default;
 Object &Object::operator=(const Object &other) = default;
@@ -28,12 +17,23 @@ Object::~Object() = default;
 
 bool Object::isNull() const
 {
-    return d->null;
+    return m_null;
 }
 
 QJsonObject Object::object() const
 {
-    return d->object;
+    return m_object;
+}
+
+QJsonValue Object::member(QLatin1String key) const
+{
+    return m_object.value(key);
+}
+
+QString Object::stringMember(QLatin1String key) const
+{
+    const QJsonValue value = m_object.value(key);
+    return value.isString() ? value.toString() : QString();
 }
 
 QString numberText(const QJsonValue &value)

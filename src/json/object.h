@@ -4,7 +4,9 @@
 #include <Orvelle/core/orvelleglobal.h>
 
 #include <QJsonObject>
-#include <QSharedPointer>
+#include <QJsonValue>
+#include <QLatin1String>
+#include <QString>
 
 namespace Orvelle::JSON {
 
@@ -23,9 +25,17 @@ public:
     /// The members as written; empty for a null object.
     QJsonObject object() const;
 
+protected:
+    /// The member `key`; undefined when absent. Reads the shared object without copying it.
+    QJsonValue member(QLatin1String key) const;
+    /// The member `key` when it is a string, else a null string.
+    QString stringMember(QLatin1String key) const;
+
 private:
-    class ObjectPrivate;
-    QSharedPointer<ObjectPrivate> d;
+    // QJsonObject is itself a handle on Qt's shared record of the members: copies share it, and
+    // a record of our own around it would cost one more allocation per item, author and file.
+    QJsonObject m_object;
+    bool m_null = true;
 };
 
 } // namespace Orvelle::JSON

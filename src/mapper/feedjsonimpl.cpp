@@ -23,6 +23,8 @@
 
 #include <QDomElement>
 
+using namespace Qt::StringLiterals;
+
 namespace Orvelle {
 
 FeedJSONImpl::FeedJSONImpl(const QSharedPointer<JSON::Document> &doc)
@@ -38,13 +40,14 @@ SpecificDocumentPtr FeedJSONImpl::specificDocument() const
 QList<ItemPtr> FeedJSONImpl::items() const
 {
     // Items without authors or language of their own take the feed's, looked up once here.
+    // Each item is made with its reference count in one allocation: a feed may have thousands.
     const ItemJSONImpl::FeedDefaults defaults {
-        JSONMapping::feedPersons(*m_doc), m_doc->language() };
+        JSONMapping::personsOf(m_doc->object()), m_doc->language() };
     const QList<JSON::Item> items = m_doc->items();
     QList<ItemPtr> result;
     result.reserve(items.size());
     for (const JSON::Item &item : items)
-        result.append(ItemPtr(new ItemJSONImpl(item, defaults)));
+        result.append(QSharedPointer<ItemJSONImpl>::create(item, defaults));
     return result;
 }
 
@@ -81,7 +84,7 @@ ImagePtr FeedJSONImpl::icon() const
 
 QList<PersonPtr> FeedJSONImpl::authors() const
 {
-    return JSONMapping::feedPersons(*m_doc);
+    return JSONMapping::personsOf(m_doc->object());
 }
 
 QString FeedJSONImpl::language() const
@@ -96,16 +99,17 @@ QString FeedJSONImpl::copyright() const
 
 QMultiMap<QString, QDomElement> FeedJSONImpl::additionalProperties() const
 {
-    static const QList<QStringView> handled = {
-        u"title",
-        u"home_page_url",
-        u"description",
-        u"icon",
-        u"favicon",
-        u"authors",
-        u"author",
-        u"language",
-        u"items",
+        // Sorted, for the binary search.
+static const QList<QLatin1String> handled = {
+        "author"_L1,
+        "authors"_L1,
+        "description"_L1,
+        "favicon"_L1,
+        "home_page_url"_L1,
+        "icon"_L1,
+        "items"_L1,
+        "language"_L1,
+        "title"_L1,
     };
     return JSONMapping::propertiesOf(m_doc->object(), handled);
 }

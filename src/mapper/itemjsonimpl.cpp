@@ -28,6 +28,8 @@
 #include <Orvelle/model/enclosure.h>
 
 #include <QDomElement>
+#include <QJsonObject>
+#include <QJsonValue>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +94,7 @@ QString ItemJSONImpl::id() const
 
 QList<PersonPtr> ItemJSONImpl::authors() const
 {
-    const QList<PersonPtr> own = JSONMapping::persons(m_item.authors(), m_item.author());
+    const QList<PersonPtr> own = JSONMapping::personsOf(m_item.object());
     return own.isEmpty() ? m_defaults.authors : own;
 }
 
@@ -108,7 +110,7 @@ QList<EnclosurePtr> ItemJSONImpl::enclosures() const
     QList<EnclosurePtr> enclosures;
     for (const JSON::Attachment &attachment : attachments) {
         if (!attachment.url().isEmpty())
-            enclosures.append(EnclosurePtr(new EnclosureJSONImpl(attachment)));
+            enclosures.append(QSharedPointer<EnclosureJSONImpl>::create(attachment));
     }
     return enclosures;
 }
@@ -119,7 +121,7 @@ QList<CategoryPtr> ItemJSONImpl::categories() const
     QList<CategoryPtr> categories;
     categories.reserve(tags.size());
     for (const QString &tag : tags)
-        categories.append(CategoryPtr(new CategoryJSONImpl(tag)));
+        categories.append(QSharedPointer<CategoryJSONImpl>::create(tag));
     return categories;
 }
 
@@ -145,26 +147,33 @@ QString ItemJSONImpl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemJSONImpl::additionalProperties() const
 {
-    static const QList<QStringView> handled = {
-        u"id",
-        u"url",
-        u"external_url",
-        u"title",
-        u"content_html",
-        u"content_text",
-        u"summary",
-        u"date_published",
-        u"date_modified",
-        u"authors",
-        u"author",
-        u"tags",
-        u"language",
-        u"attachments",
+        // Sorted, for the binary search.
+static const QList<QLatin1String> handled = {
+        "attachments"_L1,
+        "author"_L1,
+        "authors"_L1,
+        "content_html"_L1,
+        "content_text"_L1,
+        "date_modified"_L1,
+        "date_published"_L1,
+        "external_url"_L1,
+        "id"_L1,
+        "language"_L1,
+        "summary"_L1,
+        "tags"_L1,
+        "title"_L1,
+        "url"_L1,
     };
     // Without a url of its own, external_url is the link; beside one it has no field.
-    static const QList<QStringView> handledBesideUrl = handled.mid(0, 2) + handled.mid(3);
-    return JSONMapping::propertiesOf(
-        m_item.object(), m_item.url().isEmpty() ? handled : handledBesideUrl);
+    static const QList<QLatin1String> handledBesideUrl = [] {
+        QList<QLatin1String> keys = handled;
+        keys.removeOne("external_url"_L1);
+        return keys;
+    }();
+    const QJsonObject members = m_item.object();
+    const QJsonValue url = members.value("url"_L1);
+    const bool urlIsLink = url.isString() && url != QJsonValue(QString());
+    return JSONMapping::propertiesOf(members, urlIsLink ? handledBesideUrl : handled);
 }
 
 } // namespace Orvelle

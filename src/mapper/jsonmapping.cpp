@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::JSONMapping {
@@ -17,22 +19,33 @@ QString plainTextAsHtml(const QString &text)
     return text.isNull() ? text : escapeSpecialCharacters(text);
 }
 
-QList<PersonPtr> persons(const QList<JSON::Author> &authors, const JSON::Author &author)
+namespace {
+
+PersonPtr personOf(const QJsonObject &author)
 {
-    QList<PersonPtr> result;
-    // Version 1.1 feeds may keep the deprecated single author for older readers.
-    const QList<JSON::Author> chosen = !authors.isEmpty() || author.isNull()
-        ? authors
-        : QList<JSON::Author> { author };
-    result.reserve(chosen.size());
-    for (const JSON::Author &each : chosen)
-        result.append(PersonPtr(new PersonImpl(each.name(), each.url(), QString())));
-    return result;
+    return QSharedPointer<PersonImpl>::create(JSON::stringMember(author, "name"_L1),
+        JSON::stringMember(author, "url"_L1), QString());
 }
 
-QList<PersonPtr> feedPersons(const JSON::Document &document)
+} // namespace
+
+QList<PersonPtr> personsOf(const QJsonObject &owner)
 {
-    return persons(document.authors(), document.author());
+    QList<PersonPtr> result;
+    const QJsonValue authors = owner.value("authors"_L1);
+    if (authors.isArray()) {
+        const QJsonArray array = authors.toArray();
+        for (const QJsonValue &author : array) {
+            if (author.isObject())
+                result.append(personOf(author.toObject()));
+        }
+    }
+    if (result.isEmpty()) {
+        const QJsonValue author = owner.value("author"_L1);
+        if (author.isObject())
+            result.append(personOf(author.toObject()));
+    }
+    return result;
 }
 
 namespace {
@@ -80,13 +93,13 @@ QString valueText(const QJsonValue &value)
 } // namespace
 
 QMultiMap<QString, QDomElement> propertiesOf(
-    const QJsonObject &object, const QList<QStringView> &handled)
+    const QJsonObject &object, const QList<QLatin1String> &handled)
 {
     QMultiMap<QString, QDomElement> properties;
-    QDomDocument document; // each element lives on as long as a handle on it
+    QDomDocument document; // built on the first element; each element lives as long as a handle on it
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = it.key();
-        if (handled.contains(QStringView(key)))
+        if (std::binary_search(handled.cbegin(), handled.cend(), key))
             continue;
         const QJsonValue value = it.value();
         QDomElement element = document.createElement(typeName(value));

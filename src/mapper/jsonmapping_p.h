@@ -1,8 +1,6 @@
 #ifndef ORVELLE_MAPPER_JSONMAPPING_P_H
 #define ORVELLE_MAPPER_JSONMAPPING_P_H
 
-#include <Orvelle/json/author.h>
-#include <Orvelle/json/document.h>
 #include <Orvelle/model/person.h>
 
 #include <QDomElement>
@@ -10,26 +8,25 @@
 #include <QList>
 #include <QMultiMap>
 #include <QString>
-#include <QStringView>
+#include <QLatin1String>
 
 namespace Orvelle::JSONMapping {
 
 // Plain text as an HTML fragment, as the other formats give every title.
 QString plainTextAsHtml(const QString &text);
 
-// The author objects of `authors` (1.1), else the one `author` of 1.0, each a new abstract person with the author's
-// url as its uri.
-QList<PersonPtr> persons(const QList<JSON::Author> &authors, const JSON::Author &author);
+// The author objects of "authors" (1.1), else the one "author" of 1.0, of a feed or an item,
+// each a new abstract person with the author's url as its uri. Version 1.1 feeds may keep the
+// deprecated member for older readers. Read from the members directly: a wrapper per author
+// would cost an allocation each on every call.
+QList<PersonPtr> personsOf(const QJsonObject &owner);
 
-// The feed's authors by the same rule, for items that name none.
-QList<PersonPtr> feedPersons(const JSON::Document &document);
-
-// Each member of `object` whose key is not in `handled`, keyed by its JSON key. The value is an
+// Each member of `object` whose key is not in `handled` (sorted), keyed by its JSON key. The value is an
 // element named after its JSON type (string, number, boolean, null, array, object) with the key
 // in its attribute "key" and the value as its text: a string as it is, anything else as compact
 // JSON.
 QMultiMap<QString, QDomElement> propertiesOf(
-    const QJsonObject &object, const QList<QStringView> &handled);
+    const QJsonObject &object, const QList<QLatin1String> &handled);
 
 } // namespace Orvelle::JSONMapping
 
