@@ -380,6 +380,10 @@ void tst_Mapping::additionalProperties()
     const auto properties = linkBlog->items().value(0)->additionalProperties();
     QCOMPARE(properties.uniqueKeys(), QStringList { u"external_url"_s });
     QCOMPARE(properties.value(u"external_url"_s).text(), u"https://b.example/"_s);
+    const FeedPtr emptyUrl = JsonTest::parseBytes(JsonTest::feedJson(
+        QByteArray(), R"("url": "", "external_url": "https://b.example/")"));
+    QVERIFY(emptyUrl);
+    QVERIFY(emptyUrl->items().value(0)->additionalProperties().isEmpty());
 
     // Members read for a field stay out even when they are of the wrong type.
     const FeedPtr mismatched = JsonTest::parseBytes(
