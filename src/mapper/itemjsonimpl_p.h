@@ -6,6 +6,7 @@
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
 
+#include <QDomDocument>
 #include <QList>
 #include <QString>
 
@@ -14,11 +15,12 @@ namespace Orvelle {
 class ItemJSONImpl : public Item
 {
 public:
-    // What an item inherits from its feed.
+    // What an item inherits from its feed, and the owner of its additional properties.
     struct FeedDefaults
     {
         QList<PersonPtr> authors;
         QString language;
+        QDomDocument properties;
     };
 
     ItemJSONImpl(const JSON::Item &item, const FeedDefaults &defaults);

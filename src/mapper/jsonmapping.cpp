@@ -93,10 +93,9 @@ QString valueText(const QJsonValue &value)
 } // namespace
 
 QMultiMap<QString, QDomElement> propertiesOf(
-    const QJsonObject &object, const QList<QLatin1String> &handled)
+    const QJsonObject &object, const QList<QLatin1String> &handled, QDomDocument document)
 {
     QMultiMap<QString, QDomElement> properties;
-    QDomDocument document; // built on the first element; each element lives as long as a handle on it
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = it.key();
         if (std::binary_search(handled.cbegin(), handled.cend(), key))
@@ -108,6 +107,12 @@ QMultiMap<QString, QDomElement> propertiesOf(
         properties.insert(key, element);
     }
     return properties;
+}
+
+QDomDocument propertiesDocument()
+{
+    // Built now, so that every copy of the handle shares the one record.
+    return QDomDocument(QString());
 }
 
 } // namespace Orvelle::JSONMapping
