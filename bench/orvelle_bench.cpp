@@ -12,16 +12,12 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
-#include <Orvelle/model/category.h>
-#include <Orvelle/model/enclosure.h>
 #include <Orvelle/model/feed.h>
-#include <Orvelle/model/image.h>
-#include <Orvelle/model/item.h>
-#include <Orvelle/model/person.h>
+#include "support/feedwalk.h"
+#include "support/fixtures.h"
 
 #include <QByteArray>
 #include <QDomDocument>
-#include <QFile>
 #include <QJsonDocument>
 #include <QString>
 
@@ -48,101 +44,12 @@ const char *const Modes[] = {"dom", "source", "parse", "read"};
 
 QByteArray readFile(const std::string &path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = TestSupport::readFile(QString::fromStdString(path));
+    if (bytes.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         std::exit(1);
     }
-    return file.readAll();
-}
-
-// Sums sizes and values so that nothing read can be optimised away.
-struct Sink
-{
-    quint64 sum = 0;
-    void add(const QString &s) { sum += quint64(s.size()) + (s.isNull() ? 0 : 1); }
-    void add(qint64 v) { sum += quint64(v); }
-};
-
-void readImage(Sink &sink, const Orvelle::ImagePtr &image)
-{
-    sink.add(image->isNull());
-    sink.add(image->url());
-    sink.add(image->title());
-    sink.add(image->link());
-    sink.add(image->description());
-    sink.add(image->width());
-    sink.add(image->height());
-}
-
-void readPersons(Sink &sink, const QList<Orvelle::PersonPtr> &persons)
-{
-    for (const Orvelle::PersonPtr &p : persons) {
-        sink.add(p->isNull());
-        sink.add(p->name());
-        sink.add(p->uri());
-        sink.add(p->email());
-    }
-}
-
-void readCategories(Sink &sink, const QList<Orvelle::CategoryPtr> &categories)
-{
-    for (const Orvelle::CategoryPtr &c : categories) {
-        sink.add(c->isNull());
-        sink.add(c->term());
-        sink.add(c->scheme());
-        sink.add(c->label());
-    }
-}
-
-void readProperties(Sink &sink, const QMultiMap<QString, QDomElement> &properties)
-{
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        sink.add(it.key());
-        sink.add(it.value().isNull());
-    }
-}
-
-quint64 readAll(const Orvelle::FeedPtr &feed)
-{
-    Sink sink;
-    sink.add(feed->title());
-    sink.add(feed->link());
-    sink.add(feed->description());
-    sink.add(feed->language());
-    sink.add(feed->copyright());
-    readImage(sink, feed->image());
-    readImage(sink, feed->icon());
-    readPersons(sink, feed->authors());
-    readCategories(sink, feed->categories());
-    readProperties(sink, feed->additionalProperties());
-    const QList<Orvelle::ItemPtr> items = feed->items();
-    for (const Orvelle::ItemPtr &item : items) {
-        sink.add(item->title());
-        sink.add(item->link());
-        sink.add(item->description());
-        sink.add(item->content());
-        sink.add(qint64(item->datePublished()));
-        sink.add(qint64(item->dateUpdated()));
-        sink.add(item->id());
-        sink.add(item->language());
-        readPersons(sink, item->authors());
-        readCategories(sink, item->categories());
-        for (const Orvelle::EnclosurePtr &e : item->enclosures()) {
-            sink.add(e->isNull());
-            sink.add(e->url());
-            sink.add(e->title());
-            sink.add(e->type());
-            sink.add(e->length());
-            sink.add(e->duration());
-        }
-        sink.add(item->commentsCount());
-        sink.add(item->commentsLink());
-        sink.add(item->commentsFeed());
-        sink.add(item->commentPostUri());
-        readProperties(sink, item->additionalProperties());
-    }
-    return sink.sum + quint64(items.size());
+    return bytes;
 }
 
 // Runs one mode once. The result stays alive in `keep` so that a peak measurement sees it.
@@ -177,7 +84,7 @@ bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep, bool 
     if (!keep.feed)
         return false;
     if (mode == "read")
-        keep.sum = readAll(keep.feed);
+        keep.sum = TestSupport::walkFeed(keep.feed, TestSupport::Reach::Fields).characters;
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
-#include "feedwalk.h"
+#include "support/feedwalk.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (error != Orvelle::Success)
         FuzzSupport::fail(u"a feed came back with error %1"_s.arg(int(error)));
-    const FeedWalk::Result result = FeedWalk::walkFeed(feed);
+    const TestSupport::WalkResult result = TestSupport::walkFeed(feed);
     if (!result.problem.isNull())
         FuzzSupport::fail(result.problem);
     return 0;

@@ -17,8 +17,9 @@ ensure_packages()
     fi
     echo "Installing: ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || return 1
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+    # Another script may hold the dpkg lock (parallel builds on one machine): wait for it.
+    apt-get -o DPkg::Lock::Timeout=600 update -qq || return 1
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
 }
 
 # What building and testing the library needs.

@@ -6,6 +6,7 @@
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
 #include <Orvelle/core/constants.h>
+#include "core/dump_p.h"
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/core/tools.h>
 
@@ -27,43 +28,6 @@ uint extractAtomDate(const ElementWrapper &parent, const QString &tagName);
 // null when the child is missing or empty.
 QString atomChildURI(const ElementWrapper &parent, const QString &tagName);
 
-// The Atom children `localName` of `parent`, each wrapped as T, in document order.
-template <typename T> QList<T> atomChildren(const ElementWrapper &parent, const QString &localName)
-{
-    const QList<QDomElement> elements = parent.elementsByTagNameNS(atom1Namespace(), localName);
-    QList<T> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(T(element));
-    return result;
-}
-
-// The direct child elements of `parent` that are not Atom elements named in `handled`.
-template <typename NameSet>
-QList<QDomElement> unhandledChildren(const QDomElement &parent, const NameSet &handled)
-{
-    const QString atom = atom1Namespace();
-    QList<QDomElement> result;
-    // firstChildElement() and nextSiblingElement() cost several times a plain step.
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement()
-            && (node.namespaceURI() != atom || !handled.contains(node.localName())))
-            result.append(node.toElement());
-    }
-    return result;
-}
-
-// One "label: #value#" line of a dump; an empty value writes nothing.
-inline void appendDebugLine(QString &info, QLatin1String label, const QString &value)
-{
-    if (value.isEmpty())
-        return;
-    info += label;
-    info += QLatin1String(": #");
-    info += value;
-    info += QLatin1String("#\n");
-}
-
 // The dump of the links, categories and people of a feed, a source or an entry.
 template <typename Wrapper> void appendRelationsDebugInfo(QString &info, const Wrapper &wrapper)
 {
@@ -73,11 +37,11 @@ template <typename Wrapper> void appendRelationsDebugInfo(QString &info, const W
     const QList<Category> categories = wrapper.categories();
     for (const Category &category : categories)
         info += category.debugInfo();
-    info += QLatin1String("### Authors: ###################\n");
+    info += Dump::header(QLatin1String("Authors"));
     const QList<Person> authors = wrapper.authors();
     for (const Person &author : authors)
         info += author.debugInfo();
-    info += QLatin1String("### Contributors: ###################\n");
+    info += Dump::header(QLatin1String("Contributors"));
     const QList<Person> contributors = wrapper.contributors();
     for (const Person &contributor : contributors)
         info += contributor.debugInfo();
@@ -87,16 +51,16 @@ template <typename Wrapper> void appendRelationsDebugInfo(QString &info, const W
 // describe a feed, so both must dump alike.
 template <typename Metadata> void appendMetadataDebugInfo(QString &info, const Metadata &metadata)
 {
-    appendDebugLine(info, QLatin1String("title"), metadata.title());
-    appendDebugLine(info, QLatin1String("subtitle"), metadata.subtitle());
-    appendDebugLine(info, QLatin1String("id"), metadata.id());
-    appendDebugLine(info, QLatin1String("rights"), metadata.rights());
-    appendDebugLine(info, QLatin1String("icon"), metadata.icon());
-    appendDebugLine(info, QLatin1String("logo"), metadata.logo());
+    Dump::line(info, QLatin1String("title"), metadata.title(), Dump::OmitEmpty);
+    Dump::line(info, QLatin1String("subtitle"), metadata.subtitle(), Dump::OmitEmpty);
+    Dump::line(info, QLatin1String("id"), metadata.id(), Dump::OmitEmpty);
+    Dump::line(info, QLatin1String("rights"), metadata.rights(), Dump::OmitEmpty);
+    Dump::line(info, QLatin1String("icon"), metadata.icon(), Dump::OmitEmpty);
+    Dump::line(info, QLatin1String("logo"), metadata.logo(), Dump::OmitEmpty);
     const Generator generator = metadata.generator();
     if (!generator.isNull())
         info += generator.debugInfo();
-    appendDebugLine(info, QLatin1String("updated"), dateTimeToString(metadata.updated()));
+    Dump::line(info, QLatin1String("updated"), dateTimeToString(metadata.updated()), Dump::OmitEmpty);
     appendRelationsDebugInfo(info, metadata);
 }
 

@@ -1,6 +1,6 @@
 #include <Orvelle/atom/category.h>
 
-#include "atom/atomtools_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -32,11 +32,11 @@ QString Category::label() const
 
 QString Category::debugInfo() const
 {
-    QString info = u"### Category: ###################\n"_s;
-    info += u"term: #"_s + term() + u"#\n"_s;
-    appendDebugLine(info, "scheme"_L1, scheme());
-    appendDebugLine(info, "label"_L1, label());
-    info += u"### Category end ################\n"_s;
+    QString info = Dump::header("Category"_L1);
+    Dump::line(info, "term"_L1, term(), Dump::OmitNothing);
+    Dump::line(info, "scheme"_L1, scheme(), Dump::OmitEmpty);
+    Dump::line(info, "label"_L1, label(), Dump::OmitEmpty);
+    info += Dump::trailer("Category"_L1);
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include <Orvelle/atom/content.h>
 
+#include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 
 #include <QDomElement>
@@ -134,16 +135,14 @@ QString Content::asString() const
 
 QString Content::debugInfo() const
 {
-    QString info = u"### Content: ###################\n"_s;
-    info += u"type: #"_s + type() + u"#\n"_s;
-    const QString src = this->src();
-    if (!src.isEmpty())
-        info += u"src: #"_s + src + u"#\n"_s;
+    QString info = Dump::header("Content"_L1);
+    Dump::line(info, "type"_L1, type(), Dump::OmitNothing);
+    Dump::line(info, "src"_L1, src(), Dump::OmitEmpty);
     if (isBinary())
-        info += u"binary length: #"_s + QString::number(asByteArray().size()) + u"#\n"_s;
+        Dump::line(info, "binary length"_L1, QString::number(asByteArray().size()));
     else
-        info += u"content: #"_s + asString() + u"#\n"_s;
-    info += u"### Content end ################\n"_s;
+        Dump::line(info, "content"_L1, asString(), Dump::OmitNothing);
+    info += Dump::trailer("Content"_L1);
     return info;
 }
 

@@ -2,12 +2,13 @@
 
 #include "atom/atomtools_p.h"
 #include <Orvelle/core/constants.h>
+#include "core/children_p.h"
+#include "core/dump_p.h"
 #include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/core/tools.h>
 
 #include <QDomElement>
 #include <QList>
-#include <QStringView>
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,7 @@ Entry::~Entry() = default;
 
 QList<Person> Entry::authors() const
 {
-    QList<Person> authors = atomChildren<Person>(*this, u"author"_s);
+    QList<Person> authors = childrenAs<Person>(*this, atom1Namespace(), u"author"_s);
     if (authors.isEmpty())
         authors = source().authors();
     return authors.isEmpty() ? m_feedAuthors : authors;
@@ -32,17 +33,17 @@ QList<Person> Entry::authors() const
 
 QList<Person> Entry::contributors() const
 {
-    return atomChildren<Person>(*this, u"contributor"_s);
+    return childrenAs<Person>(*this, atom1Namespace(), u"contributor"_s);
 }
 
 QList<Category> Entry::categories() const
 {
-    return atomChildren<Category>(*this, u"category"_s);
+    return childrenAs<Category>(*this, atom1Namespace(), u"category"_s);
 }
 
 QList<Link> Entry::links() const
 {
-    return atomChildren<Link>(*this, u"link"_s);
+    return childrenAs<Link>(*this, atom1Namespace(), u"link"_s);
 }
 
 Source Entry::source() const
@@ -87,20 +88,20 @@ Content Entry::content() const
 
 QList<QDomElement> Entry::unhandledElements() const
 {
-    // A dozen names: comparing lengths and texts costs less than hashing every child's name.
-    static const QList<QStringView> handled = {
-        u"author",
-        u"contributor",
-        u"category",
-        u"id",
-        u"link",
-        u"rights",
-        u"source",
-        u"published",
-        u"updated",
-        u"summary",
-        u"title",
-        u"content",
+    static const QString atom = atom1Namespace();
+    static const QList<ElementName> handled = {
+        { atom, u"author"_s },
+        { atom, u"contributor"_s },
+        { atom, u"category"_s },
+        { atom, u"id"_s },
+        { atom, u"link"_s },
+        { atom, u"rights"_s },
+        { atom, u"source"_s },
+        { atom, u"published"_s },
+        { atom, u"updated"_s },
+        { atom, u"summary"_s },
+        { atom, u"title"_s },
+        { atom, u"content"_s },
     };
     return unhandledChildren(element(), handled);
 }
@@ -117,21 +118,21 @@ bool Entry::accept(SpecificItemVisitor *visitor)
 
 QString Entry::debugInfo() const
 {
-    QString info = u"### Entry: ###################\n"_s;
-    appendDebugLine(info, "title"_L1, title());
-    appendDebugLine(info, "summary"_L1, summary());
-    appendDebugLine(info, "id"_L1, id());
+    QString info = Dump::header("Entry"_L1);
+    Dump::line(info, "title"_L1, title(), Dump::OmitEmpty);
+    Dump::line(info, "summary"_L1, summary(), Dump::OmitEmpty);
+    Dump::line(info, "id"_L1, id(), Dump::OmitEmpty);
     const Content content = this->content();
     if (!content.isNull())
         info += content.debugInfo();
-    appendDebugLine(info, "rights"_L1, rights());
-    appendDebugLine(info, "updated"_L1, dateTimeToString(updated()));
-    appendDebugLine(info, "published"_L1, dateTimeToString(published()));
+    Dump::line(info, "rights"_L1, rights(), Dump::OmitEmpty);
+    Dump::line(info, "updated"_L1, dateTimeToString(updated()), Dump::OmitEmpty);
+    Dump::line(info, "published"_L1, dateTimeToString(published()), Dump::OmitEmpty);
     appendRelationsDebugInfo(info, *this);
     const Source source = this->source();
     if (!source.isNull())
         info += source.debugInfo();
-    info += u"### Entry end ################\n"_s;
+    info += Dump::trailer("Entry"_L1);
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include <Orvelle/atom/entrydocument.h>
 
 #include <Orvelle/core/documentvisitor.h>
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +33,10 @@ bool EntryDocument::isValid() const
 
 QString EntryDocument::debugInfo() const
 {
-    QString info = u"### EntryDocument: ##################\n"_s;
+    QString info = Dump::header("EntryDocument"_L1, 18);
     if (!isNull())
         info += entry().debugInfo();
-    info += u"### EntryDocument end ###############\n"_s;
+    info += Dump::trailer("EntryDocument"_L1, 15);
     return info;
 }
 

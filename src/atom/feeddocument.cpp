@@ -2,11 +2,12 @@
 
 #include "atom/atomtools_p.h"
 #include <Orvelle/core/constants.h>
+#include "core/children_p.h"
 #include <Orvelle/core/documentvisitor.h>
+#include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 
 #include <QList>
-#include <QStringView>
 
 using namespace Qt::StringLiterals;
 
@@ -23,22 +24,22 @@ FeedDocument::~FeedDocument() = default;
 
 QList<Person> FeedDocument::authors() const
 {
-    return atomChildren<Person>(*this, u"author"_s);
+    return childrenAs<Person>(*this, atom1Namespace(), u"author"_s);
 }
 
 QList<Person> FeedDocument::contributors() const
 {
-    return atomChildren<Person>(*this, u"contributor"_s);
+    return childrenAs<Person>(*this, atom1Namespace(), u"contributor"_s);
 }
 
 QList<Category> FeedDocument::categories() const
 {
-    return atomChildren<Category>(*this, u"category"_s);
+    return childrenAs<Category>(*this, atom1Namespace(), u"category"_s);
 }
 
 QList<Link> FeedDocument::links() const
 {
-    return atomChildren<Link>(*this, u"link"_s);
+    return childrenAs<Link>(*this, atom1Namespace(), u"link"_s);
 }
 
 Generator FeedDocument::generator() const
@@ -84,7 +85,7 @@ uint FeedDocument::updated() const
 QList<Entry> FeedDocument::entries() const
 {
     const QList<Person> feedAuthors = authors();
-    QList<Entry> entries = atomChildren<Entry>(*this, u"entry"_s);
+    QList<Entry> entries = childrenAs<Entry>(*this, atom1Namespace(), u"entry"_s);
     for (Entry &entry : entries)
         entry.setFeedAuthors(feedAuthors);
     return entries;
@@ -92,21 +93,21 @@ QList<Entry> FeedDocument::entries() const
 
 QList<QDomElement> FeedDocument::unhandledElements() const
 {
-    // A dozen names: comparing lengths and texts costs less than hashing every child's name.
-    static const QList<QStringView> handled = {
-        u"author",
-        u"contributor",
-        u"category",
-        u"generator",
-        u"icon",
-        u"logo",
-        u"id",
-        u"rights",
-        u"title",
-        u"subtitle",
-        u"updated",
-        u"link",
-        u"entry",
+    static const QString atom = atom1Namespace();
+    static const QList<ElementName> handled = {
+        { atom, u"author"_s },
+        { atom, u"contributor"_s },
+        { atom, u"category"_s },
+        { atom, u"generator"_s },
+        { atom, u"icon"_s },
+        { atom, u"logo"_s },
+        { atom, u"id"_s },
+        { atom, u"rights"_s },
+        { atom, u"title"_s },
+        { atom, u"subtitle"_s },
+        { atom, u"updated"_s },
+        { atom, u"link"_s },
+        { atom, u"entry"_s },
     };
     return unhandledChildren(element(), handled);
 }
@@ -123,12 +124,12 @@ bool FeedDocument::isValid() const
 
 QString FeedDocument::debugInfo() const
 {
-    QString info = u"### FeedDocument: ###################\n"_s;
+    QString info = Dump::header("FeedDocument"_L1);
     appendMetadataDebugInfo(info, *this);
     const QList<Entry> entries = this->entries();
     for (const Entry &entry : entries)
         info += entry.debugInfo();
-    info += u"### FeedDocument end ################\n"_s;
+    info += Dump::trailer("FeedDocument"_L1);
     return info;
 }
 

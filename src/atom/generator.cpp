@@ -1,6 +1,6 @@
 #include <Orvelle/atom/generator.h>
 
-#include "atom/atomtools_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -34,11 +34,11 @@ QString Generator::version() const
 
 QString Generator::debugInfo() const
 {
-    QString info = u"### Generator: ###################\n"_s;
-    appendDebugLine(info, "name"_L1, name());
-    appendDebugLine(info, "uri"_L1, uri());
-    appendDebugLine(info, "version"_L1, version());
-    info += u"### Generator end ################\n"_s;
+    QString info = Dump::header("Generator"_L1);
+    Dump::line(info, "name"_L1, name(), Dump::OmitEmpty);
+    Dump::line(info, "uri"_L1, uri(), Dump::OmitEmpty);
+    Dump::line(info, "version"_L1, version(), Dump::OmitEmpty);
+    info += Dump::trailer("Generator"_L1);
     return info;
 }
 

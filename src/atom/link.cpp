@@ -1,6 +1,6 @@
 #include <Orvelle/atom/link.h>
 
-#include "atom/atomtools_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -51,15 +51,15 @@ uint Link::length() const
 
 QString Link::debugInfo() const
 {
-    QString info = u"### Link: ###################\n"_s;
-    appendDebugLine(info, "title"_L1, title());
-    appendDebugLine(info, "href"_L1, href());
-    appendDebugLine(info, "rel"_L1, rel());
-    appendDebugLine(info, "type"_L1, type());
+    QString info = Dump::header("Link"_L1);
+    Dump::line(info, "title"_L1, title(), Dump::OmitEmpty);
+    Dump::line(info, "href"_L1, href(), Dump::OmitEmpty);
+    Dump::line(info, "rel"_L1, rel(), Dump::OmitEmpty);
+    Dump::line(info, "type"_L1, type(), Dump::OmitEmpty);
     if (length() != 0)
-        info += u"length: #"_s + QString::number(length()) + u"#\n"_s;
-    appendDebugLine(info, "hrefLanguage"_L1, hrefLanguage());
-    info += u"### Link end ################\n"_s;
+        Dump::line(info, "length"_L1, QString::number(length()), Dump::OmitNothing);
+    Dump::line(info, "hrefLanguage"_L1, hrefLanguage(), Dump::OmitEmpty);
+    info += Dump::trailer("Link"_L1);
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include <Orvelle/atom/person.h>
 
 #include <Orvelle/core/constants.h>
+#include "core/dump_p.h"
 #include <Orvelle/core/elementwrapper.h>
 
 #include <QDomElement>
@@ -35,11 +36,11 @@ QString Person::email() const
 
 QString Person::debugInfo() const
 {
-    QString info = u"### Person: ###################\n"_s;
-    info += u"name: #"_s + name() + u"#\n"_s;
-    info += u"email: #"_s + email() + u"#\n"_s;
-    info += u"uri: #"_s + uri() + u"#\n"_s;
-    info += u"### Person end ################\n"_s;
+    QString info = Dump::header("Person"_L1);
+    Dump::line(info, "name"_L1, name(), Dump::OmitNothing);
+    Dump::line(info, "email"_L1, email(), Dump::OmitNothing);
+    Dump::line(info, "uri"_L1, uri(), Dump::OmitNothing);
+    info += Dump::trailer("Person"_L1);
     return info;
 }
 

@@ -2,6 +2,8 @@
 
 #include "atom/atomtools_p.h"
 #include <Orvelle/core/constants.h>
+#include "core/children_p.h"
+#include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 
 #include <QDomElement>
@@ -19,22 +21,22 @@ Source::Source(const QDomElement &element)
 
 QList<Person> Source::authors() const
 {
-    return atomChildren<Person>(*this, u"author"_s);
+    return childrenAs<Person>(*this, atom1Namespace(), u"author"_s);
 }
 
 QList<Person> Source::contributors() const
 {
-    return atomChildren<Person>(*this, u"contributor"_s);
+    return childrenAs<Person>(*this, atom1Namespace(), u"contributor"_s);
 }
 
 QList<Category> Source::categories() const
 {
-    return atomChildren<Category>(*this, u"category"_s);
+    return childrenAs<Category>(*this, atom1Namespace(), u"category"_s);
 }
 
 QList<Link> Source::links() const
 {
-    return atomChildren<Link>(*this, u"link"_s);
+    return childrenAs<Link>(*this, atom1Namespace(), u"link"_s);
 }
 
 Generator Source::generator() const
@@ -79,9 +81,9 @@ uint Source::updated() const
 
 QString Source::debugInfo() const
 {
-    QString info = u"### Source: ###################\n"_s;
+    QString info = Dump::header("Source"_L1);
     appendMetadataDebugInfo(info, *this);
-    info += u"### Source end ################\n"_s;
+    info += Dump::trailer("Source"_L1);
     return info;
 }
 

@@ -1,7 +1,7 @@
 #include <Orvelle/json/attachment.h>
 
 #include "json/jsontools_p.h"
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 #include <cmath>
 
@@ -45,16 +45,16 @@ double Attachment::durationInSeconds() const
 
 QString Attachment::debugInfo() const
 {
-    QString info = RSS2::dumpHeader("Attachment"_L1);
-    RSS2::appendDumpLine(info, "url"_L1, url());
-    RSS2::appendDumpLine(info, "mime_type"_L1, mimeType());
-    RSS2::appendDumpLine(info, "title"_L1, title());
+    QString info = Dump::header("Attachment"_L1);
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "mime_type"_L1, mimeType());
+    Dump::line(info, "title"_L1, title());
     if (const qint64 size = sizeInBytes())
-        RSS2::appendDumpLine(info, "size_in_bytes"_L1, QString::number(size));
+        Dump::line(info, "size_in_bytes"_L1, QString::number(size));
     if (const double duration = durationInSeconds())
-        RSS2::appendDumpLine(info, "duration_in_seconds"_L1,
+        Dump::line(info, "duration_in_seconds"_L1,
             QString::number(duration, 'f', QLocale::FloatingPointShortest));
-    info += RSS2::dumpTrailer("Attachment"_L1);
+    info += Dump::trailer("Attachment"_L1);
     return info;
 }
 

@@ -1,7 +1,7 @@
 #include <Orvelle/json/author.h>
 
 #include "json/jsontools_p.h"
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,11 +28,11 @@ QString Author::avatar() const
 
 QString Author::debugInfo() const
 {
-    QString info = RSS2::dumpHeader("Author"_L1);
-    RSS2::appendDumpLine(info, "name"_L1, name());
-    RSS2::appendDumpLine(info, "url"_L1, url());
-    RSS2::appendDumpLine(info, "avatar"_L1, avatar());
-    info += RSS2::dumpTrailer("Author"_L1);
+    QString info = Dump::header("Author"_L1);
+    Dump::line(info, "name"_L1, name());
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "avatar"_L1, avatar());
+    info += Dump::trailer("Author"_L1);
     return info;
 }
 

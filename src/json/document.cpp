@@ -2,7 +2,7 @@
 
 #include <Orvelle/core/documentvisitor.h>
 #include "json/jsontools_p.h"
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,19 +106,19 @@ bool Document::isValid() const
 
 QString Document::debugInfo() const
 {
-    QString info = RSS2::dumpHeader("Document"_L1);
-    RSS2::appendDumpLine(info, "version"_L1, version());
-    RSS2::appendDumpLine(info, "title"_L1, title());
-    RSS2::appendDumpLine(info, "home_page_url"_L1, homePageUrl());
-    RSS2::appendDumpLine(info, "feed_url"_L1, feedUrl());
-    RSS2::appendDumpLine(info, "description"_L1, description());
-    RSS2::appendDumpLine(info, "user_comment"_L1, userComment());
-    RSS2::appendDumpLine(info, "next_url"_L1, nextUrl());
-    RSS2::appendDumpLine(info, "icon"_L1, icon());
-    RSS2::appendDumpLine(info, "favicon"_L1, favicon());
-    RSS2::appendDumpLine(info, "language"_L1, language());
+    QString info = Dump::header("Document"_L1);
+    Dump::line(info, "version"_L1, version());
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "home_page_url"_L1, homePageUrl());
+    Dump::line(info, "feed_url"_L1, feedUrl());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "user_comment"_L1, userComment());
+    Dump::line(info, "next_url"_L1, nextUrl());
+    Dump::line(info, "icon"_L1, icon());
+    Dump::line(info, "favicon"_L1, favicon());
+    Dump::line(info, "language"_L1, language());
     if (expired())
-        RSS2::appendDumpLine(info, "expired"_L1, u"true"_s);
+        Dump::line(info, "expired"_L1, u"true"_s);
     const Author author = this->author();
     if (!author.isNull())
         info += author.debugInfo();
@@ -131,7 +131,7 @@ QString Document::debugInfo() const
     const QList<Item> items = this->items();
     for (const Item &item : items)
         info += item.debugInfo();
-    info += RSS2::dumpTrailer("Document"_L1);
+    info += Dump::trailer("Document"_L1);
     return info;
 }
 

@@ -1,7 +1,7 @@
 #include <Orvelle/json/hub.h>
 
 #include "json/jsontools_p.h"
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +23,10 @@ QString Hub::url() const
 
 QString Hub::debugInfo() const
 {
-    QString info = RSS2::dumpHeader("Hub"_L1);
-    RSS2::appendDumpLine(info, "type"_L1, type());
-    RSS2::appendDumpLine(info, "url"_L1, url());
-    info += RSS2::dumpTrailer("Hub"_L1);
+    QString info = Dump::header("Hub"_L1);
+    Dump::line(info, "type"_L1, type());
+    Dump::line(info, "url"_L1, url());
+    info += Dump::trailer("Hub"_L1);
     return info;
 }
 

@@ -3,7 +3,7 @@
 #include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/core/tools.h>
 #include "json/jsontools_p.h"
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -120,22 +120,22 @@ bool Item::accept(SpecificItemVisitor *visitor)
 
 QString Item::debugInfo() const
 {
-    QString info = RSS2::dumpHeader("Item"_L1);
-    RSS2::appendDumpLine(info, "id"_L1, id());
-    RSS2::appendDumpLine(info, "url"_L1, url());
-    RSS2::appendDumpLine(info, "external_url"_L1, externalUrl());
-    RSS2::appendDumpLine(info, "title"_L1, title());
-    RSS2::appendDumpLine(info, "content_html"_L1, contentHtml());
-    RSS2::appendDumpLine(info, "content_text"_L1, contentText());
-    RSS2::appendDumpLine(info, "summary"_L1, summary());
-    RSS2::appendDumpLine(info, "image"_L1, image());
-    RSS2::appendDumpLine(info, "banner_image"_L1, bannerImage());
-    RSS2::appendDumpLine(info, "date_published"_L1, dateTimeToString(datePublished()));
-    RSS2::appendDumpLine(info, "date_modified"_L1, dateTimeToString(dateModified()));
-    RSS2::appendDumpLine(info, "language"_L1, language());
+    QString info = Dump::header("Item"_L1);
+    Dump::line(info, "id"_L1, id());
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "external_url"_L1, externalUrl());
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "content_html"_L1, contentHtml());
+    Dump::line(info, "content_text"_L1, contentText());
+    Dump::line(info, "summary"_L1, summary());
+    Dump::line(info, "image"_L1, image());
+    Dump::line(info, "banner_image"_L1, bannerImage());
+    Dump::line(info, "date_published"_L1, dateTimeToString(datePublished()));
+    Dump::line(info, "date_modified"_L1, dateTimeToString(dateModified()));
+    Dump::line(info, "language"_L1, language());
     const QStringList tags = this->tags();
     for (const QString &tag : tags)
-        RSS2::appendDumpLine(info, "tag"_L1, tag);
+        Dump::line(info, "tag"_L1, tag);
     const Author author = this->author();
     if (!author.isNull())
         info += author.debugInfo();
@@ -145,7 +145,7 @@ QString Item::debugInfo() const
     const QList<Attachment> attachments = this->attachments();
     for (const Attachment &attachment : attachments)
         info += attachment.debugInfo();
-    info += RSS2::dumpTrailer("Item"_L1);
+    info += Dump::trailer("Item"_L1);
     return info;
 }
 

@@ -7,10 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::AtomMapping {
 
-QString alternateLink(const QDomElement &parent)
+QDomElement alternateLinkElement(const QDomElement &parent)
 {
-    // Reading every link would make a wrapper per link; only the chosen href needs one, for the
-    // xml:base in scope of that link.
     const QString atom = Atom::atom1Namespace();
     const QString link = u"link"_s;
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -18,9 +16,17 @@ QString alternateLink(const QDomElement &parent)
             continue;
         const QDomElement element = node.toElement();
         if (element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
-            return Atom::Link(element).href();
+            return element;
     }
-    return QString();
+    return QDomElement();
+}
+
+QString alternateLink(const QDomElement &parent)
+{
+    // Reading every link would make a wrapper per link; only the chosen href needs one, for the
+    // xml:base in scope of that link.
+    const QDomElement link = alternateLinkElement(parent);
+    return link.isNull() ? QString() : Atom::Link(link).href();
 }
 
 QList<PersonPtr> persons(const QList<Atom::Person> &persons)
@@ -30,14 +36,6 @@ QList<PersonPtr> persons(const QList<Atom::Person> &persons)
     for (const Atom::Person &person : persons)
         result.append(PersonPtr(new PersonImpl(person.name(), person.uri(), person.email())));
     return result;
-}
-
-QMultiMap<QString, QDomElement> propertiesOf(const QList<QDomElement> &elements)
-{
-    QMultiMap<QString, QDomElement> properties;
-    for (const QDomElement &element : elements)
-        properties.insert(element.namespaceURI() + element.localName(), element);
-    return properties;
 }
 
 } // namespace Orvelle::AtomMapping

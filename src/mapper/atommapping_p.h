@@ -12,15 +12,15 @@
 
 namespace Orvelle::AtomMapping {
 
-// href of the first Atom <link> child of `parent` whose rel is exactly "alternate" (a link
-// without rel counts); null if none.
+// The first Atom <link> child of `parent` whose rel is exactly "alternate" (a link without rel
+// counts); null if none.
+QDomElement alternateLinkElement(const QDomElement &parent);
+
+// href of alternateLinkElement(), completed against the xml:base in scope; null if none.
 QString alternateLink(const QDomElement &parent);
 
 // A new abstract person for each Atom person, in order.
 QList<PersonPtr> persons(const QList<Atom::Person> &persons);
-
-// The elements keyed by namespace URI followed by local name.
-QMultiMap<QString, QDomElement> propertiesOf(const QList<QDomElement> &elements);
 
 } // namespace Orvelle::AtomMapping
 

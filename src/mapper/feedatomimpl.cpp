@@ -13,6 +13,7 @@
 #include <Orvelle/atom/entry.h>
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
+#include "core/children_p.h"
 #include "mapper/atommapping_p.h"
 #include "mapper/categoryatomimpl_p.h"
 #include "mapper/imageatomimpl_p.h"
@@ -89,7 +90,7 @@ QString FeedAtomImpl::copyright() const
 
 QMultiMap<QString, QDomElement> FeedAtomImpl::additionalProperties() const
 {
-    return AtomMapping::propertiesOf(m_doc->unhandledElements());
+    return propertiesByName(m_doc->unhandledElements());
 }
 
 } // namespace Orvelle

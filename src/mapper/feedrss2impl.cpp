@@ -7,6 +7,7 @@
 //   additionalProperties: every channel child without an accessor, categories included
 #include "mapper/feedrss2impl_p.h"
 
+#include "core/children_p.h"
 #include "mapper/categoryrss2impl_p.h"
 #include "mapper/imagerss2impl_p.h"
 #include "mapper/itemrss2impl_p.h"
@@ -15,7 +16,6 @@
 #include "rss2/document_p.h"
 #include "rss2/image_p.h"
 #include "rss2/item_p.h"
-#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
 
@@ -83,7 +83,7 @@ QString FeedRSS2Impl::copyright() const
 
 QMultiMap<QString, QDomElement> FeedRSS2Impl::additionalProperties() const
 {
-    return RSS2::propertiesByName(m_document->unhandledElements());
+    return propertiesByName(m_document->unhandledElements());
 }
 
 } // namespace Orvelle

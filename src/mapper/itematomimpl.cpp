@@ -5,7 +5,7 @@
 //   content:       <content> as HTML or XML markup (binary content gives null) > null
 //   datePublished: <published> > <updated> > 0
 //   dateUpdated:   <updated> > <published> > 0
-//   id:            <id> > "hash:" + MD5 of title, description, link and content
+//   id:            <id> > "hash:" + MD5 of title, summary, alternate href and content as written
 //   authors:       <author> > <source><author> > the feed's <author>; then <contributor>
 //   language:      xml:lang in scope of <entry> > null
 //   enclosures:    every <link rel="enclosure">
@@ -18,11 +18,12 @@
 #include <Orvelle/atom/content.h>
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
-#include "core/tools_p.h"
 #include "mapper/atommapping_p.h"
 #include "mapper/categoryatomimpl_p.h"
 #include "mapper/enclosureatomimpl_p.h"
+#include "mapper/itemtools_p.h"
 #include "mapper/wrap_p.h"
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/enclosure.h>
@@ -82,8 +83,14 @@ QString ItemAtomImpl::id() const
     const QString id = m_entry.id();
     if (!id.isEmpty())
         return id;
-    // Built from the item's own texts, so the same entry gets the same id on every parse.
-    return u"hash:%1"_s.arg(md5HexDigest(title() + description() + link() + content()));
+    // The texts as written, not as converted to HTML: an id must not change when the way
+    // constructs are converted or links completed does.
+    const QString atom = Atom::atom1Namespace();
+    const QDomElement link = AtomMapping::alternateLinkElement(m_entry.element());
+    return generatedItemId(m_entry.extractElementTextNS(atom, u"title"_s),
+                           m_entry.extractElementTextNS(atom, u"summary"_s),
+                           link.attribute(u"href"_s).trimmed(),
+                           m_entry.extractElementTextNS(atom, u"content"_s));
 }
 
 QList<PersonPtr> ItemAtomImpl::authors() const
@@ -139,9 +146,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
 
 int ItemAtomImpl::commentsCount() const
 {
-    bool ok = false;
-    const int count = m_entry.extractElementTextNS(slashNamespace(), u"comments"_s).toInt(&ok, 10);
-    return ok ? count : -1;
+    return commentCount(m_entry.extractElementTextNS(slashNamespace(), u"comments"_s));
 }
 
 QString ItemAtomImpl::commentsLink() const
@@ -161,7 +166,7 @@ QString ItemAtomImpl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const
 {
-    return AtomMapping::propertiesOf(m_entry.unhandledElements());
+    return propertiesByName(m_entry.unhandledElements());
 }
 
 } // namespace Orvelle

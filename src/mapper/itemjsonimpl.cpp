@@ -5,8 +5,8 @@
 //   content:       "content_html" as written > "content_text" as HTML > null
 //   datePublished: "date_published" > "date_modified" > 0
 //   dateUpdated:   "date_modified" > "date_published" > 0
-//   id:            "id" (a number as its decimal text) > "hash:" + MD5 of title, description,
-//                  link and content
+//   id:            "id" (a number as its decimal text) > "hash:" + MD5 of title, summary, link
+//                  and content as written
 //   authors:       the objects of "authors" (1.1) > "author" (1.0) > the feed's authors
 //   language:      "language" > the feed's "language" > null
 //   enclosures:    every object of "attachments" with a url
@@ -18,11 +18,11 @@
 // "id" as absent.
 #include "mapper/itemjsonimpl_p.h"
 
-#include "core/tools_p.h"
 #include <Orvelle/core/tools.h>
 #include <Orvelle/json/attachment.h>
 #include "mapper/categoryjsonimpl_p.h"
 #include "mapper/enclosurejsonimpl_p.h"
+#include "mapper/itemtools_p.h"
 #include "mapper/jsonmapping_p.h"
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/enclosure.h>
@@ -88,8 +88,11 @@ QString ItemJSONImpl::id() const
     const QString id = m_item.id();
     if (!id.isEmpty())
         return id;
-    // Built from the item's own texts, so the same item gets the same id on every parse.
-    return u"hash:%1"_s.arg(md5HexDigest(title() + description() + link() + content()));
+    // The texts as written, not as escaped into HTML: an id must not change when the conversion
+    // does.
+    const QString html = m_item.contentHtml();
+    return generatedItemId(m_item.title(), m_item.summary(), link(),
+        html.isNull() ? m_item.contentText() : html);
 }
 
 QList<PersonPtr> ItemJSONImpl::authors() const

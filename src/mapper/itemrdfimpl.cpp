@@ -2,7 +2,8 @@
 //   title, description: rss:title / rss:description, normalised with the document's markup guess
 //   link:     rss:link;  content: content:encoded, unchanged
 //   dates:    dc:date for both published and updated (ISO 8601 first, RFC 822 second)
-//   id:       rdf:about > "hash:" + MD5 of title, description, link and content (blank nodes)
+//   id:       rdf:about > "hash:" + MD5 of title, description, link and content as written
+//             (blank nodes)
 //   authors:  every dc:creator, then every dc:contributor;  language: dc:language
 //   comments: slash:comments (count, -1 when absent or not a number), wfw:commentRss,
 //             wfw:comment
@@ -10,7 +11,7 @@
 
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
-#include "core/tools_p.h"
+#include "mapper/itemtools_p.h"
 #include <Orvelle/model/person.h>
 #include "rdf/dublincore_p.h"
 #include "rdf/property_p.h"
@@ -91,7 +92,10 @@ QString ItemRDFImpl::id() const
     const RDF::ResourcePtr resource = m_item.resource();
     if (!resource->isAnon())
         return resource->uri();
-    return u"hash:"_s + md5HexDigest(title() + description() + link() + content());
+    // Not the normalised title and description: the document's markup guess, which a new item
+    // can change, would change the id of every older item with it.
+    return generatedItemId(m_item.originalTitle().trimmed(), m_item.originalDescription().trimmed(),
+                           m_item.link().trimmed(), m_item.encodedContent().trimmed());
 }
 
 QList<PersonPtr> ItemRDFImpl::authors() const
@@ -116,9 +120,7 @@ QList<CategoryPtr> ItemRDFImpl::categories() const
 
 int ItemRDFImpl::commentsCount() const
 {
-    bool ok = false;
-    const int count = propertyText(m_item, slashNamespace() + u"comments"_s).toInt(&ok, 10);
-    return ok ? count : -1;
+    return commentCount(propertyText(m_item, slashNamespace() + u"comments"_s));
 }
 
 QString ItemRDFImpl::commentsLink() const

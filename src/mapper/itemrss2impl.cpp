@@ -4,7 +4,7 @@
 //   content:       content:encoded > XHTML body > XHTML div > null
 //   datePublished: <pubDate> (RFC 822 first) > dc:date when pubDate is missing > 0
 //   dateUpdated:   atom:updated (ISO 8601 first) > datePublished
-//   id:            <guid> > "hash:" + MD5 of title, description, link, content (stable per item)
+//   id:            <guid> > "hash:" + MD5 of title, description, link, content as written
 //   authors:       <author> > dc:creator, split into name and e-mail > empty list
 //   commentsCount: slash:comments > -1
 //   commentsLink:  <comments>; commentsFeed: wfw:commentRss > wfw:commentRSS;
@@ -12,22 +12,39 @@
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
 #include "mapper/itemrss2impl_p.h"
 
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
-#include "core/tools_p.h"
 #include "mapper/categoryrss2impl_p.h"
 #include "mapper/enclosurerss2impl_p.h"
+#include "mapper/itemtools_p.h"
 #include "mapper/wrap_p.h"
 #include <Orvelle/model/personimpl.h>
 #include "rss2/category_p.h"
 #include "rss2/enclosure_p.h"
-#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle {
+
+namespace {
+
+// The text of the element content() reads, without the markup an XHTML body is written back
+// with: how that is serialised is no part of the item's identity.
+QString writtenContent(const RSS2::Item &item)
+{
+    const QDomElement encoded = item.firstElementByTagNameNS(contentNameSpace(), u"encoded"_s);
+    if (!encoded.isNull())
+        return encoded.text().trimmed();
+    const QDomElement body = item.firstElementByTagNameNS(xhtmlNamespace(), u"body"_s);
+    if (!body.isNull())
+        return body.text().trimmed();
+    return item.extractElementTextNS(xhtmlNamespace(), u"div"_s);
+}
+
+} // namespace
 
 ItemRSS2Impl::ItemRSS2Impl(const RSS2::Item &item)
     : m_item(item)
@@ -82,8 +99,11 @@ QString ItemRSS2Impl::id() const
     const QString guid = m_item.guid();
     if (!guid.isEmpty())
         return guid;
-    // Derived from the item's own texts only, so every parse of the same item gives the same id.
-    return u"hash:%1"_s.arg(md5HexDigest(title() + description() + link() + content()));
+    // The texts as written: the channel-wide markup guess and link completion would let other
+    // items and the channel change the id.
+    return generatedItemId(m_item.rawTitle(), m_item.rawDescription(),
+                           m_item.extractElementTextNS(QString(), u"link"_s),
+                           writtenContent(m_item));
 }
 
 QList<PersonPtr> ItemRSS2Impl::authors() const
@@ -111,10 +131,7 @@ QList<CategoryPtr> ItemRSS2Impl::categories() const
 
 int ItemRSS2Impl::commentsCount() const
 {
-    const QString count = m_item.extractElementTextNS(slashNamespace(), u"comments"_s);
-    bool ok = false;
-    const int value = count.toInt(&ok);
-    return ok ? value : -1;
+    return commentCount(m_item.extractElementTextNS(slashNamespace(), u"comments"_s));
 }
 
 QString ItemRSS2Impl::commentsLink() const
@@ -137,7 +154,7 @@ QString ItemRSS2Impl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const
 {
-    return RSS2::propertiesByName(m_item.unhandledElements());
+    return propertiesByName(m_item.unhandledElements());
 }
 
 } // namespace Orvelle

@@ -1,6 +1,6 @@
 #include <Orvelle/model/category.h>
 
-#include "model/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,11 +10,11 @@ Category::~Category() = default;
 
 QString Category::debugInfo() const
 {
-    QString info = Dump::begin(u"Category"_s);
-    info += Dump::value(u"term"_s, term());
-    info += Dump::value(u"scheme"_s, scheme());
-    info += Dump::value(u"label"_s, label());
-    info += Dump::end(u"Category"_s);
+    QString info = Dump::begin("Category"_L1);
+    Dump::line(info, "term"_L1, term());
+    Dump::line(info, "scheme"_L1, scheme());
+    Dump::line(info, "label"_L1, label());
+    info += Dump::end("Category"_L1);
     return info;
 }
 

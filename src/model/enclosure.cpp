@@ -1,6 +1,6 @@
 #include <Orvelle/model/enclosure.h>
 
-#include "model/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,19 +10,19 @@ Enclosure::~Enclosure() = default;
 
 QString Enclosure::debugInfo() const
 {
-    QString info = Dump::begin(u"Enclosure"_s);
-    info += Dump::value(u"url"_s, url());
-    info += Dump::value(u"title"_s, title());
-    info += Dump::value(u"type"_s, type());
+    QString info = Dump::begin("Enclosure"_L1);
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "type"_L1, type());
     const int bytes = length();
     if (bytes != 0)
-        info += Dump::value(u"length"_s, QString::number(bytes));
+        Dump::line(info, "length"_L1, QString::number(bytes));
     const unsigned int d = duration();
     if (d != 0) {
-        info += u"duration: #%1 (%2:%3:%4)#\n"_s.arg(d).arg(d / 3600).arg((d % 3600) / 60).arg(
-                d % 60);
+        Dump::line(info, "duration"_L1,
+                   u"%1 (%2:%3:%4)"_s.arg(d).arg(d / 3600).arg((d % 3600) / 60).arg(d % 60));
     }
-    info += Dump::end(u"Enclosure"_s);
+    info += Dump::end("Enclosure"_L1);
     return info;
 }
 

@@ -1,6 +1,6 @@
 #include <Orvelle/model/feed.h>
 
-#include "model/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,12 +10,12 @@ Feed::~Feed() = default;
 
 QString Feed::debugInfo() const
 {
-    QString info = Dump::begin(u"Feed"_s);
-    info += Dump::value(u"title"_s, title());
-    info += Dump::value(u"link"_s, link());
-    info += Dump::value(u"description"_s, description());
-    info += Dump::value(u"copyright"_s, copyright());
-    info += Dump::value(u"language"_s, language());
+    QString info = Dump::begin("Feed"_L1);
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "link"_L1, link());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "copyright"_L1, copyright());
+    Dump::line(info, "language"_L1, language());
     for (const PersonPtr &author : authors())
         info += author->debugInfo();
     for (const CategoryPtr &category : categories())
@@ -28,7 +28,7 @@ QString Feed::debugInfo() const
         info += feedIcon->debugInfo();
     for (const ItemPtr &item : items())
         info += item->debugInfo();
-    info += Dump::end(u"Feed"_s);
+    info += Dump::end("Feed"_L1);
     return info;
 }
 

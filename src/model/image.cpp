@@ -1,6 +1,6 @@
 #include <Orvelle/model/image.h>
 
-#include "model/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,19 +10,19 @@ Image::~Image() = default;
 
 QString Image::debugInfo() const
 {
-    QString info = Dump::begin(u"Image"_s);
-    info += Dump::value(u"url"_s, url());
-    info += Dump::value(u"title"_s, title());
-    info += Dump::value(u"link"_s, link());
-    info += Dump::value(u"description"_s, description());
+    QString info = Dump::begin("Image"_L1);
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "link"_L1, link());
+    Dump::line(info, "description"_L1, description());
     // Read as signed: a width parsed from "-1" is not worth a line.
     const int h = int(height());
     const int w = int(width());
     if (h > 0)
-        info += Dump::value(u"height"_s, QString::number(h));
+        Dump::line(info, "height"_L1, QString::number(h));
     if (w > 0)
-        info += Dump::value(u"width"_s, QString::number(w));
-    info += Dump::end(u"Image"_s);
+        Dump::line(info, "width"_L1, QString::number(w));
+    info += Dump::end("Image"_L1);
     return info;
 }
 

@@ -1,7 +1,7 @@
 #include <Orvelle/model/item.h>
 
 #include <Orvelle/core/tools.h>
-#include "model/dump_p.h"
+#include "core/dump_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,16 +11,16 @@ Item::~Item() = default;
 
 QString Item::debugInfo() const
 {
-    QString info = Dump::begin(u"Item"_s);
-    info += Dump::value(u"id"_s, id());
-    info += Dump::value(u"title"_s, title());
-    info += Dump::value(u"link"_s, link());
-    info += Dump::value(u"description"_s, description());
-    info += Dump::value(u"content"_s, content());
+    QString info = Dump::begin("Item"_L1);
+    Dump::line(info, "id"_L1, id());
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "link"_L1, link());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "content"_L1, content());
     // dateTimeToString() is null for 0, so absent dates leave no line.
-    info += Dump::value(u"datePublished"_s, dateTimeToString(unsigned(datePublished())));
-    info += Dump::value(u"dateUpdated"_s, dateTimeToString(unsigned(dateUpdated())));
-    info += Dump::value(u"language"_s, language());
+    Dump::line(info, "datePublished"_L1, dateTimeToString(unsigned(datePublished())));
+    Dump::line(info, "dateUpdated"_L1, dateTimeToString(unsigned(dateUpdated())));
+    Dump::line(info, "language"_L1, language());
     for (const PersonPtr &author : authors())
         info += author->debugInfo();
     for (const CategoryPtr &category : categories())
@@ -29,11 +29,11 @@ QString Item::debugInfo() const
         info += enclosure->debugInfo();
     const int comments = commentsCount();
     if (comments != -1)
-        info += Dump::value(u"commentsCount"_s, QString::number(comments));
-    info += Dump::value(u"commentsLink"_s, commentsLink());
-    info += Dump::value(u"commentsFeed"_s, commentsFeed());
-    info += Dump::value(u"commentPostUri"_s, commentPostUri());
-    info += Dump::end(u"Item"_s);
+        Dump::line(info, "commentsCount"_L1, QString::number(comments));
+    Dump::line(info, "commentsLink"_L1, commentsLink());
+    Dump::line(info, "commentsFeed"_L1, commentsFeed());
+    Dump::line(info, "commentPostUri"_L1, commentPostUri());
+    info += Dump::end("Item"_L1);
     return info;
 }
 

@@ -1,6 +1,6 @@
 #include <Orvelle/model/person.h>
 
-#include "model/dump_p.h"
+#include "core/dump_p.h"
 #include <Orvelle/model/personimpl.h>
 
 using namespace Qt::StringLiterals;
@@ -11,11 +11,11 @@ Person::~Person() = default;
 
 QString Person::debugInfo() const
 {
-    QString info = Dump::begin(u"Person"_s);
-    info += Dump::value(u"name"_s, name());
-    info += Dump::value(u"uri"_s, uri());
-    info += Dump::value(u"email"_s, email());
-    info += Dump::end(u"Person"_s);
+    QString info = Dump::begin("Person"_L1);
+    Dump::line(info, "name"_L1, name());
+    Dump::line(info, "uri"_L1, uri());
+    Dump::line(info, "email"_L1, email());
+    info += Dump::end("Person"_L1);
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "rdf/document_p.h"
 
 #include <Orvelle/core/documentvisitor.h>
+#include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 #include "rdf/dublincore_p.h"
 #include "rdf/image_p.h"
@@ -225,10 +226,10 @@ void Document::guessItemDescriptionMarkup(bool *containsMarkup) const
 
 QString Document::debugInfo() const
 {
-    QString info = u"### Document: ###################\n"_s;
-    info += u"title: #"_s + title() + u"#\n"_s;
-    info += u"link: #"_s + link() + u"#\n"_s;
-    info += u"description: #"_s + description() + u"#\n"_s;
+    QString info = Dump::header("Document"_L1);
+    Dump::line(info, "title"_L1, title(), Dump::OmitNothing);
+    Dump::line(info, "link"_L1, link(), Dump::OmitNothing);
+    Dump::line(info, "description"_L1, description(), Dump::OmitNothing);
     info += dublinCore().debugInfo();
     info += orvelleInfo().debugInfo();
     info += image().debugInfo();
@@ -238,7 +239,7 @@ QString Document::debugInfo() const
     const QList<Item> list = items();
     for (const Item &item : list)
         info += item.debugInfo();
-    info += u"### Document end ################\n"_s;
+    info += Dump::trailer("Document"_L1);
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "rdf/dublincore_p.h"
 
+#include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 #include "rdf/dublincorevocab_p.h"
 #include "rdf/resource_p.h"
@@ -116,25 +117,21 @@ QStringList DublinCore::creators() const
 QString DublinCore::debugInfo() const
 {
     QString info;
-    const auto line = [&info](const QString &format, const QString &value) {
-        if (!value.isNull())
-            info += format.arg(value);
-    };
-    line(u"dc:contributor: #%1#\n"_s, contributor());
-    line(u"dc:coverage: #%1#\n"_s, coverage());
-    line(u"dc:creator: #%1#\n"_s, creator());
-    line(u"dc:date: #%1#\n"_s, dateTimeToString(date()));
-    line(u"dc:description: #%1#\n"_s, description());
-    line(u"dc:format: #%1#\n"_s, format());
-    line(u"dc:identifier: #%1#\n"_s, identifier());
-    line(u"dc:language: #%1#\n"_s, language());
-    line(u"dc:publisher: #%1#\n"_s, publisher());
-    line(u"dc:relation: #%1#\n"_s, relation());
-    line(u"dc:rights: #%1#\n"_s, rights());
-    line(u"dc:source: #%1#\n"_s, source());
-    line(u"dc:subject: #%1#\n"_s, subject());
-    line(u"dc:title: #%1#\n"_s, title());
-    line(u"dc:type: #%1#\n"_s, type());
+    Dump::line(info, "dc:contributor"_L1, contributor());
+    Dump::line(info, "dc:coverage"_L1, coverage());
+    Dump::line(info, "dc:creator"_L1, creator());
+    Dump::line(info, "dc:date"_L1, dateTimeToString(date()));
+    Dump::line(info, "dc:description"_L1, description());
+    Dump::line(info, "dc:format"_L1, format());
+    Dump::line(info, "dc:identifier"_L1, identifier());
+    Dump::line(info, "dc:language"_L1, language());
+    Dump::line(info, "dc:publisher"_L1, publisher());
+    Dump::line(info, "dc:relation"_L1, relation());
+    Dump::line(info, "dc:rights"_L1, rights());
+    Dump::line(info, "dc:source"_L1, source());
+    Dump::line(info, "dc:subject"_L1, subject());
+    Dump::line(info, "dc:title"_L1, title());
+    Dump::line(info, "dc:type"_L1, type());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "rdf/image_p.h"
 
+#include "core/dump_p.h"
 #include "rdf/rssvocab_p.h"
 
 using namespace Qt::StringLiterals;
@@ -32,11 +33,11 @@ QString Image::link() const
 
 QString Image::debugInfo() const
 {
-    QString info = u"### Image: ###################\n"_s;
-    info += u"url: #"_s + url() + u"#\n"_s;
-    info += u"title: #"_s + title() + u"#\n"_s;
-    info += u"link: #"_s + link() + u"#\n"_s;
-    info += u"### Image end ################\n"_s;
+    QString info = Dump::header("Image"_L1);
+    Dump::line(info, "url"_L1, url(), Dump::OmitNothing);
+    Dump::line(info, "title"_L1, title(), Dump::OmitNothing);
+    Dump::line(info, "link"_L1, link(), Dump::OmitNothing);
+    info += Dump::trailer("Image"_L1);
     return info;
 }
 

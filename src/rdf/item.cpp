@@ -1,5 +1,6 @@
 #include "rdf/item_p.h"
 
+#include "core/dump_p.h"
 #include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/core/tools.h>
 #include "rdf/contentvocab_p.h"
@@ -97,13 +98,13 @@ DublinCore Item::dublinCore() const
 
 QString Item::debugInfo() const
 {
-    QString info = u"### Item: ###################\n"_s;
-    info += u"title: #"_s + title() + u"#\n"_s;
-    info += u"link: #"_s + link() + u"#\n"_s;
-    info += u"description: #"_s + description() + u"#\n"_s;
-    info += u"content:encoded: #"_s + encodedContent() + u"#\n"_s;
+    QString info = Dump::header("Item"_L1);
+    Dump::line(info, "title"_L1, title(), Dump::OmitNothing);
+    Dump::line(info, "link"_L1, link(), Dump::OmitNothing);
+    Dump::line(info, "description"_L1, description(), Dump::OmitNothing);
+    Dump::line(info, "content:encoded"_L1, encodedContent(), Dump::OmitNothing);
     info += dublinCore().debugInfo();
-    info += u"### Item end ################\n"_s;
+    info += Dump::trailer("Item"_L1);
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "rdf/orvelleinfo_p.h"
 
+#include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 #include "rdf/orvellevocab_p.h"
 
@@ -49,11 +50,9 @@ QString OrvelleInfo::debugInfo() const
     QString info;
     const Period period = updatePeriod();
     if (period != Daily)
-        info += u"syn:updatePeriod: #%1#\n"_s.arg(QLatin1String(periodNames[period]));
-    info += u"syn:updateFrequency: #%1#\n"_s.arg(QString::number(updateFrequency()));
-    const QString base = dateTimeToString(updateBase());
-    if (!base.isNull())
-        info += u"syn:updateBase: #%1#\n"_s.arg(base);
+        Dump::line(info, "syn:updatePeriod"_L1, QLatin1String(periodNames[period]));
+    Dump::line(info, "syn:updateFrequency"_L1, QString::number(updateFrequency()));
+    Dump::line(info, "syn:updateBase"_L1, dateTimeToString(updateBase()));
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "rdf/textinput_p.h"
 
+#include "core/dump_p.h"
 #include "rdf/rssvocab_p.h"
 
 using namespace Qt::StringLiterals;
@@ -37,12 +38,12 @@ QString TextInput::name() const
 
 QString TextInput::debugInfo() const
 {
-    QString info = u"### TextInput: ###################\n"_s;
-    info += u"title: #"_s + title() + u"#\n"_s;
-    info += u"link: #"_s + link() + u"#\n"_s;
-    info += u"description: #"_s + description() + u"#\n"_s;
-    info += u"name: #"_s + name() + u"#\n"_s;
-    info += u"### TextInput end ################\n"_s;
+    QString info = Dump::header("TextInput"_L1);
+    Dump::line(info, "title"_L1, title(), Dump::OmitNothing);
+    Dump::line(info, "link"_L1, link(), Dump::OmitNothing);
+    Dump::line(info, "description"_L1, description(), Dump::OmitNothing);
+    Dump::line(info, "name"_L1, name(), Dump::OmitNothing);
+    info += Dump::trailer("TextInput"_L1);
     return info;
 }
 

@@ -1,6 +1,6 @@
 #include "rss2/category_p.h"
 
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -27,10 +27,10 @@ QString Category::domain() const
 
 QString Category::debugInfo() const
 {
-    QString info = dumpHeader("Category"_L1);
-    appendDumpLine(info, "category"_L1, category());
-    appendDumpLine(info, "domain"_L1, domain());
-    info += dumpTrailer("Category"_L1);
+    QString info = Dump::header("Category"_L1);
+    Dump::line(info, "category"_L1, category());
+    Dump::line(info, "domain"_L1, domain());
+    info += Dump::trailer("Category"_L1);
     return info;
 }
 

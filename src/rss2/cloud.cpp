@@ -1,6 +1,6 @@
 #include "rss2/cloud_p.h"
 
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -44,15 +44,15 @@ QString Cloud::protocol() const
 
 QString Cloud::debugInfo() const
 {
-    QString info = dumpHeader("Cloud"_L1);
-    appendDumpLine(info, "domain"_L1, domain());
+    QString info = Dump::header("Cloud"_L1);
+    Dump::line(info, "domain"_L1, domain());
     const int p = port();
     if (p != -1)
-        appendDumpLine(info, "port"_L1, QString::number(p));
-    appendDumpLine(info, "path"_L1, path());
-    appendDumpLine(info, "registerProcedure"_L1, registerProcedure());
-    appendDumpLine(info, "protocol"_L1, protocol());
-    info += dumpTrailer("Cloud"_L1);
+        Dump::line(info, "port"_L1, QString::number(p));
+    Dump::line(info, "path"_L1, path());
+    Dump::line(info, "registerProcedure"_L1, registerProcedure());
+    Dump::line(info, "protocol"_L1, protocol());
+    info += Dump::trailer("Cloud"_L1);
     return info;
 }
 

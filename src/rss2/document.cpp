@@ -1,16 +1,16 @@
 #include "rss2/document_p.h"
 
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
+#include "core/dump_p.h"
 #include <Orvelle/core/documentvisitor.h>
 #include <Orvelle/core/tools.h>
 #include "rss2/category_p.h"
 #include "rss2/cloud_p.h"
-#include "rss2/dump_p.h"
 #include "rss2/elements_p.h"
 #include "rss2/image_p.h"
 #include "rss2/item_p.h"
 #include "rss2/textinput_p.h"
-#include "rss2/unhandled_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -174,7 +174,7 @@ uint Document::lastBuildDate() const
 
 QList<Category> Document::categories() const
 {
-    return childrenAs<Category>(*this, u"category"_s);
+    return childrenAs<Category>(*this, QString(), u"category"_s);
 }
 
 Cloud Document::cloud() const
@@ -238,16 +238,16 @@ bool Document::isValid() const
 
 QString Document::debugInfo() const
 {
-    QString info = dumpHeader("Document"_L1);
-    appendDumpLine(info, "title"_L1, title());
-    appendDumpLine(info, "description"_L1, description());
-    appendDumpLine(info, "link"_L1, link());
-    appendDumpLine(info, "language"_L1, language());
-    appendDumpLine(info, "copyright"_L1, copyright());
-    appendDumpLine(info, "managingEditor"_L1, managingEditor());
-    appendDumpLine(info, "webMaster"_L1, webMaster());
-    appendDumpLine(info, "pubDate"_L1, dateTimeToString(pubDate()));
-    appendDumpLine(info, "lastBuildDate"_L1, dateTimeToString(lastBuildDate()));
+    QString info = Dump::header("Document"_L1);
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "link"_L1, link());
+    Dump::line(info, "language"_L1, language());
+    Dump::line(info, "copyright"_L1, copyright());
+    Dump::line(info, "managingEditor"_L1, managingEditor());
+    Dump::line(info, "webMaster"_L1, webMaster());
+    Dump::line(info, "pubDate"_L1, dateTimeToString(pubDate()));
+    Dump::line(info, "lastBuildDate"_L1, dateTimeToString(lastBuildDate()));
     const TextInput input = textInput();
     if (!input.isNull())
         info += input.debugInfo();
@@ -263,7 +263,7 @@ QString Document::debugInfo() const
     const QList<Item> channelItems = items();
     for (const Item &item : channelItems)
         info += item.debugInfo();
-    info += dumpTrailer("Document"_L1);
+    info += Dump::trailer("Document"_L1);
     return info;
 }
 

@@ -5,22 +5,9 @@
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/core/tools.h>
 
-#include <QDomElement>
-#include <QList>
 #include <QString>
 
 namespace Orvelle::RSS2 {
-
-// The children `localName` of `parent` in no namespace, each wrapped as T, in document order.
-template <typename T> QList<T> childrenAs(const ElementWrapper &parent, const QString &localName)
-{
-    const QList<QDomElement> elements = parent.elementsByTagNameNS(QString(), localName);
-    QList<T> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(T(element));
-    return result;
-}
 
 // pubDate read as RFC 822, else dc:date read as ISO 8601; 0 when missing or unreadable. A
 // pubDate that is there but unreadable does not fall back.

@@ -1,6 +1,6 @@
 #include "rss2/enclosure_p.h"
 
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -34,11 +34,11 @@ QString Enclosure::type() const
 
 QString Enclosure::debugInfo() const
 {
-    QString info = dumpHeader("Enclosure"_L1);
-    appendDumpLine(info, "url"_L1, url());
-    appendDumpLine(info, "type"_L1, type());
-    appendDumpLine(info, "length"_L1, QString::number(length()));
-    info += dumpTrailer("Enclosure"_L1);
+    QString info = Dump::header("Enclosure"_L1);
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "type"_L1, type());
+    Dump::line(info, "length"_L1, QString::number(length()));
+    info += Dump::trailer("Enclosure"_L1);
     return info;
 }
 

@@ -1,6 +1,6 @@
 #include "rss2/image_p.h"
 
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -58,14 +58,14 @@ uint Image::height() const
 
 QString Image::debugInfo() const
 {
-    QString info = dumpHeader("Image"_L1);
-    appendDumpLine(info, "title"_L1, title());
-    appendDumpLine(info, "link"_L1, link());
-    appendDumpLine(info, "description"_L1, description());
-    appendDumpLine(info, "url"_L1, url());
-    appendDumpLine(info, "width"_L1, QString::number(width()));
-    appendDumpLine(info, "height"_L1, QString::number(height()));
-    info += dumpTrailer("Image"_L1);
+    QString info = Dump::header("Image"_L1);
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "link"_L1, link());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "width"_L1, QString::number(width()));
+    Dump::line(info, "height"_L1, QString::number(height()));
+    info += Dump::trailer("Image"_L1);
     return info;
 }
 

@@ -1,15 +1,15 @@
 #include "rss2/item_p.h"
 
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
+#include "core/dump_p.h"
 #include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/core/tools.h>
 #include "rss2/category_p.h"
 #include "rss2/document_p.h"
-#include "rss2/dump_p.h"
 #include "rss2/elements_p.h"
 #include "rss2/enclosure_p.h"
 #include "rss2/source_p.h"
-#include "rss2/unhandled_p.h"
 
 #include <QDomElement>
 #include <QUrl>
@@ -114,7 +114,7 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
-    return childrenAs<Category>(*this, u"category"_s);
+    return childrenAs<Category>(*this, QString(), u"category"_s);
 }
 
 QString Item::comments() const
@@ -132,7 +132,7 @@ QString Item::author() const
 
 QList<Enclosure> Item::enclosures() const
 {
-    return childrenAs<Enclosure>(*this, u"enclosure"_s);
+    return childrenAs<Enclosure>(*this, QString(), u"enclosure"_s);
 }
 
 QString Item::guid() const
@@ -171,17 +171,17 @@ bool Item::accept(SpecificItemVisitor *visitor)
 
 QString Item::debugInfo() const
 {
-    QString info = dumpHeader("Item"_L1);
-    appendDumpLine(info, "title"_L1, title());
-    appendDumpLine(info, "link"_L1, link());
-    appendDumpLine(info, "description"_L1, description());
-    appendDumpLine(info, "content"_L1, content());
-    appendDumpLine(info, "author"_L1, author());
-    appendDumpLine(info, "comments"_L1, comments());
-    appendDumpLine(info, "pubDate"_L1, dateTimeToString(pubDate()));
-    appendDumpLine(info, "guid"_L1, guid());
+    QString info = Dump::header("Item"_L1);
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "link"_L1, link());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "content"_L1, content());
+    Dump::line(info, "author"_L1, author());
+    Dump::line(info, "comments"_L1, comments());
+    Dump::line(info, "pubDate"_L1, dateTimeToString(pubDate()));
+    Dump::line(info, "guid"_L1, guid());
     if (isGuidPermaLink())
-        info += "guid is PL: #true#\n"_L1;
+        Dump::line(info, "guid is PL"_L1, u"true"_s);
     const Source itemSource = source();
     if (!itemSource.isNull())
         info += itemSource.debugInfo();
@@ -191,7 +191,7 @@ QString Item::debugInfo() const
     const QList<Enclosure> itemEnclosures = enclosures();
     for (const Enclosure &enclosure : itemEnclosures)
         info += enclosure.debugInfo();
-    info += dumpTrailer("Item"_L1);
+    info += Dump::trailer("Item"_L1);
     return info;
 }
 

@@ -1,6 +1,6 @@
 #include "rss2/source_p.h"
 
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -27,10 +27,10 @@ QString Source::url() const
 
 QString Source::debugInfo() const
 {
-    QString info = dumpHeader("Source"_L1);
-    appendDumpLine(info, "source"_L1, source());
-    appendDumpLine(info, "url"_L1, url());
-    info += dumpTrailer("Source"_L1);
+    QString info = Dump::header("Source"_L1);
+    Dump::line(info, "source"_L1, source());
+    Dump::line(info, "url"_L1, url());
+    info += Dump::trailer("Source"_L1);
     return info;
 }
 

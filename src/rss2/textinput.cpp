@@ -1,6 +1,6 @@
 #include "rss2/textinput_p.h"
 
-#include "rss2/dump_p.h"
+#include "core/dump_p.h"
 
 #include <QDomElement>
 
@@ -35,12 +35,12 @@ QString TextInput::link() const
 
 QString TextInput::debugInfo() const
 {
-    QString info = dumpHeader("TextInput"_L1);
-    appendDumpLine(info, "title"_L1, title());
-    appendDumpLine(info, "link"_L1, link());
-    appendDumpLine(info, "description"_L1, description());
-    appendDumpLine(info, "name"_L1, name());
-    info += dumpTrailer("TextInput"_L1);
+    QString info = Dump::header("TextInput"_L1);
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "link"_L1, link());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "name"_L1, name());
+    info += Dump::trailer("TextInput"_L1);
     return info;
 }
 

@@ -72,11 +72,15 @@ Options parseOptions(const QStringList &arguments)
         u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(
         u"max-size"_s, u"Refuse a document larger than this (default 52428800)."_s, u"BYTES"_s);
+    const QCommandLineOption listFeedsOption(u"list-feeds"_s,
+        u"Print the feeds SOURCE offers, one per line: address, type and title, separated by "
+        "tabs (SOURCE itself when it is a feed)."_s);
     const QCommandLineOption helpOption(
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
     parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
         helpOption, versionOption });
+    parser.addOption(listFeedsOption);
     parser.addPositionalArgument(
         u"SOURCE"_s, u"A file path, a file:, http: or https: URL, or - for standard input."_s);
 
@@ -121,6 +125,15 @@ Options parseOptions(const QStringList &arguments)
         options.prefer = prefer;
     }
     options.follow = parser.isSet(followOption);
+    options.listFeeds = parser.isSet(listFeedsOption);
+    if (options.listFeeds) {
+        // These choose how a feed is read and printed; a list of feeds has no such choice.
+        for (const QCommandLineOption *other : { &formatOption, &preferOption, &followOption }) {
+            if (parser.isSet(*other))
+                return usageError(u"--list-feeds cannot be combined with --%1"_s.arg(
+                    other->names().constFirst()));
+        }
+    }
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();
         bool ok = false;

@@ -25,6 +25,7 @@ struct Options
     bool follow = false;
     int timeoutMsecs = 0; // 0: the retriever's default
     qint64 maximumSize = 0; // 0: the retriever's default
+    bool listFeeds = false; // print the feeds SOURCE offers instead of reading it
 };
 
 /// Reads the command line (arguments include the program name first).

@@ -3,6 +3,8 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parsercollection.h>
 #include <Orvelle/core/specificdocument.h>
+#include <Orvelle/core/tools.h>
+#include <Orvelle/loader/feedlink.h>
 #include <Orvelle/loader/loader.h>
 #include <Orvelle/model/feed.h>
 #include <Orvelle/network/fileretriever.h>
@@ -96,6 +98,28 @@ QString parseProblem(ErrorCode error, bool empty)
     }
 }
 
+// The type a page would declare for a feed of this format.
+QString feedType(const QString &format)
+{
+    if (format == u"rss2"_s)
+        return u"application/rss+xml"_s;
+    if (format == u"atom"_s)
+        return u"application/atom+xml"_s;
+    if (format == u"rdf"_s)
+        return u"application/rdf+xml"_s;
+    if (format == u"json"_s)
+        return u"application/feed+json"_s;
+    return QString();
+}
+
+// One line of --list-feeds; tabs and line breaks in a title would split it. A password given
+// in SOURCE reaches the addresses resolved against it, and output may end up in a log.
+QString feedLine(const QUrl &url, const QString &type, const QString &title)
+{
+    return url.toString(QUrl::FullyEncoded | QUrl::RemovePassword) + u'\t' + type + u'\t'
+        + title.simplified() + u'\n';
+}
+
 } // namespace
 
 ToolRun::ToolRun(const Options &options)
@@ -157,6 +181,11 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
         return;
     }
 
+    if (m_options.listFeeds) {
+        listFeeds(feed);
+        return;
+    }
+
     // The loader parses without preference; a preferred format means parsing the same
     // bytes again, which gives the same outcome whenever that format does not accept them.
     if (!m_options.prefer.isNull() && m_capture.retrieved) {
@@ -215,6 +244,30 @@ void ToolRun::print(const FeedPtr &feed)
         = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
         && std::fflush(stdout) == 0;
     if (!written) {
+        fail(ExitOutputFailed, u"cannot write to standard output"_s);
+        return;
+    }
+    QCoreApplication::exit(ExitSuccess);
+}
+
+void ToolRun::listFeeds(const FeedPtr &feed)
+{
+    QString text;
+    if (feed) {
+        text = feedLine(
+            m_url, feedType(formatName(feed->specificDocument())), htmlToPlainText(feed->title()));
+    } else {
+        // Relative addresses stay relative for standard input, which has no address.
+        for (const FeedLink &link : feedLinks(m_capture.data, m_url))
+            text += feedLine(link.url(), link.type(), link.title());
+    }
+    if (text.isEmpty()) {
+        fail(ExitNotAFeed, u"%1 is not a feed and links to none"_s.arg(m_name));
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || std::fflush(stdout) != 0) {
         fail(ExitOutputFailed, u"cannot write to standard output"_s);
         return;
     }

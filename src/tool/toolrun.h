@@ -42,6 +42,7 @@ private:
         Orvelle::Loader *loader, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error);
     void fail(int status, const QString &message);
     void print(const FeedPtr &feed);
+    void listFeeds(const FeedPtr &feed);
 
     Options m_options;
     CapturingRetriever::Capture m_capture;

@@ -6,7 +6,6 @@
 #include <Orvelle/atom/parser.h>
 #include <Orvelle/core/documentsource.h>
 
-#include <QFile>
 #include <QSharedPointer>
 #include <QString>
 
@@ -25,14 +24,6 @@ inline QSharedPointer<Orvelle::Atom::FeedDocument> feed(
     const QString xml = QStringLiteral("<feed xmlns='http://www.w3.org/2005/Atom' %1>%2</feed>")
                             .arg(rootAttributes, body);
     return feedFromBytes(xml.toUtf8());
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace AtomTest

@@ -10,11 +10,13 @@
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
+#include "support/fixtures.h"
 
 #include <QCryptographicHash>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using TestSupport::readTestData;
 using Orvelle::FeedPtr;
 using Orvelle::ItemPtr;
 
@@ -90,7 +92,7 @@ private slots:
 
 void tst_Mapping::feedFields()
 {
-    const FeedPtr feed = parseBytes(AtomTest::readFile(QFINDTESTDATA("data/atom10-feed.xml")));
+    const FeedPtr feed = parseBytes(readTestData(u"atom10-feed.xml"_s));
     QVERIFY(feed);
     QCOMPARE(feed->title(), u"Tom &amp; Jerry"_s);
     QCOMPARE(feed->link(), u"http://example.org/"_s);
@@ -122,8 +124,8 @@ void tst_Mapping::feedFields()
 
 void tst_Mapping::dumps()
 {
-    const FeedPtr feed = parseBytes(AtomTest::readFile(QFINDTESTDATA("data/atom10-feed.xml")));
-    const QByteArray expected = AtomTest::readFile(QFINDTESTDATA("data/atom10-feed-model.dump"));
+    const FeedPtr feed = parseBytes(readTestData(u"atom10-feed.xml"_s));
+    const QByteArray expected = readTestData(u"atom10-feed.feed.dump"_s);
     QCOMPARE(feed->debugInfo(), QString::fromUtf8(expected));
 }
 
@@ -214,11 +216,11 @@ void tst_Mapping::ids_data()
     QTest::newRow("own-id") << u"<id> urn:uuid:1 </id><title>T</title>"_s << u"urn:uuid:1"_s;
     QTest::newRow("empty-entry") << QString() << u"hash:d41d8cd98f00b204e9800998ecf8427e"_s;
     QTest::newRow("empty-id-element") << u"<id/>"_s << u"hash:d41d8cd98f00b204e9800998ecf8427e"_s;
-    // Digest of "T" + "S" + "http://example.org/p" + "C": the item's own field values.
+    // Digest of "T" + "S" + "p" + "C": the texts as written, the href not completed.
     QTest::newRow("digest-of-fields")
         << u"<title>T</title><summary>S</summary><link href='p'/><content>C</content>"_s
         << u"hash:%1"_s.arg(QString::fromLatin1(
-               QCryptographicHash::hash("TShttp://example.org/pC", QCryptographicHash::Md5)
+               QCryptographicHash::hash("TSpC", QCryptographicHash::Md5)
                    .toHex()));
 }
 

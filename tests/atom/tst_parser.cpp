@@ -10,6 +10,7 @@
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
 #include <Orvelle/model/feed.h>
+#include "support/fixtures.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -17,6 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace Orvelle::Atom;
+using TestSupport::readTestData;
 using Orvelle::DocumentSource;
 
 namespace {
@@ -29,9 +31,9 @@ public:
     QString seen;
 };
 
-QString dumpFixture(const QString &path)
+QString dumpFixture(const QString &name)
 {
-    return QString::fromUtf8(AtomTest::readFile(path));
+    return QString::fromUtf8(readTestData(name));
 }
 
 } // namespace
@@ -173,18 +175,18 @@ void tst_Parser::entryDocument()
 void tst_Parser::feedDump()
 {
     const auto doc
-        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/atom10-feed.xml")));
+        = AtomTest::feedFromBytes(readTestData(u"atom10-feed.xml"_s));
     QVERIFY(doc && doc->isValid());
     AtomVisitor visitor;
     QVERIFY(visitor.visit(doc.data()));
     QCOMPARE(visitor.seen, u"feed"_s);
-    QCOMPARE(doc->debugInfo(), dumpFixture(QFINDTESTDATA("data/atom10-feed.dump")));
+    QCOMPARE(doc->debugInfo(), dumpFixture(u"atom10-feed.document.dump"_s));
 }
 
 void tst_Parser::atom03Conversion()
 {
     const auto doc
-        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")));
+        = AtomTest::feedFromBytes(readTestData(u"atom03-feed.xml"_s));
     QVERIFY(doc && doc->isValid());
     QCOMPARE(doc->element().namespaceURI(), atom1Namespace());
     QCOMPARE(doc->title(), u"Fish &lt;&amp;&gt; Chips"_s);
@@ -216,13 +218,13 @@ void tst_Parser::atom03Conversion()
     QCOMPARE(unhandled.at(1).namespaceURI(), u"http://purl.org/dc/elements/1.1/"_s);
     QCOMPARE(entries.at(1).xmlLang(), u"de"_s);
 
-    QCOMPARE(doc->debugInfo(), dumpFixture(QFINDTESTDATA("data/atom03-feed.dump")));
+    QCOMPARE(doc->debugInfo(), dumpFixture(u"atom03-feed.document.dump"_s));
 }
 
 void tst_Parser::atom03ConversionLeavesSourceAlone()
 {
     const DocumentSource source(
-        AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")), QString());
+        readTestData(u"atom03-feed.xml"_s), QString());
     const Orvelle::SpecificDocumentPtr doc = Parser().parse(source);
     QVERIFY(doc->isValid());
     const QDomElement root = source.asDomDocument().documentElement();
@@ -237,7 +239,7 @@ void tst_Parser::atom03XmlContentStaysWellFormed()
     // Attributes in the XML namespace keep their prefix in the converted tree, so the
     // serialised content can be read back.
     const auto doc
-        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")));
+        = AtomTest::feedFromBytes(readTestData(u"atom03-feed.xml"_s));
     const Content content = doc->entries().value(1).content();
     QVERIFY(content.isXML());
     const QString xml = content.asString();
@@ -299,7 +301,7 @@ void tst_Parser::deeplyNestedAtom03()
 void tst_Parser::nestedXmlBase()
 {
     const auto doc
-        = AtomTest::feedFromBytes(AtomTest::readFile(QFINDTESTDATA("data/xml-base-nested.xml")));
+        = AtomTest::feedFromBytes(readTestData(u"xml-base-nested.xml"_s));
     QCOMPARE(doc->icon(), u"http://example.org/blog/favicon.ico"_s);
     QCOMPARE(doc->logo(), u"http://example.org/blog/images/logo.png"_s);
     QCOMPARE(doc->links().value(0).href(), u"http://example.org/blog/index.html"_s);
@@ -341,7 +343,7 @@ void tst_Parser::feedOutlivesSource()
     Orvelle::FeedPtr feed;
     {
         const DocumentSource source(
-            AtomTest::readFile(QFINDTESTDATA("data/atom03-feed.xml")), QString());
+            readTestData(u"atom03-feed.xml"_s), QString());
         feed = Orvelle::parse(source);
     }
     QVERIFY(feed);

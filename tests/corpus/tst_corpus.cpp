@@ -3,10 +3,8 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
-#include <Orvelle/core/specificdocument.h>
-#include <Orvelle/core/specificitem.h>
-#include <Orvelle/model/enclosure.h>
 #include <Orvelle/model/feed.h>
+#include "support/feedwalk.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,40 +27,6 @@ const QHash<QString, int> &expectedFailures()
 #include "expected_failures.inc"
     };
     return failures;
-}
-
-// Touches every value, as a reader showing the feed would.
-qsizetype readAll(const Orvelle::FeedPtr &feed)
-{
-    qsizetype n = feed->title().size() + feed->link().size() + feed->description().size()
-            + feed->language().size() + feed->copyright().size();
-    n += feed->image()->url().size() + feed->icon()->url().size();
-    n += feed->additionalProperties().size();
-    for (const auto &author : feed->authors())
-        n += author->name().size() + author->email().size() + author->uri().size();
-    for (const auto &category : feed->categories())
-        n += category->term().size() + category->scheme().size() + category->label().size();
-    for (const Orvelle::ItemPtr &item : feed->items()) {
-        n += item->title().size() + item->link().size() + item->description().size()
-                + item->content().size() + item->id().size() + item->language().size();
-        n += qsizetype(item->datePublished() != 0) + qsizetype(item->dateUpdated() != 0);
-        n += item->commentsCount() + item->commentsLink().size() + item->commentsFeed().size()
-                + item->commentPostUri().size() + item->additionalProperties().size();
-        for (const auto &author : item->authors())
-            n += author->name().size() + author->email().size();
-        for (const auto &category : item->categories())
-            n += category->term().size();
-        for (const auto &enclosure : item->enclosures())
-            n += enclosure->url().size() + enclosure->length() + int(enclosure->duration());
-        if (!item->specificItem())
-            n = -1000000;
-    }
-    n += feed->debugInfo().size();
-    const Orvelle::SpecificDocumentPtr document = feed->specificDocument();
-    if (!document)
-        return -1;
-    n += document->debugInfo().size();
-    return n;
 }
 
 } // namespace
@@ -127,7 +91,8 @@ void tst_Corpus::parse()
         return;
     }
     QVERIFY2(feed, qPrintable(u"no feed, error %1 (format %2)"_s.arg(error).arg(format)));
-    QVERIFY(readAll(feed) >= 0);
+    const TestSupport::WalkResult walk = TestSupport::walkFeed(feed);
+    QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
     // A second parse gives the same ids: generated ones must be stable.
     const Orvelle::FeedPtr again = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
     QVERIFY(again);

@@ -8,7 +8,6 @@
 #include <Orvelle/model/feed.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 namespace JsonTest {
@@ -32,14 +31,6 @@ inline QByteArray feedJson(const QByteArray &feedMembers, const QByteArray &item
         json += ", " + feedMembers;
     json += R"(, "items": [{)" + itemMembers + "}]}";
     return json;
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace JsonTest

@@ -1,4 +1,5 @@
 #include "jsontest.h"
+#include "support/fixtures.h"
 #include <Orvelle/json/attachment.h>
 #include <Orvelle/json/author.h>
 #include <Orvelle/json/document.h>
@@ -46,11 +47,11 @@ void tst_Document::dumps_data()
 void tst_Document::dumps()
 {
     QFETCH(QString, fixture);
-    const QString base = QFINDTESTDATA(u"data/"_s + fixture + u".json"_s).chopped(5);
-    const Orvelle::FeedPtr feed = JsonTest::parseBytes(JsonTest::readFile(base + u".json"_s));
+    const Orvelle::FeedPtr feed
+        = JsonTest::parseBytes(TestSupport::readTestData(fixture + u".json"_s));
     QVERIFY(feed);
-    const QByteArray documentDump = JsonTest::readFile(base + u".document.dump"_s);
-    const QByteArray feedDump = JsonTest::readFile(base + u".feed.dump"_s);
+    const QByteArray documentDump = TestSupport::readTestData(fixture + u".document.dump"_s);
+    const QByteArray feedDump = TestSupport::readTestData(fixture + u".feed.dump"_s);
     QVERIFY(!documentDump.isEmpty());
     QVERIFY(!feedDump.isEmpty());
     QCOMPARE(feed->specificDocument()->debugInfo(), QString::fromUtf8(documentDump));
@@ -59,7 +60,7 @@ void tst_Document::dumps()
 
 void tst_Document::members()
 {
-    const QByteArray bytes = JsonTest::readFile(QFINDTESTDATA("data/version-1.1-podcast.json"));
+    const QByteArray bytes = TestSupport::readTestData(u"version-1.1-podcast.json"_s);
     const auto doc = Orvelle::JSON::Parser()
                          .parse(Orvelle::DocumentSource(bytes, QString()))
                          .dynamicCast<Orvelle::JSON::Document>();

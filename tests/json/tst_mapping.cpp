@@ -1,4 +1,5 @@
 #include "jsontest.h"
+#include "support/fixtures.h"
 #include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/json/item.h>
 #include <Orvelle/model/category.h>
@@ -231,7 +232,12 @@ void tst_Mapping::itemFields_data()
     row("id-empty-is-generated", none, R"("id": "", "title": "x")", u"id"_s, hashId(u"x"_s));
     row("id-absent-is-generated", none,
         R"("title": "A & B", "summary": "s", "url": "https://a.example/1", "content_text": "c")",
-        u"id"_s, hashId(u"A &amp; Bshttps://a.example/1c"_s));
+        u"id"_s, hashId(u"A & Bshttps://a.example/1c"_s));
+    // The texts as written: HTML as it is, plain text without its conversion.
+    row("id-generated-from-html", none, R"("content_html": "<p>a</p>", "content_text": "b")",
+        u"id"_s, hashId(u"<p>a</p>"_s));
+    row("id-generated-from-text", none, R"("content_text": "a & b\nc")", u"id"_s,
+        hashId(u"a & b\nc"_s));
     row("id-boolean-is-generated", none, R"("id": true)", u"id"_s, hashId(QString()));
     row("id-object-is-generated", none, R"("id": {"v": 1})", u"id"_s, hashId(QString()));
 
@@ -344,7 +350,7 @@ void tst_Mapping::itemFields()
 void tst_Mapping::version1AuthorFallback()
 {
     const FeedPtr feed
-        = JsonTest::parseBytes(JsonTest::readFile(QFINDTESTDATA("data/version-1-blog.json")));
+        = JsonTest::parseBytes(TestSupport::readTestData(u"version-1-blog.json"_s));
     QVERIFY(feed);
     QCOMPARE(persons(feed->authors()), u"Mara Quay <https://harbour.example.org/about>"_s);
     const QList<ItemPtr> items = feed->items();
@@ -354,7 +360,7 @@ void tst_Mapping::version1AuthorFallback()
 
     // A 1.1 feed that keeps the old member for older readers: the new one counts.
     const FeedPtr podcast = JsonTest::parseBytes(
-        JsonTest::readFile(QFINDTESTDATA("data/version-1.1-podcast.json")));
+        TestSupport::readTestData(u"version-1.1-podcast.json"_s));
     QVERIFY(podcast);
     QCOMPARE(persons(podcast->authors()),
         u"Ines Tide <mailto:ines@tides.example.com>|Olu Shore <>"_s);
@@ -363,7 +369,7 @@ void tst_Mapping::version1AuthorFallback()
 void tst_Mapping::additionalProperties()
 {
     const FeedPtr feed = JsonTest::parseBytes(
-        JsonTest::readFile(QFINDTESTDATA("data/version-1.1-podcast.json")));
+        TestSupport::readTestData(u"version-1.1-podcast.json"_s));
     QVERIFY(feed);
     QCOMPARE(feed->additionalProperties().uniqueKeys(),
         (QStringList { u"_podcast"_s, u"expired"_s, u"feed_url"_s, u"hubs"_s, u"next_url"_s,

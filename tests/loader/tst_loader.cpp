@@ -233,6 +233,12 @@ void tst_Loader::outcomes_data()
     QTest::newRow("html-page-with-link")
         << QByteArray("<html><head>" + link + "<title>Blog</head><body><p>Hi</body></html>") << true
         << 0 << int(Orvelle::NotWellFormedXml) << QString() << feedUrl;
+    // The page is read as HTML: attributes in any order, its base, its references.
+    QTest::newRow("issue-18-html-page-href-first-with-base")
+        << QByteArray("<html><head><base href=\"/feeds/\"><link href=\"all.rss?a=1&amp;b=2\" "
+                      "type=\"application/rss+xml\" rel=\"alternate\"></head></html>")
+        << true << 0 << int(Orvelle::NotWellFormedXml) << QString()
+        << QUrl(u"http://example.com/feeds/all.rss?a=1&b=2"_s);
     QTest::newRow("not-xml-no-link") << QByteArray("plain text") << true << 0
                                      << int(Orvelle::NotWellFormedXml) << QString() << QUrl();
     QTest::newRow("empty-bytes") << QByteArray() << true << 0 << int(Orvelle::NotWellFormedXml)

@@ -2,8 +2,8 @@
 #include <Orvelle/network/httpretriever.h>
 #include "network/httpretriever_p.h"
 #include <Orvelle/network/retrievererror.h>
+#include "support/fixtures.h"
 
-#include <QFile>
 #include <QHash>
 #include <QNetworkProxy>
 #include <QPointer>
@@ -16,6 +16,7 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
+using TestSupport::readTestData;
 using Orvelle::HttpRetriever;
 
 namespace {
@@ -101,12 +102,6 @@ private:
     QHash<QByteArray, Response> routes;
 };
 
-QByteArray readFixture(const QString &name)
-{
-    QFile file(QFINDTESTDATA(u"data/"_s + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_HttpRetriever : public QObject
@@ -139,7 +134,7 @@ void tst_HttpRetriever::initTestCase()
     // Whatever the environment says, the tests talk to 127.0.0.1 directly.
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY(server.listen());
-    feed = readFixture(u"feed.xml"_s);
+    feed = readTestData(u"feed.xml"_s);
     QVERIFY(!feed.isEmpty());
 
     Response ok;
@@ -149,7 +144,7 @@ void tst_HttpRetriever::initTestCase()
 
     Response gzip = ok;
     gzip.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
-    gzip.body = readFixture(u"feed.xml.gz"_s);
+    gzip.body = readTestData(u"feed.xml.gz"_s);
     QVERIFY(!gzip.body.isEmpty());
     server.route("/gzip", gzip);
     Response deflate = ok;

@@ -20,6 +20,12 @@ file(GLOB pc ${prefix}/lib*/pkgconfig/orvelle.pc ${prefix}/lib/*/pkgconfig/orvel
 if(NOT pc)
     message(FATAL_ERROR "orvelle.pc not installed")
 endif()
+# Only the include root goes on a consumer's path: below it, core/, model/ ... would be
+# top-level names that a host's own headers can shadow.
+file(STRINGS ${pc} cflags REGEX "^Cflags:")
+if(NOT cflags STREQUAL "Cflags: -I\${includedir}")
+    message(FATAL_ERROR "orvelle.pc puts more than the include root on the path: ${cflags}")
+endif()
 file(GLOB private_headers ${prefix}/include/Orvelle/*/*_p.h)
 if(private_headers)
     message(FATAL_ERROR "internal headers installed: ${private_headers}")

@@ -8,22 +8,15 @@
 #include "rdf/orvelleinfo_p.h"
 #include "rdf/parser_p.h"
 #include "rdf/textinput_p.h"
+#include "support/fixtures.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace Orvelle;
+using TestSupport::readTestData;
 
 namespace {
-
-QByteArray readFixture(const QString &name)
-{
-    QFile file(QFINDTESTDATA(u"data/"_s + name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open %s", qPrintable(name));
-    return file.readAll();
-}
 
 RDF::DocumentPtr parseRdf(const QByteArray &bytes)
 {
@@ -252,8 +245,8 @@ void tst_Document::dublinCoreLists()
 
 void tst_Document::dumps()
 {
-    const RDF::DocumentPtr doc = parseRdf(readFixture(u"dump-full.xml"_s));
-    QCOMPARE(doc->debugInfo(), QString::fromUtf8(readFixture(u"dump-full.document.dump"_s)));
+    const RDF::DocumentPtr doc = parseRdf(readTestData(u"dump-full.xml"_s));
+    QCOMPARE(doc->debugInfo(), QString::fromUtf8(readTestData(u"dump-full.document.dump"_s)));
 }
 
 void tst_Document::minimalDump()
@@ -274,7 +267,7 @@ void tst_Document::outlivesSourceAndParserDocument()
 {
     QList<RDF::Item> items;
     {
-        const DocumentSource source(readFixture(u"dump-full.xml"_s), QString());
+        const DocumentSource source(readTestData(u"dump-full.xml"_s), QString());
         const RDF::DocumentPtr doc
             = RDF::Parser().parse(source).staticCast<RDF::Document>();
         items = doc->items();
@@ -287,7 +280,7 @@ void tst_Document::outlivesSourceAndParserDocument()
 
 void tst_Document::visitors()
 {
-    const RDF::DocumentPtr doc = parseRdf(readFixture(u"dump-full.xml"_s));
+    const RDF::DocumentPtr doc = parseRdf(readTestData(u"dump-full.xml"_s));
     Visitor visitor;
     QVERIFY(visitor.visit(static_cast<SpecificDocument *>(doc.data())));
     RDF::Item first = doc->items().first();

@@ -8,6 +8,7 @@
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
 #include "rdf/item_p.h"
+#include "support/fixtures.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -17,21 +18,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace Orvelle;
+using TestSupport::readTestData;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open %s", qPrintable(path));
-    return file.readAll();
-}
-
-QByteArray readFixture(const QString &name)
-{
-    return readFile(QFINDTESTDATA(u"data/"_s + name));
-}
 
 FeedPtr parseBytes(const QByteArray &bytes)
 {
@@ -69,9 +58,9 @@ private slots:
 
 void tst_Mapping::feedDump()
 {
-    const FeedPtr feed = parseBytes(readFixture(u"dump-full.xml"_s));
+    const FeedPtr feed = parseBytes(readTestData(u"dump-full.xml"_s));
     QVERIFY(feed);
-    QCOMPARE(feed->debugInfo(), QString::fromUtf8(readFixture(u"dump-full.feed.dump"_s)));
+    QCOMPARE(feed->debugInfo(), QString::fromUtf8(readTestData(u"dump-full.feed.dump"_s)));
     QVERIFY(feed->categories().isEmpty());
     QVERIFY(feed->additionalProperties().isEmpty());
     const ItemPtr first = feed->items().last();
@@ -87,7 +76,7 @@ void tst_Mapping::ids()
     QCOMPARE(rss10->items().first()->id(), u"http://example.org/i"_s);
 
     // RSS 0.90 items are blank nodes: generated ids, the same on every parse.
-    const QByteArray bytes = readFixture(u"rss090.xml"_s);
+    const QByteArray bytes = readTestData(u"rss090.xml"_s);
     const QList<ItemPtr> first = parseBytes(bytes)->items();
     const QList<ItemPtr> second = parseBytes(bytes)->items();
     QCOMPARE(first.size(), 3);
@@ -177,7 +166,7 @@ void tst_Mapping::imageAndIcon()
     QVERIFY(without->image()->isNull());
     QVERIFY(without->icon()->isNull());
 
-    const FeedPtr with = parseBytes(readFixture(u"dump-full.xml"_s));
+    const FeedPtr with = parseBytes(readTestData(u"dump-full.xml"_s));
     const ImagePtr image = with->image();
     QVERIFY(!image->isNull());
     QCOMPARE(image->title(), u"Logo"_s);
@@ -186,7 +175,7 @@ void tst_Mapping::imageAndIcon()
     QVERIFY(with->icon()->isNull());
 
     // RSS 0.90 images stand beside the channel.
-    QCOMPARE(parseBytes(readFixture(u"rss090.xml"_s))->image()->url(),
+    QCOMPARE(parseBytes(readTestData(u"rss090.xml"_s))->image()->url(),
              u"http://example.org/logo.gif"_s);
 }
 
@@ -194,7 +183,7 @@ void tst_Mapping::outlivesSource()
 {
     FeedPtr feed;
     {
-        const DocumentSource source(readFixture(u"dump-full.xml"_s), QString());
+        const DocumentSource source(readTestData(u"dump-full.xml"_s), QString());
         feed = parse(source);
     }
     const QList<ItemPtr> items = feed->items();
@@ -221,7 +210,7 @@ void tst_Mapping::corpus()
         if (fields.size() < 4 || fields.at(3) != "rdf")
             continue;
         const QString path = dir + u'/' + QString::fromUtf8(fields.at(0));
-        const QByteArray bytes = readFile(path);
+        const QByteArray bytes = TestSupport::readFile(path);
         const DocumentSource source(bytes, QString());
         const FeedPtr feed = parse(source);
         ++files;

@@ -16,25 +16,18 @@
 #include "rdf/rssvocab_p.h"
 #include "rdf/sequence_p.h"
 #include "rdf/statement_p.h"
+#include "support/fixtures.h"
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 #include <QTest>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace Orvelle;
+using TestSupport::readTestData;
 
 namespace {
-
-QByteArray readFixture(const QString &name)
-{
-    QFile file(QFINDTESTDATA(u"data/"_s + name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open %s", qPrintable(name));
-    return file.readAll();
-}
 
 QSharedPointer<RDF::Document> parseRdf(const QByteArray &bytes)
 {
@@ -101,7 +94,7 @@ void tst_Parser::accept()
 
 void tst_Parser::readsRss10Graph()
 {
-    const auto doc = parseRdf(readFixture(u"rss10-sequence.xml"_s));
+    const auto doc = parseRdf(readTestData(u"rss10-sequence.xml"_s));
     QVERIFY(doc->isValid());
     const RDF::ResourcePtr channel = doc->resource();
     RDF::Model model = channel->model();
@@ -139,7 +132,7 @@ void tst_Parser::readsRss10Graph()
 
 void tst_Parser::convertsRss090()
 {
-    const auto doc = parseRdf(readFixture(u"rss090.xml"_s));
+    const auto doc = parseRdf(readTestData(u"rss090.xml"_s));
     QVERIFY(doc->isValid());
     QCOMPARE(doc->title(), u"Old channel"_s);
     QCOMPARE(doc->description(), u"RSS 0.90 &amp; friends"_s);
@@ -160,7 +153,7 @@ void tst_Parser::convertsRss090()
 void tst_Parser::parsingTwiceGivesTheSameFeed()
 {
     // The item numbering is written into the shared DOM; a second parse must read it the same.
-    const DocumentSource source(readFixture(u"rss090.xml"_s), QString());
+    const DocumentSource source(readTestData(u"rss090.xml"_s), QString());
     const RDF::Parser parser;
     const auto first = parser.parse(source).staticCast<RDF::Document>();
     const auto second = parser.parse(source).staticCast<RDF::Document>();

@@ -2,8 +2,8 @@
 // error code, and whatever comes back can be read in full.
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
-#include "feedwalk.h"
 #include "robusthelpers.h"
+#include "support/feedwalk.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -216,7 +216,7 @@ void tst_HostileInput::accepted()
     QCOMPARE(int(outcome.error), int(Orvelle::Success));
     QVERIFY(outcome.feed);
     QCOMPARE(outcome.feed->title(), title);
-    const FeedWalk::Result walk = FeedWalk::walkFeed(outcome.feed);
+    const TestSupport::WalkResult walk = TestSupport::walkFeed(outcome.feed);
     QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
 }
 
@@ -271,7 +271,7 @@ void tst_HostileInput::recursionAtBound()
     const Outcome outcome = parseBytes(bytes, format);
     QCOMPARE(int(outcome.error), int(Orvelle::Success));
     QVERIFY(outcome.feed);
-    const FeedWalk::Result walk = FeedWalk::walkFeed(outcome.feed);
+    const TestSupport::WalkResult walk = TestSupport::walkFeed(outcome.feed);
     QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
     QVERIFY(outcome.feed->debugInfo().contains(marker));
 }

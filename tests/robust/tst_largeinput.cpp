@@ -1,6 +1,5 @@
 // Inputs large in one dimension each: they parse to a complete feed, and nothing is dropped.
 // Time and memory for them are in docs/limits.md; the sanitizer run uses a tenth of each size.
-#include "feedwalk.h"
 #include "robusthelpers.h"
 
 #include <QTest>

@@ -6,10 +6,10 @@
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/core/specificitem.h>
 #include <Orvelle/core/specificitemvisitor.h>
-#include "feedwalk.h"
 #include <Orvelle/loader/dataretriever.h>
 #include <Orvelle/loader/loader.h>
 #include "robusthelpers.h"
+#include "support/feedwalk.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -152,9 +152,9 @@ void tst_Lifetimes::partsOutliveFeed()
     }
     // Feed, source and DOM handles of the parse are gone; each kept part reads on its own.
     QVERIFY(!items.isEmpty());
-    FeedWalk::Result walk;
+    TestSupport::WalkResult walk;
     for (const Orvelle::ItemPtr &item : std::as_const(items))
-        FeedWalk::walkItem(item, walk);
+        TestSupport::walkItem(item, walk);
     QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
     for (const Orvelle::ItemPtr &item : std::as_const(items))
         QVERIFY(fullDump.contains(item->debugInfo()));
@@ -169,14 +169,14 @@ void tst_Lifetimes::partsOutliveFeed()
         if (reader.visit(specific.data()))
             QVERIFY(reader.dump.contains(u"Entry"_s));
     }
-    FeedWalk::walkImage(image, u"image"_s, walk);
+    TestSupport::walkImage(image, u"image"_s, walk);
     for (const Orvelle::PersonPtr &person : std::as_const(persons))
-        FeedWalk::walkPerson(person, walk);
+        TestSupport::walkPerson(person, walk);
     for (const Orvelle::CategoryPtr &category : std::as_const(categories))
-        FeedWalk::walkCategory(category, walk);
+        TestSupport::walkCategory(category, walk);
     for (const Orvelle::EnclosurePtr &enclosure : std::as_const(enclosures))
         QVERIFY(!enclosure->debugInfo().isEmpty());
-    FeedWalk::walkProperties(properties, walk);
+    TestSupport::walkProperties(properties, walk);
     QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
 }
 
@@ -202,7 +202,7 @@ void tst_Lifetimes::sourceParsedTwice()
     }
     QVERIFY(second);
     QCOMPARE(second->debugInfo(), firstDump);
-    const FeedWalk::Result walk = FeedWalk::walkFeed(second);
+    const TestSupport::WalkResult walk = TestSupport::walkFeed(second);
     QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
 }
 
@@ -246,7 +246,7 @@ void tst_Lifetimes::loadedFeedOutlivesLoader()
     QTRY_VERIFY(feed);
     QVERIFY(guard.isNull()); // the loader and its retriever are gone, the bytes with them
     QCOMPARE(feed->items().first()->title(), u"one"_s);
-    const FeedWalk::Result walk = FeedWalk::walkFeed(feed);
+    const TestSupport::WalkResult walk = TestSupport::walkFeed(feed);
     QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
 }
 

@@ -1,8 +1,8 @@
 // A real feed of each format cut off every few bytes: every prefix that lacks the document's
 // last '>' is refused as not well-formed, and nothing crashes or leaks on the way.
 #include <Orvelle/core/parse.h>
-#include "feedwalk.h"
 #include "robusthelpers.h"
+#include "support/feedwalk.h"
 
 #include <QFile>
 #include <QList>
@@ -104,7 +104,7 @@ void tst_Truncation::cutEverywhere()
             QVERIFY2(!outcome.feed, qPrintable(u"%1 cut at %2"_s.arg(path).arg(n)));
             QCOMPARE(int(outcome.error), int(Orvelle::NotWellFormedXml));
         } else if (outcome.feed) {
-            const FeedWalk::Result walk = FeedWalk::walkFeed(outcome.feed);
+            const TestSupport::WalkResult walk = TestSupport::walkFeed(outcome.feed);
             QVERIFY2(walk.problem.isNull(), qPrintable(walk.problem));
         }
     }

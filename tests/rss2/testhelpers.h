@@ -8,7 +8,6 @@
 #include <Orvelle/model/feed.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 namespace Rss2Test {
@@ -45,14 +44,6 @@ inline QByteArray oneItem(const QByteArray &itemChildren,
 inline Orvelle::FeedPtr parseBytes(const QByteArray &bytes)
 {
     return Orvelle::parse(Orvelle::DocumentSource(bytes, QString()), QString());
-}
-
-inline QByteArray readFixture(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 inline QString documentDump(const Orvelle::FeedPtr &feed)

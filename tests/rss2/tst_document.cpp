@@ -2,12 +2,14 @@
 
 #include <Orvelle/core/documentvisitor.h>
 #include <Orvelle/model/item.h>
+#include "support/fixtures.h"
 
 #include <QDomElement>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace Rss2Test;
+using TestSupport::readTestData;
 
 class tst_Document : public QObject
 {
@@ -241,9 +243,9 @@ void tst_Document::visitorSeesRSS2Document()
 
 void tst_Document::goldenDump()
 {
-    const QByteArray bytes = readFixture(QFINDTESTDATA("data/channel-all-fields.xml"));
+    const QByteArray bytes = readTestData(u"channel-all-fields.xml"_s);
     QVERIFY(!bytes.isEmpty());
-    const QByteArray expected = readFixture(QFINDTESTDATA("data/channel-all-fields.xml.dump"));
+    const QByteArray expected = readTestData(u"channel-all-fields.document.dump"_s);
     QVERIFY(!expected.isEmpty());
     const Orvelle::FeedPtr feed = parseBytes(bytes);
     QVERIFY(feed);

@@ -7,6 +7,7 @@
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
+#include "support/fixtures.h"
 
 #include <QDomElement>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace Rss2Test;
+using TestSupport::readTestData;
 
 class tst_Mapping : public QObject
 {
@@ -429,19 +431,19 @@ void tst_Mapping::latin1Document()
 void tst_Mapping::wholeFeed_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("rss-0.91") << u"rss-0.91.xml"_s;
-    QTest::newRow("rss-0.92") << u"rss-0.92.xml"_s;
-    QTest::newRow("rss-2.0") << u"rss-2.0.xml"_s;
-    QTest::newRow("rss-root-version-0.90") << u"rss-0.90.xml"_s;
-    QTest::newRow("real-world-quirks") << u"real-world-quirks.xml"_s;
+    QTest::newRow("rss-0.91") << u"rss-0.91"_s;
+    QTest::newRow("rss-0.92") << u"rss-0.92"_s;
+    QTest::newRow("rss-2.0") << u"rss-2.0"_s;
+    QTest::newRow("rss-root-version-0.90") << u"rss-0.90"_s;
+    QTest::newRow("real-world-quirks") << u"real-world-quirks"_s;
 }
 
 void tst_Mapping::wholeFeed()
 {
     QFETCH(QString, name);
-    const QByteArray bytes = readFixture(QFINDTESTDATA(u"data/"_s + name));
+    const QByteArray bytes = readTestData(name + u".xml"_s);
     QVERIFY2(!bytes.isEmpty(), qPrintable(name));
-    const QByteArray expected = readFixture(QFINDTESTDATA(u"data/"_s + name + u".dump"_s));
+    const QByteArray expected = readTestData(name + u".feed.dump"_s);
     QVERIFY2(!expected.isEmpty(), qPrintable(name));
     const Orvelle::FeedPtr feed = parseBytes(bytes);
     QVERIFY(feed);

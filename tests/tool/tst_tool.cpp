@@ -1,5 +1,7 @@
 // End-to-end tests: run the built orvelle tool as a process and check what it prints and
 // how it exits.
+#include "support/fixtures.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using TestSupport::readTestData;
 
 namespace {
 
@@ -156,13 +159,14 @@ private slots:
     void follow_data();
     void follow();
     void followFromLocalPage();
+    void listFeeds_data();
+    void listFeeds();
 
 private:
     // Runs the tool without blocking the event loop, so the test's HTTP server can answer.
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
         const QStringList &wrapper = QStringList());
     QString data(const QString &name);
-    QByteArray fileBytes(const QString &name);
 
     QTemporaryDir m_temp;
     HttpServer m_server;
@@ -195,9 +199,9 @@ void tst_Tool::initTestCase()
     notAFeed.write(R"({"version": "1.1", "items": []})");
     notAFeed.close();
 
-    m_server.route("/feed.xml", { 200, "application/rss+xml", fileBytes(u"rss2.xml"_s), false });
+    m_server.route("/feed.xml", { 200, "application/rss+xml", readTestData(u"rss2.xml"_s), false });
     m_server.route(
-        "/page.html", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
+        "/page.html", { 200, "text/html", readTestData(u"page-with-feed-link.html"_s), false });
     // A page whose feed link leads to another page.
     m_server.route("/hop/page.html",
         { 200, "text/html",
@@ -205,22 +209,14 @@ void tst_Tool::initTestCase()
             "rss+xml\" href=\"feed.xml\"></head></html>",
             false });
     m_server.route(
-        "/hop/feed.xml", { 200, "text/html", fileBytes(u"page-with-feed-link.html"_s), false });
+        "/hop/feed.xml", { 200, "text/html", readTestData(u"page-with-feed-link.html"_s), false });
     m_server.route("/slow.xml", { 200, "application/xml", QByteArray(), true });
-    m_server.route("/big.xml", { 200, "application/xml", fileBytes(u"rss2.xml"_s), false });
+    m_server.route("/big.xml", { 200, "application/xml", readTestData(u"rss2.xml"_s), false });
 }
 
 QString tst_Tool::data(const QString &name)
 {
     return QFINDTESTDATA(u"data/"_s + name);
-}
-
-QByteArray tst_Tool::fileBytes(const QString &name)
-{
-    QFile file(data(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read fixture %s", qPrintable(name));
-    return file.readAll();
 }
 
 Run tst_Tool::run(const QStringList &arguments, const QByteArray &input, const QStringList &wrapper)
@@ -474,7 +470,7 @@ void tst_Tool::standardInput()
     QFETCH(QString, fixture);
     QFETCH(QString, output);
     const Run fromFile = run({ u"--format"_s, output, data(fixture) });
-    const Run fromStdin = run({ u"--format"_s, output, u"-"_s }, fileBytes(fixture));
+    const Run fromStdin = run({ u"--format"_s, output, u"-"_s }, readTestData(fixture));
     QCOMPARE(fromStdin.err, QByteArray());
     QCOMPARE(fromStdin.status, 0);
     QVERIFY(!fromStdin.out.isEmpty());
@@ -579,6 +575,8 @@ void tst_Tool::usageErrors_data()
     QTest::newRow("unsupported-scheme")
         << QStringList { u"ftp://example.org/feed.xml"_s } << u"ftp"_s;
     QTest::newRow("http-without-host") << QStringList { u"http://"_s } << u"http://"_s;
+    QTest::newRow("list-feeds-with-format")
+        << QStringList { u"--list-feeds"_s, u"--format"_s, u"json"_s, feed } << u"--format"_s;
 }
 
 void tst_Tool::usageErrors()
@@ -812,5 +810,67 @@ void tst_Tool::followFromLocalPage()
     QVERIFY2(result.err.contains("not followed"), result.err.constData());
 }
 
+void tst_Tool::listFeeds_data()
+{
+    QTest::addColumn<QString>("source"); // a path on the test server, or - for standard input
+    QTest::addColumn<QString>("userInfo"); // put into the server's address
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("expected"); // %1 stands for the server's address as printed
+
+    const QByteArray page = "<!DOCTYPE html><html><head><base href=\"/blog/\">"
+                            "<link rel=\"stylesheet\" href=\"/s.css\">"
+                            "<link rel=\"alternate\" type=\"application/rss+xml\" "
+                            "title=\"Posts &amp; notes\" href=\"feed/\">"
+                            "<link rel=\"alternate\" type=\"application/rss+xml\" "
+                            "title=\"Comments\" href=\"comments/feed/\">"
+                            "<link rel=\"alternate\" type=\"application/atom+xml\" "
+                            "href=\"http://elsewhere.example/atom\"></head></html>";
+    const QByteArray three("%1/blog/feed/\tapplication/rss+xml\tPosts & notes\n"
+                           "%1/blog/comments/feed/\tapplication/rss+xml\tComments\n"
+                           "http://elsewhere.example/atom\tapplication/atom+xml\t\n");
+    QTest::newRow("page-with-three-feeds") << u"/feeds.html"_s << QString() << page << 0 << three;
+    QTest::newRow("a-feed-lists-itself")
+        << u"/feed.xml"_s << QString() << QByteArray() << 0
+        << QByteArray("%1/feed.xml\tapplication/rss+xml\tHarbour Notes\n");
+    // The user name stays in the addresses resolved against SOURCE; the password goes.
+    QTest::newRow("password-not-printed")
+        << u"/feeds.html"_s << u"jo:secret"_s << page << 0 << three;
+    QTest::newRow("standard-input-keeps-relative")
+        << u"-"_s << QString() << page << 0 << QByteArray(three).replace("%1", "");
+    QTest::newRow("page-without-feeds")
+        << u"/no-feeds.html"_s << QString() << QByteArray("<html><a href=\"/about\">x</a></html>")
+        << 4 << QByteArray();
+    QTest::newRow("not-found") << u"/missing.html"_s << QString() << QByteArray() << 3
+                               << QByteArray();
+}
+
+void tst_Tool::listFeeds()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, userInfo);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, expected);
+    const bool fromStdin = source == u"-"_s;
+    if (!fromStdin && !input.isEmpty())
+        m_server.route(source.toLatin1(), { 200, "text/html", input, false });
+    QUrl url(m_server.url(source));
+    url.setUserInfo(userInfo);
+    const Run result = run({ u"--list-feeds"_s, fromStdin ? source : url.toString() },
+        fromStdin ? input : QByteArray());
+    QCOMPARE(result.status, status);
+    if (status == 0) {
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QUrl origin(m_server.url(QString()));
+        origin.setUserName(url.userName());
+        QCOMPARE(result.out, expected.replace("%1", origin.toString().toUtf8()));
+    } else {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+    }
+}
+
 QTEST_GUILESS_MAIN(tst_Tool)
 #include "tst_tool.moc"
+#include "support/fixtures.h"

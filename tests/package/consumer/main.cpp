@@ -1,9 +1,20 @@
 #include <Orvelle/Orvelle>
+#include <Orvelle/network/fileretriever.h>
+
+#include "model/item.h"
+#include <core/documentsource.h>
+#include <network/httpretriever.h>
 
 #include <cstdio>
 
 int main()
 {
+    const HostItem hostItem;
+    (void)hostItem;
+    (void)HostDocumentSource();
+    (void)HostRetriever();
+    const Orvelle::FileRetriever retriever;
+    (void)retriever;
     const QByteArray bytes = "<rss version=\"2.0\"><channel><title>Consumer feed</title>"
                              "<item><title>One</title></item></channel></rss>";
     const Orvelle::FeedPtr feed = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));

@@ -1,28 +1,27 @@
-#include "rss2/unhandled_p.h"
+#include "core/children_p.h"
 
 #include <QDomNode>
 
-namespace Orvelle::RSS2 {
+namespace Orvelle {
 
 QList<QDomElement> unhandledChildren(const QDomElement &parent, const QList<ElementName> &handled)
 {
     QList<QDomElement> result;
+    // firstChildElement() and nextSiblingElement() cost several times a plain step.
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement child = node.toElement();
-        if (child.isNull())
+        if (!node.isElement())
             continue;
-        const QString localName = child.localName();
-        const QString namespaceURI = child.namespaceURI();
+        // A dozen names: comparing lengths and texts costs less than hashing every child's name.
+        const QString localName = node.localName();
         bool known = false;
         for (const ElementName &name : handled) {
-            // QString() == u""_s, so an element in no namespace matches either form.
-            if (name.second == localName && name.first == namespaceURI) {
+            if (name.localName == localName && name.namespaceURI == node.namespaceURI()) {
                 known = true;
                 break;
             }
         }
         if (!known)
-            result.append(child);
+            result.append(node.toElement());
     }
     return result;
 }
@@ -35,4 +34,4 @@ QMultiMap<QString, QDomElement> propertiesByName(const QList<QDomElement> &eleme
     return properties;
 }
 
-} // namespace Orvelle::RSS2
+} // namespace Orvelle

@@ -1,0 +1,19 @@
+#ifndef ORVELLE_TESTS_SUPPORT_FIXTURES_H
+#define ORVELLE_TESTS_SUPPORT_FIXTURES_H
+
+#include <QByteArray>
+#include <QString>
+
+namespace TestSupport {
+
+/// The bytes of the file at \a path; a null array when it cannot be read, so that a missing
+/// fixture is told apart from an empty one.
+QByteArray readFile(const QString &path);
+
+/// The bytes of data/\a name beside the source file of the caller (each test folder keeps its
+/// fixtures in data/). The default argument is filled in where the call is written.
+QByteArray readTestData(const QString &name, const char *sourceFile = __builtin_FILE());
+
+} // namespace TestSupport
+
+#endif
