@@ -2,20 +2,37 @@
 # Builds the library and runs the whole test suite.
 #   ./test.sh             normal build, all tests
 #   ./test.sh --sanitize  the same under AddressSanitizer + UndefinedBehaviorSanitizer (clang)
+#   ./test.sh --tsan      the concurrency test under ThreadSanitizer (clang); only the library
+#                         and that test are built, in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 
 sanitize=0
+tsan=0
 for arg in "$@"; do
     case "$arg" in
         --sanitize) sanitize=1 ;;
-        *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+        --tsan) tsan=1 ;;
+        *) echo "usage: $0 [--sanitize | --tsan]" >&2; exit 2 ;;
     esac
 done
 
 jobs=${ORVELLE_JOBS:-$(nproc 2>/dev/null || echo 2)}
-if [ "$sanitize" -eq 1 ]; then
+if [ "$tsan" -eq 1 ]; then
+    ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+    dir=build-tsan
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DORVELLE_TSAN=ON -DORVELLE_BUILD_TOOL=OFF >/dev/null
+    # The concurrency test is what races; the rest of the suite would only cost CI time.
+    cmake --build "$dir" -j"$jobs" --target robust_tst_concurrency
+    # Qt itself is not instrumented: what it synchronises inside its own code is invisible
+    # to ThreadSanitizer. The suppressions name those places, and nothing of the library.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+    export ORVELLE_SANITIZED=1
+    export QT_QPA_PLATFORM=offscreen
+    exec ctest --test-dir "$dir" --output-on-failure --no-tests=error -R '^robust/tst_concurrency$'
+elif [ "$sanitize" -eq 1 ]; then
     ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
     dir=build-sanitize
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

@@ -5,7 +5,8 @@
 # ORVELLE_FUZZ_DIR (default build-fuzz; a long run can go on while another one builds). Findings
 # land in <dir>/artifacts/<target>/, logs in <dir>/logs/<target>.log, the growing corpus in
 # <dir>/corpus/<target>/. Seeds are read in place from the test fixtures and from the shared
-# feed corpus (ORVELLE_CORPUS_DIR, default ../shared/corpus); nothing is copied from there.
+# feed corpus (ORVELLE_CORPUS_DIR, from the environment or the CMake cache variable of that
+# name, default ../shared/corpus); nothing is copied from there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -15,19 +16,14 @@ seconds=${1:-60}
 targets=("$@")
 workers=${ORVELLE_FUZZ_WORKERS:-4}
 root=$PWD
-corpus_dir=${ORVELLE_CORPUS_DIR:-}
-if [ -z "$corpus_dir" ]; then
-    # ../shared/corpus beside the checkout; a worktree sits one level deeper.
-    for c in ../shared/corpus ../../shared/corpus; do
-        [ -d "$c" ] && corpus_dir=$(cd "$c" && pwd) && break
-    done
-fi
 dir=${ORVELLE_FUZZ_DIR:-build-fuzz}
 
 ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DORVELLE_BUILD_FUZZERS=ON -DORVELLE_BUILD_TESTS=OFF -DORVELLE_BUILD_TOOL=OFF >/dev/null
 cmake --build "$dir" -j"${ORVELLE_JOBS:-$workers}"
+# The corpus as the build locates it for the tests; the environment overrides it the same way.
+corpus_dir=${ORVELLE_CORPUS_DIR:-$(sed -n 's/^ORVELLE_CORPUS_DIR:PATH=//p' "$dir/CMakeCache.txt")}
 
 if [ ${#targets[@]} -eq 0 ]; then
     for t in parse dates person text discovery; do
@@ -44,6 +40,7 @@ if [ -n "$corpus_dir" ] && [ -d "$corpus_dir" ]; then
     shared+=("$corpus_dir")
 else
     echo "no shared feed corpus found; set ORVELLE_CORPUS_DIR" >&2
+    [ "${ORVELLE_REQUIRE_CORPUS:-0}" = 0 ] || exit 1
 fi
 
 # Small hand-made seeds, written once into a target's working corpus. The text targets read

@@ -2,6 +2,7 @@
 
 #include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
+#include "core/oncecache_p.h"
 
 #include <QDomElement>
 #include <QStringList>
@@ -13,8 +14,7 @@ namespace Orvelle::Atom {
 class Content::ContentPrivate
 {
 public:
-    Format format = PlainText; // cache, filled by format()
-    bool formatDone = false;
+    OnceCache<Format> format; // filled by format()
 };
 
 Content::Format Content::mapTypeToFormat(const QString &typeIn, const QString &src)
@@ -78,11 +78,7 @@ QString Content::src() const
 
 Content::Format Content::format() const
 {
-    if (!d->formatDone) {
-        d->format = mapTypeToFormat(type(), src());
-        d->formatDone = true;
-    }
-    return d->format;
+    return d->format.get([this] { return mapTypeToFormat(type(), src()); });
 }
 
 bool Content::isPlainText() const

@@ -1,10 +1,14 @@
 #include <Orvelle/core/documentsource.h>
 
+#include "core/oncecache_p.h"
 #include "core/prescan_p.h"
 
 #include <QDomDocument>
 #include <QJsonDocument>
 #include <QtDebug>
+
+#include <atomic>
+#include <mutex>
 
 namespace Orvelle {
 
@@ -13,12 +17,20 @@ class DocumentSource::DocumentSourcePrivate
 public:
     QByteArray bytes;
     QString url;
-    QDomDocument dom; // cache, filled by asDomDocument()
-    bool parsed = true; // set even when parsing failed, so the warning is written once
-    unsigned int hash = 0;
-    bool hashed = true;
-    QJsonDocument json; // cache, filled by asJsonDocument()
-    bool jsonParsed = false;
+    QDomDocument parse() const;
+
+    // Filled by asDomDocument(), even when parsing failed, so the warning is written once.
+    // Copies of one source may be parsed from several threads: the first parses, the others
+    // wait for its tree rather than parse again.
+    QDomDocument dom;
+    std::atomic<bool> parsed { true };
+    std::mutex parseMutex;
+    OnceCache<unsigned int> hash { 0u };
+
+    // Filled by asJsonDocument(), the same way.
+    QJsonDocument json;
+    std::atomic<bool> jsonParsed { false };
+    std::mutex jsonMutex;
 };
 
 namespace {
@@ -49,7 +61,7 @@ DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
     d->bytes = source;
     d->url = url;
     d->parsed = false;
-    d->hashed = false;
+    d->hash = OnceCache<unsigned int>();
 }
 
 DocumentSource::DocumentSource(const DocumentSource &other) = default;
@@ -63,46 +75,58 @@ QByteArray DocumentSource::asByteArray() const
 
 QDomDocument DocumentSource::asDomDocument() const
 {
-    if (d->parsed)
+    if (d->parsed.load(std::memory_order_acquire))
         return d->dom;
-    d->parsed = true;
-    if (looksLikeJson(d->bytes))
-        return d->dom;
+    const std::lock_guard<std::mutex> lock(d->parseMutex);
+    if (!d->parsed.load(std::memory_order_relaxed)) {
+        d->dom = d->parse();
+        d->parsed.store(true, std::memory_order_release);
+    }
+    return d->dom;
+}
 
-    switch (PreScan::scan(d->bytes)) {
+QDomDocument DocumentSource::DocumentSourcePrivate::parse() const
+{
+    if (looksLikeJson(bytes))
+        return QDomDocument();
+    switch (PreScan::scan(bytes)) {
     case PreScan::Refusal::None:
         break;
     case PreScan::Refusal::Depth:
         qWarning().noquote() << "Elements nested deeper than" << PreScan::MaximumDepth
                              << "levels; the document is refused";
-        return d->dom;
+        return QDomDocument();
     case PreScan::Refusal::Attributes:
         qWarning().noquote() << "An element with more than" << PreScan::MaximumAttributes
                              << "attributes; the document is refused";
-        return d->dom;
+        return QDomDocument();
     case PreScan::Refusal::Expansion:
         qWarning().noquote() << "Entity references expand to more than"
-                             << PreScan::expansionAllowance(d->bytes.size())
+                             << PreScan::expansionAllowance(bytes.size())
                              << "characters; the document is refused";
-        return d->dom;
+        return QDomDocument();
     }
 
+    QDomDocument document;
     QString errorMessage;
     int errorLine = 0;
-    if (!d->dom.setContent(d->bytes, true, &errorMessage, &errorLine)) {
+    if (!document.setContent(bytes, true, &errorMessage, &errorLine)) {
         qWarning().noquote() << errorMessage << "on line" << errorLine;
-        d->dom = QDomDocument();
+        return QDomDocument();
     }
-    return d->dom;
+    return document;
 }
 
 QJsonDocument DocumentSource::asJsonDocument() const
 {
-    if (d->jsonParsed)
+    if (d->jsonParsed.load(std::memory_order_acquire))
         return d->json;
-    d->jsonParsed = true;
-    if (looksLikeJson(d->bytes))
-        d->json = QJsonDocument::fromJson(d->bytes);
+    const std::lock_guard<std::mutex> lock(d->jsonMutex);
+    if (!d->jsonParsed.load(std::memory_order_relaxed)) {
+        if (looksLikeJson(d->bytes))
+            d->json = QJsonDocument::fromJson(d->bytes);
+        d->jsonParsed.store(true, std::memory_order_release);
+    }
     return d->json;
 }
 
@@ -113,20 +137,18 @@ unsigned int DocumentSource::size() const
 
 unsigned int DocumentSource::hash() const
 {
-    if (d->hashed)
-        return d->hash;
-    quint32 h = 0;
-    if (!d->bytes.isEmpty()) {
-        h = 5381;
-        for (const char c : std::as_const(d->bytes)) {
-            if (c == '\0')
-                break; // bytes after an embedded zero do not contribute
-            h = h * 33 + uchar(c);
+    return d->hash.get([this] {
+        quint32 h = 0;
+        if (!d->bytes.isEmpty()) {
+            h = 5381;
+            for (const char c : std::as_const(d->bytes)) {
+                if (c == '\0')
+                    break; // bytes after an embedded zero do not contribute
+                h = h * 33 + uchar(c);
+            }
         }
-    }
-    d->hash = h;
-    d->hashed = true;
-    return h;
+        return h;
+    });
 }
 
 QString DocumentSource::url() const

@@ -2,6 +2,7 @@
 
 #include <Orvelle/core/constants.h>
 #include "core/domtext_p.h"
+#include "core/oncecache_p.h"
 
 #include <QDomAttr>
 #include <QDomDocument>
@@ -168,10 +169,9 @@ class ElementWrapper::ElementWrapperPrivate
 public:
     QDomElement element;
     QDomDocument document; // keeps the tree alive as long as any wrapper
-    QString base;          // cache, see baseDone
-    bool baseDone = true;
-    QString language; // cache, see languageDone
-    bool languageDone = true;
+    // Filled on first use; a default-constructed wrapper has neither, and they stay empty.
+    OnceCache<QString> base { QString() };
+    OnceCache<QString> language { QString() };
 };
 
 // create() puts the record and its reference count in one allocation; a feed makes several
@@ -183,8 +183,8 @@ ElementWrapper::ElementWrapper(const QDomElement &element)
 {
     d->element = element;
     d->document = element.ownerDocument();
-    d->baseDone = false;
-    d->languageDone = false;
+    d->base = OnceCache<QString>();
+    d->language = OnceCache<QString>();
 }
 
 ElementWrapper::ElementWrapper(const ElementWrapper &other) = default;
@@ -208,27 +208,23 @@ const QDomElement &ElementWrapper::element() const
 
 QString ElementWrapper::xmlBase() const
 {
-    if (d->baseDone)
-        return d->base;
-
-    QStringList bases; // innermost first
-    const QString xmlNs = xmlNamespace();
-    for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
-        // Most ancestors (items, entries) carry no attribute at all; the others get one lookup
-        // instead of a test and a read.
-        if (!node.hasAttributes())
-            continue;
-        const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"base"_s);
-        if (!attribute.isNull())
-            bases.append(attribute.value());
-    }
-    QString base = d->base;
-    for (auto it = bases.crbegin(); it != bases.crend(); ++it)
-        base = resolveBase(base, *it);
-
-    d->base = base;
-    d->baseDone = true;
-    return base;
+    return d->base.get([this] {
+        QStringList bases; // innermost first
+        const QString xmlNs = xmlNamespace();
+        for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
+            // Most ancestors (items, entries) carry no attribute at all; the others get one
+            // lookup instead of a test and a read.
+            if (!node.hasAttributes())
+                continue;
+            const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"base"_s);
+            if (!attribute.isNull())
+                bases.append(attribute.value());
+        }
+        QString base;
+        for (auto it = bases.crbegin(); it != bases.crend(); ++it)
+            base = resolveBase(base, *it);
+        return base;
+    });
 }
 
 QString ElementWrapper::completeURI(const QString &uri) const
@@ -247,21 +243,17 @@ QString ElementWrapper::completeURI(const QString &uri) const
 
 QString ElementWrapper::xmlLang() const
 {
-    if (d->languageDone)
-        return d->language;
-
-    const QString xmlNs = xmlNamespace();
-    for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
-        if (!node.hasAttributes())
-            continue;
-        const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"lang"_s);
-        if (!attribute.isNull()) {
-            d->language = attribute.value();
-            break;
+    return d->language.get([this] {
+        const QString xmlNs = xmlNamespace();
+        for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
+            if (!node.hasAttributes())
+                continue;
+            const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"lang"_s);
+            if (!attribute.isNull())
+                return attribute.value();
         }
-    }
-    d->languageDone = true;
-    return d->language;
+        return QString();
+    });
 }
 
 QString ElementWrapper::extractElementText(const QString &tagName) const
@@ -339,11 +331,13 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
     QString text;
     QTextStream stream(&text);
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        // Embedded XHTML is read apart from its feed: carry the base that was in scope.
-        if (!base.isEmpty() && node.isElement()) {
-            QDomElement element = node.toElement();
-            if (!element.hasAttributeNS(xmlNs, u"base"_s))
-                element.setAttributeNS(xmlNs, u"xml:base"_s, base);
+        // Embedded XHTML is read apart from its feed: carry the base that was in scope. On a
+        // copy: reading never writes the tree, which other threads may be reading.
+        if (!base.isEmpty() && node.isElement() && !node.toElement().hasAttributeNS(xmlNs, u"base"_s)) {
+            QDomElement element = node.cloneNode(true).toElement();
+            element.setAttributeNS(xmlNs, u"xml:base"_s, base);
+            element.save(stream, indent);
+            continue;
         }
         node.save(stream, indent);
     }

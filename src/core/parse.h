@@ -33,8 +33,14 @@ enum ErrorCode {
 ORVELLE_EXPORT ParserCollection<Feed> *parserCollection();
 
 /// Parses with the process-wide registry. Pass a null formatName for no preference; on a null
-/// result, parserCollection()->lastError() tells why.
+/// result, parserCollection()->lastError() tells why. Safe on any number of threads at once;
+/// there, lastError() holds whichever parse finished last: use the overload below.
 ORVELLE_EXPORT FeedPtr parse(const DocumentSource &source, const QString &formatName = QString());
+
+/// The same, with the outcome of this call in *error (when error is not null): Success with a
+/// feed, otherwise why there is none. Exact however many threads parse at once.
+ORVELLE_EXPORT FeedPtr parse(const DocumentSource &source, const QString &formatName,
+                             ErrorCode *error);
 
 } // namespace Orvelle
 

@@ -16,34 +16,39 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <mutex>
+
 namespace Orvelle {
 
 namespace {
 
-ParserCollectionImpl<Feed> *s_collection = nullptr;
-bool s_created = false; // stays set: the registry is not rebuilt after clean-up
+// Set once by the first call, on whichever thread makes it; cleared by the clean-up routine,
+// after which the registry is not rebuilt.
+std::atomic<ParserCollectionImpl<Feed> *> s_collection { nullptr };
+std::once_flag s_created;
 
 void deleteCollection()
 {
-    delete s_collection;
-    s_collection = nullptr;
+    delete s_collection.exchange(nullptr);
 }
 
 } // namespace
 
 ParserCollection<Feed> *parserCollection()
 {
-    if (!s_created) {
-        s_created = true;
-        s_collection = new ParserCollectionImpl<Feed>;
-        qAddPostRoutine(deleteCollection);
+    // Threads racing on the first parse all wait here until one of them has built it.
+    std::call_once(s_created, [] {
+        auto *collection = new ParserCollectionImpl<Feed>;
         // Detection order: the first parser that accepts a document parses it.
-        s_collection->registerParser(new RSS2::Parser, new RSS2Mapper);
-        s_collection->registerParser(new Atom::Parser, new AtomMapper);
-        s_collection->registerParser(new RDF::Parser, new RDFMapper);
-        s_collection->registerParser(new JSON::Parser, new JSONMapper);
-    }
-    return s_collection;
+        collection->registerParser(new RSS2::Parser, new RSS2Mapper);
+        collection->registerParser(new Atom::Parser, new AtomMapper);
+        collection->registerParser(new RDF::Parser, new RDFMapper);
+        collection->registerParser(new JSON::Parser, new JSONMapper);
+        s_collection.store(collection, std::memory_order_release);
+        qAddPostRoutine(deleteCollection);
+    });
+    return s_collection.load(std::memory_order_acquire);
 }
 
 FeedPtr parse(const DocumentSource &source, const QString &formatName)
@@ -52,6 +57,17 @@ FeedPtr parse(const DocumentSource &source, const QString &formatName)
     if (!collection)
         return FeedPtr(); // the application object is gone, and the registry with it
     return collection->parse(source, formatName);
+}
+
+FeedPtr parse(const DocumentSource &source, const QString &formatName, ErrorCode *error)
+{
+    ParserCollection<Feed> *collection = parserCollection();
+    if (!collection) {
+        if (error)
+            *error = NoParserAccepted;
+        return FeedPtr();
+    }
+    return collection->parse(source, formatName, error);
 }
 
 SpecificDocument::~SpecificDocument() = default;

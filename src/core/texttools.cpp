@@ -13,9 +13,6 @@ namespace Orvelle {
 
 namespace {
 
-// Created when the library is loaded and reset before each use, so ids cost no allocation.
-QCryptographicHash s_md5(QCryptographicHash::Md5);
-
 const QRegularExpression &entityPattern()
 {
     static const QRegularExpression pattern(u"&[a-zA-Z0-9#]+;"_s);
@@ -244,9 +241,9 @@ PersonPtr personFromString(const QString &text)
 
 QString md5HexDigest(const QString &text)
 {
-    s_md5.reset();
-    s_md5.addData(text.toUtf8());
-    return QString::fromLatin1(s_md5.result().toHex());
+    // A hasher of its own per call: digests are computed on many threads at once.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 } // namespace Orvelle

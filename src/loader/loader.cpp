@@ -110,8 +110,8 @@ void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
     if (success) {
         // The collection is gone once the application object has been destroyed.
         if (ParserCollection<Feed> *collection = parserCollection()) {
-            feed = collection->parse(DocumentSource(data, d->url.url()), QString());
-            outcome = collection->lastError();
+            // This load's own outcome, whatever other threads parse meanwhile.
+            feed = collection->parse(DocumentSource(data, d->url.url()), QString(), &outcome);
         } else {
             outcome = NoParserAccepted;
         }

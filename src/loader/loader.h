@@ -17,6 +17,8 @@ class DataRetriever;
 /// Fetches an address through a DataRetriever, parses the bytes and reports the outcome once
 /// with loadingComplete(); it deletes itself right after that signal. Call the accessors from a
 /// slot directly connected to the signal: afterwards the loader is gone.
+/// Like any QObject it belongs to the thread that created it: call it from that thread, whose
+/// event loop delivers the retriever's signal; loaders in different threads are independent.
 class ORVELLE_EXPORT Loader : public QObject
 {
     Q_OBJECT

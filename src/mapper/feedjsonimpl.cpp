@@ -41,8 +41,8 @@ QList<ItemPtr> FeedJSONImpl::items() const
 {
     // Items without authors or language of their own take the feed's, looked up once here.
     // Each item is made with its reference count in one allocation: a feed may have thousands.
-    const ItemJSONImpl::FeedDefaults defaults { JSONMapping::personsOf(m_doc->object()),
-        m_doc->language(), JSONMapping::propertiesDocument() };
+    const ItemJSONImpl::FeedDefaults defaults {
+        JSONMapping::personsOf(m_doc->object()), m_doc->language() };
     const QList<JSON::Item> items = m_doc->items();
     QList<ItemPtr> result;
     result.reserve(items.size());
@@ -111,8 +111,7 @@ static const QList<QLatin1String> handled = {
         "language"_L1,
         "title"_L1,
     };
-    return JSONMapping::propertiesOf(
-        m_doc->object(), handled, JSONMapping::propertiesDocument());
+    return JSONMapping::propertiesOf(m_doc->object(), handled);
 }
 
 } // namespace Orvelle

@@ -176,8 +176,7 @@ static const QList<QLatin1String> handled = {
     const QJsonObject members = m_item.object();
     const QJsonValue url = members.value("url"_L1);
     const bool urlIsLink = url.isString() && url != QJsonValue(QString());
-    return JSONMapping::propertiesOf(
-        members, urlIsLink ? handledBesideUrl : handled, m_defaults.properties);
+    return JSONMapping::propertiesOf(members, urlIsLink ? handledBesideUrl : handled);
 }
 
 } // namespace Orvelle

@@ -6,7 +6,6 @@
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
 
-#include <QDomDocument>
 #include <QList>
 #include <QString>
 
@@ -15,12 +14,11 @@ namespace Orvelle {
 class ItemJSONImpl : public Item
 {
 public:
-    // What an item inherits from its feed, and the owner of its additional properties.
+    // What an item inherits from its feed.
     struct FeedDefaults
     {
         QList<PersonPtr> authors;
         QString language;
-        QDomDocument properties;
     };
 
     ItemJSONImpl(const JSON::Item &item, const FeedDefaults &defaults);

@@ -93,9 +93,13 @@ QString valueText(const QJsonValue &value)
 } // namespace
 
 QMultiMap<QString, QDomElement> propertiesOf(
-    const QJsonObject &object, const QList<QLatin1String> &handled, QDomDocument document)
+    const QJsonObject &object, const QList<QLatin1String> &handled)
 {
     QMultiMap<QString, QDomElement> properties;
+    // A document of its own for each call: Qt's DOM may not be written from two threads at
+    // once, and the items of one feed may be read on several. Each element lives as long as a
+    // handle on it.
+    QDomDocument document;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = it.key();
         if (std::binary_search(handled.cbegin(), handled.cend(), key))
@@ -107,12 +111,6 @@ QMultiMap<QString, QDomElement> propertiesOf(
         properties.insert(key, element);
     }
     return properties;
-}
-
-QDomDocument propertiesDocument()
-{
-    // Built now, so that every copy of the handle shares the one record.
-    return QDomDocument(QString());
 }
 
 } // namespace Orvelle::JSONMapping

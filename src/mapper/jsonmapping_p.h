@@ -3,7 +3,6 @@
 
 #include <Orvelle/model/person.h>
 
-#include <QDomDocument>
 #include <QDomElement>
 #include <QJsonObject>
 #include <QList>
@@ -26,13 +25,8 @@ QList<PersonPtr> personsOf(const QJsonObject &owner);
 // element named after its JSON type (string, number, boolean, null, array, object) with the key
 // in its attribute "key" and the value as its text: a string as it is, anything else as compact
 // JSON.
-// The elements belong to `document`; each lives as long as a handle on it.
 QMultiMap<QString, QDomElement> propertiesOf(
-    const QJsonObject &object, const QList<QLatin1String> &handled, QDomDocument document);
-
-// A document to own such elements: one for a feed and all its items, as building a QDomDocument
-// costs more than the few elements of one item.
-QDomDocument propertiesDocument();
+    const QJsonObject &object, const QList<QLatin1String> &handled);
 
 } // namespace Orvelle::JSONMapping
 

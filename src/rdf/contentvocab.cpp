@@ -23,7 +23,7 @@ ContentVocab::ContentVocab()
     : d(new ContentVocabPrivate)
 {
     d->namespaceURI = u"http://purl.org/rss/1.0/modules/content/"_s;
-    d->encoded = PropertyPtr(new Property(d->namespaceURI + u"encoded"_s));
+    d->encoded = vocabTerm<Property>(d->namespaceURI + u"encoded"_s);
 }
 
 ContentVocab::~ContentVocab() = default;

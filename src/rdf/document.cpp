@@ -3,6 +3,7 @@
 #include <Orvelle/core/documentvisitor.h>
 #include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
+#include "core/oncecache_p.h"
 #include "rdf/dublincore_p.h"
 #include "rdf/image_p.h"
 #include "rdf/item_p.h"
@@ -61,7 +62,7 @@ QList<ResourcePtr> orderedItems(const ResourcePtr &channel)
     {
         int rank;
         bool anon;
-        unsigned int id;
+        NodeId id;
         QString uri;
         ResourcePtr resource;
     };
@@ -92,11 +93,10 @@ QList<ResourcePtr> orderedItems(const ResourcePtr &channel)
 class Document::DocumentPrivate
 {
 public:
-    // Markup guesses over the first ten items, filled by the const guess operations.
-    bool titleContainsMarkup = false;
-    bool titleMarkupGuessed = false;
-    bool descriptionContainsMarkup = false;
-    bool descriptionMarkupGuessed = false;
+    // Markup guesses over the first ten items, filled by the const guess operations:
+    // 1 markup, 0 none, -1 no items to guess from.
+    OnceCache<int> titleMarkup;
+    OnceCache<int> descriptionMarkup;
 };
 
 Document::Document()
@@ -186,42 +186,37 @@ QList<Item> Document::items() const
     return items;
 }
 
+namespace {
+
+// 1 when the first ten items' texts carry markup, 0 when not, -1 without items.
+int guessMarkup(const ResourcePtr &channel, QString (Item::*text)() const)
+{
+    // Only the first ten items are read: wrap those, not every item.
+    const QList<ResourcePtr> list = orderedItems(channel);
+    if (list.isEmpty())
+        return -1;
+    QString texts;
+    for (qsizetype i = 0; i < list.size() && i < 10; ++i)
+        texts += (Item(list.at(i), DocumentPtr()).*text)();
+    return stringContainsMarkup(texts) ? 1 : 0;
+}
+
+} // namespace
+
 void Document::guessItemTitleMarkup(bool *containsMarkup) const
 {
-    if (!d->titleMarkupGuessed) {
-        // Only the first ten items are read: wrap those, not every item.
-        const QList<ResourcePtr> list = orderedItems(resource());
-        if (!list.isEmpty()) {
-            QString text;
-            for (qsizetype i = 0; i < list.size() && i < 10; ++i)
-                text += Item(list.at(i), DocumentPtr()).originalTitle();
-            d->titleContainsMarkup = stringContainsMarkup(text);
-            if (containsMarkup)
-                *containsMarkup = d->titleContainsMarkup;
-        }
-        d->titleMarkupGuessed = true;
-    } else if (containsMarkup) {
-        *containsMarkup = d->titleContainsMarkup;
-    }
+    const int guess
+        = d->titleMarkup.get([this] { return guessMarkup(resource(), &Item::originalTitle); });
+    if (guess >= 0 && containsMarkup)
+        *containsMarkup = guess == 1;
 }
 
 void Document::guessItemDescriptionMarkup(bool *containsMarkup) const
 {
-    if (!d->descriptionMarkupGuessed) {
-        // Only the first ten items are read: wrap those, not every item.
-        const QList<ResourcePtr> list = orderedItems(resource());
-        if (!list.isEmpty()) {
-            QString text;
-            for (qsizetype i = 0; i < list.size() && i < 10; ++i)
-                text += Item(list.at(i), DocumentPtr()).originalDescription();
-            d->descriptionContainsMarkup = stringContainsMarkup(text);
-            if (containsMarkup)
-                *containsMarkup = d->descriptionContainsMarkup;
-        }
-        d->descriptionMarkupGuessed = true;
-    } else if (containsMarkup) {
-        *containsMarkup = d->descriptionContainsMarkup;
-    }
+    const int guess = d->descriptionMarkup.get(
+        [this] { return guessMarkup(resource(), &Item::originalDescription); });
+    if (guess >= 0 && containsMarkup)
+        *containsMarkup = guess == 1;
 }
 
 QString Document::debugInfo() const

@@ -37,21 +37,21 @@ DublinCoreVocab::DublinCoreVocab()
     : d(new DublinCoreVocabPrivate)
 {
     d->namespaceURI = u"http://purl.org/dc/elements/1.1/"_s;
-    d->contributor = PropertyPtr(new Property(d->namespaceURI + u"contributor"_s));
-    d->coverage = PropertyPtr(new Property(d->namespaceURI + u"coverage"_s));
-    d->creator = PropertyPtr(new Property(d->namespaceURI + u"creator"_s));
-    d->date = PropertyPtr(new Property(d->namespaceURI + u"date"_s));
-    d->description = PropertyPtr(new Property(d->namespaceURI + u"description"_s));
-    d->format = PropertyPtr(new Property(d->namespaceURI + u"format"_s));
-    d->identifier = PropertyPtr(new Property(d->namespaceURI + u"identifier"_s));
-    d->language = PropertyPtr(new Property(d->namespaceURI + u"language"_s));
-    d->publisher = PropertyPtr(new Property(d->namespaceURI + u"publisher"_s));
-    d->relation = PropertyPtr(new Property(d->namespaceURI + u"relation"_s));
-    d->rights = PropertyPtr(new Property(d->namespaceURI + u"rights"_s));
-    d->source = PropertyPtr(new Property(d->namespaceURI + u"source"_s));
-    d->subject = PropertyPtr(new Property(d->namespaceURI + u"subject"_s));
-    d->title = PropertyPtr(new Property(d->namespaceURI + u"title"_s));
-    d->type = PropertyPtr(new Property(d->namespaceURI + u"type"_s));
+    d->contributor = vocabTerm<Property>(d->namespaceURI + u"contributor"_s);
+    d->coverage = vocabTerm<Property>(d->namespaceURI + u"coverage"_s);
+    d->creator = vocabTerm<Property>(d->namespaceURI + u"creator"_s);
+    d->date = vocabTerm<Property>(d->namespaceURI + u"date"_s);
+    d->description = vocabTerm<Property>(d->namespaceURI + u"description"_s);
+    d->format = vocabTerm<Property>(d->namespaceURI + u"format"_s);
+    d->identifier = vocabTerm<Property>(d->namespaceURI + u"identifier"_s);
+    d->language = vocabTerm<Property>(d->namespaceURI + u"language"_s);
+    d->publisher = vocabTerm<Property>(d->namespaceURI + u"publisher"_s);
+    d->relation = vocabTerm<Property>(d->namespaceURI + u"relation"_s);
+    d->rights = vocabTerm<Property>(d->namespaceURI + u"rights"_s);
+    d->source = vocabTerm<Property>(d->namespaceURI + u"source"_s);
+    d->subject = vocabTerm<Property>(d->namespaceURI + u"subject"_s);
+    d->title = vocabTerm<Property>(d->namespaceURI + u"title"_s);
+    d->type = vocabTerm<Property>(d->namespaceURI + u"type"_s);
 }
 
 DublinCoreVocab::~DublinCoreVocab() = default;

@@ -8,7 +8,7 @@ class Literal::LiteralPrivate
 {
 public:
     QString text;
-    unsigned int id = 0;
+    NodeId id = 0;
 };
 
 Literal::Literal() = default;
@@ -70,7 +70,7 @@ bool Literal::isAnon() const
     return false;
 }
 
-unsigned int Literal::id() const
+NodeId Literal::id() const
 {
     return d ? d->id : 0;
 }
@@ -84,7 +84,7 @@ void Literal::setModel(const Model &)
 {
 }
 
-void Literal::setId(unsigned int id)
+void Literal::setId(NodeId id)
 {
     if (d)
         d->id = id;

@@ -28,10 +28,10 @@ public:
     bool isLiteral() const override;
     bool isSequence() const override;
     bool isAnon() const override;
-    unsigned int id() const override;
+    NodeId id() const override;
     QString text() const override;
     void setModel(const Model &model) override;
-    void setId(unsigned int id) override;
+    void setId(NodeId id) override;
 
     virtual Literal &operator=(const Literal &other);
     virtual operator QString() const;

@@ -176,6 +176,12 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
         if (const NodePtr *held = d->nodes.find(node->id()))
             return *held;
         node.reset(node->clone());
+        // A vocabulary node is shared by all parses: the model binds a record of its own.
+        if (node->isResource()) {
+            auto *resource = static_cast<Resource *>(node.get());
+            if (resource->isFrozen())
+                resource->detach();
+        }
         node->setModel(*this);
         d->addToHashes(node);
         return node;
@@ -253,7 +259,7 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
     const PropertyPtr typeProperty = RDFVocab::self()->type();
     // The hash has no stable order (Qt seeds it per process); order by node ids, which follow
     // the order in which the reader met the nodes, so "the first channel" is the same every run.
-    std::vector<std::pair<unsigned int, ResourcePtr>> found;
+    std::vector<std::pair<NodeId, ResourcePtr>> found;
     const auto candidates = d->typeStatements.constFind(type->uri());
     if (candidates == d->typeStatements.constEnd())
         return {};
@@ -278,7 +284,7 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 QList<StatementPtr> Model::statements() const
 {
     // Same reason as above: give callers reading order, not the hash's order of the day.
-    using Entry = std::tuple<unsigned int, unsigned int, unsigned int, StatementPtr>;
+    using Entry = std::tuple<NodeId, NodeId, NodeId, StatementPtr>;
     std::vector<Entry> entries;
     entries.reserve(size_t(d->statements.size()));
     for (const StatementPtr &statement : std::as_const(d->statements))
@@ -295,13 +301,13 @@ QList<StatementPtr> Model::statements() const
     return result;
 }
 
-NodePtr Model::nodeByID(unsigned int id) const
+NodePtr Model::nodeByID(NodeId id) const
 {
     const NodePtr *node = d->nodes.find(id);
     return node ? *node : NodePtr(d->nullLiteral);
 }
 
-ResourcePtr Model::resourceByID(unsigned int id) const
+ResourcePtr Model::resourceByID(NodeId id) const
 {
     const NodePtr *node = d->nodes.find(id);
     if (node && (*node)->isResource())
@@ -309,7 +315,7 @@ ResourcePtr Model::resourceByID(unsigned int id) const
     return d->nullResource;
 }
 
-PropertyPtr Model::propertyByID(unsigned int id) const
+PropertyPtr Model::propertyByID(NodeId id) const
 {
     const NodePtr *node = d->nodes.find(id);
     if (node && (*node)->isProperty())
@@ -317,7 +323,7 @@ PropertyPtr Model::propertyByID(unsigned int id) const
     return d->nullProperty;
 }
 
-LiteralPtr Model::literalByID(unsigned int id) const
+LiteralPtr Model::literalByID(NodeId id) const
 {
     const NodePtr *node = d->nodes.find(id);
     if (node && (*node)->isLiteral())

@@ -2,6 +2,7 @@
 #define ORVELLE_RDF_MODEL_P_H
 
 #include <Orvelle/core/orvelleglobal.h>
+#include "rdf/node_p.h"
 
 #include <QList>
 #include <QSharedPointer>
@@ -55,10 +56,10 @@ public:
     virtual QList<ResourcePtr> resourcesWithType(ResourcePtr type) const;
     /// Every statement, ordered by subject, predicate and object id (that is, reading order).
     virtual QList<StatementPtr> statements() const;
-    virtual NodePtr nodeByID(unsigned int id) const;
-    virtual ResourcePtr resourceByID(unsigned int id) const;
-    virtual PropertyPtr propertyByID(unsigned int id) const;
-    virtual LiteralPtr literalByID(unsigned int id) const;
+    virtual NodePtr nodeByID(NodeId id) const;
+    virtual ResourcePtr resourceByID(NodeId id) const;
+    virtual PropertyPtr propertyByID(NodeId id) const;
+    virtual LiteralPtr literalByID(NodeId id) const;
     virtual bool resourceHasProperty(const Resource *resource, PropertyPtr property) const;
     virtual StatementPtr resourceProperty(const Resource *resource, PropertyPtr property) const;
     virtual QList<StatementPtr> resourceProperties(const Resource *resource,

@@ -18,9 +18,9 @@ namespace Orvelle::RDF {
 // A statement is identified by its three node ids.
 struct StatementKey
 {
-    unsigned int subjectId;
-    unsigned int predicateId;
-    unsigned int objectId;
+    NodeId subjectId;
+    NodeId predicateId;
+    NodeId objectId;
 
     friend bool operator==(const StatementKey &a, const StatementKey &b)
     {
@@ -41,7 +41,7 @@ class NodeTable
 {
 public:
     /// The node under this id, or nullptr.
-    const NodePtr *find(unsigned int id) const
+    const NodePtr *find(NodeId id) const
     {
         if (id >= base && id - base < dense.size()) {
             const NodePtr &node = dense[id - base];
@@ -52,7 +52,7 @@ public:
     }
 
     /// The place for this id, empty when no node is there yet.
-    NodePtr &slot(unsigned int id)
+    NodePtr &slot(NodeId id)
     {
         if (dense.empty() && sparse.isEmpty())
             base = id;
@@ -69,9 +69,9 @@ public:
     }
 
 private:
-    unsigned int base = 0;
+    NodeId base = 0;
     std::vector<NodePtr> dense;
-    QHash<unsigned int, NodePtr> sparse;
+    QHash<NodeId, NodePtr> sparse;
 };
 
 class Model::ModelPrivate

@@ -2,9 +2,17 @@
 
 #include "rdf/nodevisitor_p.h"
 
+#include <atomic>
+
 namespace Orvelle::RDF {
 
-unsigned int Node::idCounter = 1;
+namespace {
+
+// 0 stands for "no node" and is never handed out. A 64-bit counter does not wrap in the life
+// of a process, so a parse never meets the ids of the vocabulary nodes made at start-up.
+std::atomic<NodeId> s_nextId { 1 };
+
+} // namespace
 
 Node::~Node() = default;
 
@@ -13,13 +21,15 @@ void Node::accept(NodeVisitor *visitor, NodePtr self)
     visitor->visitNode(self);
 }
 
-unsigned int Node::nextId()
+NodeId Node::nextId()
 {
-    const unsigned int id = idCounter++;
-    // 0 means "no node": after a wrap-around it is skipped, never handed out.
-    if (idCounter == 0)
-        idCounter = 1;
-    return id;
+    // Relaxed: ids only have to be distinct, and each thread sees its own in increasing order.
+    return s_nextId.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Node::setNextIdForTesting(NodeId id)
+{
+    s_nextId.store(id, std::memory_order_relaxed);
 }
 
 } // namespace Orvelle::RDF

@@ -13,6 +13,8 @@ class Node;
 class NodeVisitor;
 
 using NodePtr = QSharedPointer<Node>;
+/// 64 bits: ids are never reused in the life of a process, however many feeds it reads.
+using NodeId = quint64;
 
 /// A vertex of the graph: a literal or a resource. Copies and clones share one data record.
 class Node
@@ -30,18 +32,19 @@ public:
     virtual bool isSequence() const = 0;
     virtual bool isAnon() const = 0;
     /// Unique per created node in the process; 0 for a null node.
-    virtual unsigned int id() const = 0;
+    virtual NodeId id() const = 0;
     /// A literal's text; always a null string for a resource.
     virtual QString text() const = 0;
     virtual void setModel(const Model &model) = 0;
-    virtual void setId(unsigned int id) = 0;
+    virtual void setId(NodeId id) = 0;
+
+    /// Makes the next node created take `id`. For tests that need ids far beyond what they
+    /// could create; never used by the library.
+    static void setNextIdForTesting(NodeId id);
 
 protected:
-    /// Takes the next value of the process-wide id counter.
-    static unsigned int nextId();
-
-private:
-    static unsigned int idCounter;
+    /// Takes the next value of the process-wide id counter; safe on any thread.
+    static NodeId nextId();
 };
 
 } // namespace Orvelle::RDF

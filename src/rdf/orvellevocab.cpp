@@ -25,9 +25,9 @@ OrvelleVocab::OrvelleVocab()
     : d(new OrvelleVocabPrivate)
 {
     d->namespaceURI = u"http://purl.org/rss/1.0/modules/syndication/"_s;
-    d->updatePeriod = PropertyPtr(new Property(d->namespaceURI + u"updatePeriod"_s));
-    d->updateFrequency = PropertyPtr(new Property(d->namespaceURI + u"updateFrequency"_s));
-    d->updateBase = PropertyPtr(new Property(d->namespaceURI + u"updateBase"_s));
+    d->updatePeriod = vocabTerm<Property>(d->namespaceURI + u"updatePeriod"_s);
+    d->updateFrequency = vocabTerm<Property>(d->namespaceURI + u"updateFrequency"_s);
+    d->updateBase = vocabTerm<Property>(d->namespaceURI + u"updateBase"_s);
 }
 
 OrvelleVocab::~OrvelleVocab() = default;

@@ -26,9 +26,9 @@ RDFVocab::RDFVocab()
     : d(new RDFVocabPrivate)
 {
     d->namespaceURI = u"http://www.w3.org/1999/02/22-rdf-syntax-ns#"_s;
-    d->seq = ResourcePtr(new Resource(d->namespaceURI + u"Seq"_s));
-    d->type = PropertyPtr(new Property(d->namespaceURI + u"type"_s));
-    d->li = PropertyPtr(new Property(d->namespaceURI + u"li"_s));
+    d->seq = vocabTerm<Resource>(d->namespaceURI + u"Seq"_s);
+    d->type = vocabTerm<Property>(d->namespaceURI + u"type"_s);
+    d->li = vocabTerm<Property>(d->namespaceURI + u"li"_s);
 }
 
 RDFVocab::~RDFVocab() = default;

@@ -78,7 +78,7 @@ bool Resource::isAnon() const
     return d && d->isAnon;
 }
 
-unsigned int Resource::id() const
+NodeId Resource::id() const
 {
     return d ? d->id : 0;
 }
@@ -90,14 +90,35 @@ QString Resource::text() const
 
 void Resource::setModel(const Model &model)
 {
-    if (d)
+    if (d && !d->frozen)
         d->model = model.d;
 }
 
-void Resource::setId(unsigned int id)
+void Resource::setId(NodeId id)
+{
+    if (d && !d->frozen)
+        d->id = id;
+}
+
+void Resource::freeze()
 {
     if (d)
-        d->id = id;
+        d->frozen = true;
+}
+
+bool Resource::isFrozen() const
+{
+    return d && d->frozen;
+}
+
+void Resource::detach()
+{
+    if (!d)
+        return;
+    const auto copy = QSharedPointer<ResourcePrivate>::create(*d);
+    copy->frozen = false;
+    copy->model.clear();
+    d = copy;
 }
 
 Model Resource::model() const

@@ -39,10 +39,10 @@ public:
     bool isLiteral() const override;
     bool isSequence() const override;
     bool isAnon() const override;
-    unsigned int id() const override;
+    NodeId id() const override;
     QString text() const override;
     void setModel(const Model &model) override;
-    void setId(unsigned int id) override;
+    void setId(NodeId id) override;
 
     /// The bound model, or a new empty one when unbound or when the model is gone.
     virtual Model model() const;
@@ -51,6 +51,13 @@ public:
     virtual StatementPtr property(PropertyPtr property) const;
     virtual QList<StatementPtr> properties(PropertyPtr property) const;
     virtual QString uri() const;
+
+    /// Marks a process-wide vocabulary node, shared by every parse on any thread: setModel
+    /// and setId leave it as it is, and a model enters a copy with a record of its own.
+    void freeze();
+    bool isFrozen() const;
+    /// Gives this handle a copy of the record of its own, neither frozen nor bound.
+    void detach();
 
 protected:
     class ResourcePrivate;

@@ -17,7 +17,9 @@ public:
     // Weak: a node never keeps its graph alive.
     QWeakPointer<Model::ModelPrivate> model;
     bool isAnon = false;
-    unsigned int id = 0;
+    // A vocabulary node, read by every parse on any thread: nothing writes its record.
+    bool frozen = false;
+    NodeId id = 0;
 };
 
 } // namespace Orvelle::RDF

@@ -26,14 +26,14 @@ public:
 
     PropertyPtr makeProperty(const QString &localName)
     {
-        const PropertyPtr property(new Property(namespaceURI + localName));
+        const PropertyPtr property = vocabTerm<Property>(namespaceURI + localName);
         properties.append(property->uri());
         return property;
     }
 
     ResourcePtr makeClass(const QString &localName)
     {
-        const ResourcePtr resource(new Resource(namespaceURI + localName));
+        const ResourcePtr resource = vocabTerm<Resource>(namespaceURI + localName);
         classes.append(resource->uri());
         return resource;
     }

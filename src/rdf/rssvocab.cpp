@@ -33,16 +33,16 @@ RSSVocab::RSSVocab()
     : d(new RSSVocabPrivate)
 {
     d->namespaceURI = u"http://purl.org/rss/1.0/"_s;
-    d->title = PropertyPtr(new Property(d->namespaceURI + u"title"_s));
-    d->link = PropertyPtr(new Property(d->namespaceURI + u"link"_s));
-    d->description = PropertyPtr(new Property(d->namespaceURI + u"description"_s));
-    d->name = PropertyPtr(new Property(d->namespaceURI + u"name"_s));
-    d->url = PropertyPtr(new Property(d->namespaceURI + u"url"_s));
-    d->image = PropertyPtr(new Property(d->namespaceURI + u"image"_s));
-    d->textinput = PropertyPtr(new Property(d->namespaceURI + u"textinput"_s));
-    d->items = PropertyPtr(new Property(d->namespaceURI + u"items"_s));
-    d->channel = ResourcePtr(new Resource(d->namespaceURI + u"channel"_s));
-    d->item = ResourcePtr(new Resource(d->namespaceURI + u"item"_s));
+    d->title = vocabTerm<Property>(d->namespaceURI + u"title"_s);
+    d->link = vocabTerm<Property>(d->namespaceURI + u"link"_s);
+    d->description = vocabTerm<Property>(d->namespaceURI + u"description"_s);
+    d->name = vocabTerm<Property>(d->namespaceURI + u"name"_s);
+    d->url = vocabTerm<Property>(d->namespaceURI + u"url"_s);
+    d->image = vocabTerm<Property>(d->namespaceURI + u"image"_s);
+    d->textinput = vocabTerm<Property>(d->namespaceURI + u"textinput"_s);
+    d->items = vocabTerm<Property>(d->namespaceURI + u"items"_s);
+    d->channel = vocabTerm<Resource>(d->namespaceURI + u"channel"_s);
+    d->item = vocabTerm<Resource>(d->namespaceURI + u"item"_s);
 }
 
 RSSVocab::~RSSVocab() = default;

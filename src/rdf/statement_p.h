@@ -48,9 +48,9 @@ private:
 
     // Held in the object itself, not in a shared record: a statement never changes once
     // made, and a large feed has hundreds of thousands of them, each one allocation.
-    unsigned int m_subjectId = 0;
-    unsigned int m_predicateId = 0;
-    unsigned int m_objectId = 0;
+    NodeId m_subjectId = 0;
+    NodeId m_predicateId = 0;
+    NodeId m_objectId = 0;
     // Weak: a statement never keeps its graph alive.
     QWeakPointer<Model::ModelPrivate> m_model;
 };

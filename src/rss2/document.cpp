@@ -5,6 +5,7 @@
 #include "core/dump_p.h"
 #include <Orvelle/core/documentvisitor.h>
 #include <Orvelle/core/tools.h>
+#include "core/oncecache_p.h"
 #include "rss2/category_p.h"
 #include "rss2/cloud_p.h"
 #include "rss2/elements_p.h"
@@ -58,24 +59,24 @@ struct ItemTextFormat
 {
     bool isCDATA = false;
     bool containsMarkup = false;
-    bool analysed = false;
 };
 
 // The first item decides CDATA, the first ten together decide markup: one plain title says
 // little about a feed that uses markup elsewhere.
-void analyseItems(const QList<Item> &items, const QString &tagName, QString (Item::*raw)() const,
-    ItemTextFormat *format)
+ItemTextFormat analyseItems(
+    const QList<Item> &items, const QString &tagName, QString (Item::*raw)() const)
 {
-    format->analysed = true;
+    ItemTextFormat format;
     if (items.isEmpty())
-        return;
+        return format;
     const QDomElement first = items.first().firstElementByTagNameNS(QString(), tagName);
-    format->isCDATA = first.firstChild().isCDATASection();
+    format.isCDATA = first.firstChild().isCDATASection();
     QString texts;
     const qsizetype n = qMin<qsizetype>(items.size(), 10);
     for (qsizetype i = 0; i < n; ++i)
         texts += (items.at(i).*raw)();
-    format->containsMarkup = stringContainsMarkup(texts);
+    format.containsMarkup = stringContainsMarkup(texts);
+    return format;
 }
 
 void reportFormat(const ItemTextFormat &format, bool *isCDATA, bool *containsMarkup)
@@ -91,12 +92,11 @@ void reportFormat(const ItemTextFormat &format, bool *isCDATA, bool *containsMar
 class Document::DocumentPrivate
 {
 public:
-    ItemTextFormat descriptionFormat; // cache of itemDescriptionFormat()
-    ItemTextFormat titleFormat; // cache of itemTitleFormat()
+    OnceCache<ItemTextFormat> descriptionFormat; // cache of itemDescriptionFormat()
+    OnceCache<ItemTextFormat> titleFormat; // cache of itemTitleFormat()
     // Every item with a relative link asks for the channel link; without the cache a channel
     // lacking <link> would be walked once per item.
-    QString link;
-    bool linkDone = false;
+    OnceCache<QString> link;
 };
 
 Document::Document(const QDomElement &channel)
@@ -121,11 +121,7 @@ QString Document::title() const
 
 QString Document::link() const
 {
-    if (!d->linkDone) {
-        d->link = extractElementTextNS(QString(), u"link"_s);
-        d->linkDone = true;
-    }
-    return d->link;
+    return d->link.get([this] { return extractElementTextNS(QString(), u"link"_s); });
 }
 
 QString Document::description() const
@@ -214,16 +210,16 @@ QList<QDomElement> Document::unhandledElements() const
 
 void Document::itemTitleFormat(bool *isCDATA, bool *containsMarkup) const
 {
-    if (!d->titleFormat.analysed)
-        analyseItems(items(), u"title"_s, &Item::rawTitle, &d->titleFormat);
-    reportFormat(d->titleFormat, isCDATA, containsMarkup);
+    const ItemTextFormat format = d->titleFormat.get(
+        [this] { return analyseItems(items(), u"title"_s, &Item::rawTitle); });
+    reportFormat(format, isCDATA, containsMarkup);
 }
 
 void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
 {
-    if (!d->descriptionFormat.analysed)
-        analyseItems(items(), u"description"_s, &Item::rawDescription, &d->descriptionFormat);
-    reportFormat(d->descriptionFormat, isCDATA, containsMarkup);
+    const ItemTextFormat format = d->descriptionFormat.get(
+        [this] { return analyseItems(items(), u"description"_s, &Item::rawDescription); });
+    reportFormat(format, isCDATA, containsMarkup);
 }
 
 bool Document::accept(DocumentVisitor *visitor)

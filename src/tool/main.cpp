@@ -1,3 +1,4 @@
+#include "multirun.h"
 #include "options.h"
 #include "toolrun.h"
 
@@ -44,7 +45,11 @@ int main(int argc, char **argv)
     }
 
     int status;
-    {
+    if (!options.sources.isEmpty()) {
+        Orvelle::Tool::MultiRun run(options);
+        QTimer::singleShot(0, &run, &Orvelle::Tool::MultiRun::start);
+        status = app.exec();
+    } else {
         Orvelle::Tool::ToolRun run(options);
         QTimer::singleShot(0, &run, &Orvelle::Tool::ToolRun::start);
         status = app.exec();

@@ -51,6 +51,15 @@ static Options usageError(const QString &message)
     return options;
 }
 
+Options withSource(Options options, const QString &source)
+{
+    options.source = source;
+    options.fromStdin = source == u"-"_s;
+    QString error;
+    options.url = options.fromStdin ? QUrl() : sourceToUrl(source, &error);
+    return options;
+}
+
 Options parseOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -72,6 +81,9 @@ Options parseOptions(const QStringList &arguments)
         u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(
         u"max-size"_s, u"Refuse a document larger than this (default 52428800)."_s, u"BYTES"_s);
+    const QCommandLineOption jobsOption(u"jobs"_s,
+        u"With several sources, load and parse this many at once (default: one per core)."_s,
+        u"N"_s);
     const QCommandLineOption listFeedsOption(u"list-feeds"_s,
         u"Print the feeds SOURCE offers, one per line: address, type and title, separated by "
         "tabs (SOURCE itself when it is a feed)."_s);
@@ -79,10 +91,13 @@ Options parseOptions(const QStringList &arguments)
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
     parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
-        helpOption, versionOption });
+        jobsOption, helpOption, versionOption });
     parser.addOption(listFeedsOption);
-    parser.addPositionalArgument(
-        u"SOURCE"_s, u"A file path, a file:, http: or https: URL, or - for standard input."_s);
+    parser.addPositionalArgument(u"SOURCE"_s,
+        u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
+        "are printed in the order given; a failed one is reported on stderr, and the exit "
+        "status is the highest of all."_s,
+        u"SOURCE..."_s);
 
     if (!parser.parse(arguments)) {
         QString error = parser.errorText();
@@ -155,23 +170,35 @@ Options parseOptions(const QStringList &arguments)
         options.maximumSize = bytes;
     }
 
+    if (parser.isSet(jobsOption)) {
+        const QString text = parser.values(jobsOption).constLast();
+        bool ok = false;
+        const int jobs = text.toInt(&ok);
+        if (!ok || jobs <= 0)
+            return usageError(u"--jobs needs a positive whole number, not '%1'"_s.arg(text));
+        options.jobs = jobs;
+    }
+
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(u"no SOURCE given"_s);
-    if (positional.size() > 1)
-        return usageError(u"one SOURCE only, got %1"_s.arg(positional.size()));
-    options.source = positional.constFirst();
-    if (options.source.isEmpty())
-        return usageError(u"SOURCE is empty"_s);
-    if (options.source == u"-"_s) {
-        options.fromStdin = true;
-    } else {
+    // Every source is checked before any is loaded: a typo fails the whole call at once.
+    for (const QString &source : positional) {
+        if (source.isEmpty())
+            return usageError(u"SOURCE is empty"_s);
+        if (source == u"-"_s)
+            continue;
         QString error;
-        options.url = sourceToUrl(options.source, &error);
-        if (options.url.isEmpty())
+        if (sourceToUrl(source, &error).isEmpty())
             return usageError(error);
     }
-    return options;
+    if (positional.count(u"-"_s) > 1)
+        return usageError(u"standard input (-) can be read once only"_s);
+    if (positional.size() > 1) {
+        options.sources = positional;
+        options.jsonLines = true;
+    }
+    return withSource(options, positional.constFirst());
 }
 
 } // namespace Orvelle::Tool

@@ -26,10 +26,19 @@ struct Options
     int timeoutMsecs = 0; // 0: the retriever's default
     qint64 maximumSize = 0; // 0: the retriever's default
     bool listFeeds = false; // print the feeds SOURCE offers instead of reading it
+
+    // Several sources: each one is run as above (source, fromStdin and url set per source);
+    // the results are printed in this order, JSON one object per line.
+    QStringList sources;
+    int jobs = 0; // sources loaded and parsed at once; 0: one per core
+    bool jsonLines = false;
 };
 
 /// Reads the command line (arguments include the program name first).
 Options parseOptions(const QStringList &arguments);
+
+/// \a options for one source (as typed on the command line, checked already).
+Options withSource(Options options, const QString &source);
 
 /// Turns SOURCE into an address: a file: or http(s): URL, or a local path. An empty URL and
 /// a message in error when SOURCE names an unsupported scheme.

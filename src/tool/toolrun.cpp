@@ -122,8 +122,9 @@ QString feedLine(const QUrl &url, const QString &type, const QString &title)
 
 } // namespace
 
-ToolRun::ToolRun(const Options &options)
+ToolRun::ToolRun(const Options &options, Result *result)
     : m_options(options)
+    , m_result(result)
 {
 }
 
@@ -236,18 +237,15 @@ void ToolRun::print(const FeedPtr &feed)
         break;
     }
     case OutputFormat::Json:
-        text = QString::fromUtf8(QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
+        if (m_options.jsonLines)
+            text = QString::fromUtf8(
+                QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Compact) + '\n');
+        else
+            text = QString::fromUtf8(
+                QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
         break;
     }
-    const QByteArray bytes = text.toUtf8();
-    const bool written
-        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
-        && std::fflush(stdout) == 0;
-    if (!written) {
-        fail(ExitOutputFailed, u"cannot write to standard output"_s);
-        return;
-    }
-    QCoreApplication::exit(ExitSuccess);
+    succeed(text.toUtf8());
 }
 
 void ToolRun::listFeeds(const FeedPtr &feed)
@@ -265,7 +263,17 @@ void ToolRun::listFeeds(const FeedPtr &feed)
         fail(ExitNotAFeed, u"%1 is not a feed and links to none"_s.arg(m_name));
         return;
     }
-    const QByteArray bytes = text.toUtf8();
+    succeed(text.toUtf8());
+}
+
+void ToolRun::succeed(const QByteArray &bytes)
+{
+    if (m_result) {
+        m_result->output = bytes;
+        m_result->status = ExitSuccess;
+        Q_EMIT finished();
+        return;
+    }
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
         || std::fflush(stdout) != 0) {
         fail(ExitOutputFailed, u"cannot write to standard output"_s);
@@ -276,6 +284,12 @@ void ToolRun::listFeeds(const FeedPtr &feed)
 
 void ToolRun::fail(int status, const QString &message)
 {
+    if (m_result) {
+        m_result->message = "orvelle: " + message.toLocal8Bit() + '\n';
+        m_result->status = status;
+        Q_EMIT finished();
+        return;
+    }
     std::fprintf(stderr, "orvelle: %s\n", message.toLocal8Bit().constData());
     QCoreApplication::exit(status);
 }

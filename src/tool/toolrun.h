@@ -30,10 +30,22 @@ class ToolRun : public QObject
 {
     Q_OBJECT
 public:
-    explicit ToolRun(const Options &options);
+    /// What a run would print and its exit status, for a caller that prints it itself.
+    struct Result
+    {
+        int status = -1;
+        QByteArray output; // for stdout
+        QByteArray message; // for stderr, with its line end
+    };
+
+    /// With \a result, the run fills it and emits finished() instead of printing and quitting.
+    explicit ToolRun(const Options &options, Result *result = nullptr);
     ~ToolRun() override;
 
     void start();
+
+Q_SIGNALS:
+    void finished();
 
 private:
     void load(const QUrl &url, const QString &name);
@@ -41,10 +53,13 @@ private:
     void loadingComplete(
         Orvelle::Loader *loader, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error);
     void fail(int status, const QString &message);
+    /// Prints \a bytes (or hands them to the result) and ends the run with ExitSuccess.
+    void succeed(const QByteArray &bytes);
     void print(const FeedPtr &feed);
     void listFeeds(const FeedPtr &feed);
 
     Options m_options;
+    Result *m_result = nullptr;
     CapturingRetriever::Capture m_capture;
     QUrl m_url; // the address being loaded; empty for standard input
     QString m_name; // how messages name it

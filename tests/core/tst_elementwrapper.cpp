@@ -243,8 +243,10 @@ void tst_ElementWrapper::childNodesAsXML()
                   "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">one</p>\n <p "
                   "xml:base=\"http://other.example/\" "
                   "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">two</p>"_s);
-    // The added base stays in the shared tree.
-    QVERIFY(c.firstChildElement().hasAttributeNS(Orvelle::xmlNamespace(), u"base"_s));
+    // The base goes into the text only: reading leaves the tree, which other threads may be
+    // reading, as it was.
+    QVERIFY(!c.firstChildElement().hasAttributeNS(Orvelle::xmlNamespace(), u"base"_s));
+    QCOMPARE(ElementWrapper::childNodesAsXML(c), xml);
     QCOMPARE(ElementWrapper(doc.documentElement().firstChildElement(u"t"_s)).childNodesAsXML(),
              u"a &amp; b"_s);
 }

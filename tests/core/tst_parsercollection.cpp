@@ -149,6 +149,13 @@ void tst_ParserCollection::detection()
     QCOMPARE(bool(feed), !title.isNull());
     if (feed)
         QCOMPARE(feed->title(), title);
+
+    // The call's own code, as the overload hands it out, is the same.
+    if (xml.isEmpty() || xml == "no xml")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+    ErrorCode own = Aborted;
+    QCOMPARE(bool(collection.parse(source(xml), preferred, &own)), !title.isNull());
+    QCOMPARE(int(own), error);
 }
 
 void tst_ParserCollection::invalidDocumentStopsSearch()

@@ -6,6 +6,8 @@
 #include <Orvelle/model/feed.h>
 #include "support/feedwalk.h"
 
+#include "corpusdir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -17,7 +19,7 @@ namespace {
 
 QString corpusDir()
 {
-    return QStringLiteral(ORVELLE_CORPUS_DIR);
+    return CorpusDir::path();
 }
 
 // Files that are not feeds of their format, or not well-formed: the code they must give.
@@ -43,8 +45,7 @@ private slots:
 
 void tst_Corpus::initTestCase()
 {
-    if (!QFile::exists(corpusDir() + u"/manifest.tsv"_s))
-        QSKIP("no corpus beside the project");
+    ORVELLE_CORPUS_OR_SKIP();
 }
 
 void tst_Corpus::parse_data()

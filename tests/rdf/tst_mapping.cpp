@@ -7,6 +7,7 @@
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
+#include "corpusdir.h"
 #include "rdf/item_p.h"
 #include "support/fixtures.h"
 
@@ -199,10 +200,10 @@ void tst_Mapping::outlivesSource()
 
 void tst_Mapping::corpus()
 {
-    const QString dir = QStringLiteral(ORVELLE_CORPUS_DIR);
+    ORVELLE_CORPUS_OR_SKIP();
+    const QString dir = CorpusDir::path();
     QFile manifest(dir + u"/manifest.tsv"_s);
-    if (!manifest.open(QIODevice::ReadOnly))
-        QSKIP("no corpus");
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
     // A bare rdf:RDF root (no channel at all) is an invalid document; every other file maps.
     int files = 0;
     while (!manifest.atEnd()) {

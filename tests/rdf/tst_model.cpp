@@ -117,10 +117,14 @@ void tst_Model::vocabularyNodeIsCloned()
     const StatementPtr statement = model.addStatement(s, type, t);
     const NodePtr entered = model.nodeByID(type->id());
     QVERIFY(entered->isProperty());
-    QVERIFY(entered != NodePtr(type)); // a clone ...
+    QVERIFY(entered != NodePtr(type)); // a copy ...
+    QCOMPARE(entered->id(), type->id());
     QCOMPARE(statement->predicate()->uri(), type->uri());
-    // ... sharing the vocabulary node's data, which is now bound to this model.
-    QCOMPARE(type->model().statements().size(), 1);
+    QCOMPARE(statement->predicate()->model().statements().size(), 1);
+    // ... with a record of its own: the vocabulary node, shared by every parse on every
+    // thread, is not bound to this model.
+    QVERIFY(type->model().isEmpty());
+    QVERIFY(!type->hasProperty(type));
 }
 
 void tst_Model::resourceQueriesKeepInsertionOrder()

@@ -1,8 +1,13 @@
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/item.h>
 #include "rdf/literal_p.h"
 #include "rdf/model_p.h"
 #include "rdf/nodevisitor_p.h"
 #include "rdf/property_p.h"
 #include "rdf/resource_p.h"
+#include "rdf/rssvocab_p.h"
 #include "rdf/sequence_p.h"
 #include "rdf/statement_p.h"
 
@@ -27,6 +32,7 @@ private slots:
     void nullStatement();
     void statementAfterModelIsGone();
     void sequenceItems();
+    void idsOutliveFourBillionNodes(); // moves the counter: keep it last
 
 private:
     unsigned int m_firstId = 0;
@@ -214,6 +220,35 @@ void tst_Nodes::sequenceItems()
     clone->append(a);
     QCOMPARE(sequence.items().size(), 4);
     QVERIFY(Sequence().items().isEmpty());
+}
+
+void tst_Nodes::idsOutliveFourBillionNodes()
+{
+    // The vocabulary nodes are made at first use, with the smallest ids of the process; a
+    // counter that wrapped after 2^32 nodes would give the same ids to a parse's nodes.
+    const NodeId vocabularyId = RSSVocab::self()->channel()->id();
+    QVERIFY(vocabularyId > 0 && vocabularyId < 1000);
+    Node::setNextIdForTesting(NodeId(0xFFFFFFFFu) - 2);
+    const Literal a(u"a"_s), b(u"b"_s), c(u"c"_s), d(u"d"_s);
+    QCOMPARE(b.id(), a.id() + 1);
+    QCOMPARE(d.id(), NodeId(1) << 32);
+
+    const QByteArray rss10 = R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+        xmlns="http://purl.org/rss/1.0/">
+      <channel rdf:about="http://example.org/"><title>Past the wrap</title>
+        <link>http://example.org/</link>
+        <items><rdf:Seq><rdf:li rdf:resource="http://example.org/1"/></rdf:Seq></items>
+      </channel>
+      <item rdf:about="http://example.org/1"><title>One</title><link>http://example.org/1</link></item>
+    </rdf:RDF>)";
+    Orvelle::ErrorCode error = Orvelle::InvalidDocument;
+    const Orvelle::FeedPtr feed
+        = Orvelle::parse(Orvelle::DocumentSource(rss10, QString()), QString(), &error);
+    QCOMPARE(error, Orvelle::Success);
+    QVERIFY(feed);
+    QCOMPARE(feed->title(), u"Past the wrap"_s);
+    QCOMPARE(feed->items().size(), 1);
+    QCOMPARE(feed->items().first()->title(), u"One"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_Nodes)

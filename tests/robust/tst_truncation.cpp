@@ -1,6 +1,7 @@
 // A real feed of each format cut off every few bytes: every prefix that lacks the document's
 // last '>' is refused as not well-formed, and nothing crashes or leaks on the way.
 #include <Orvelle/core/parse.h>
+#include "corpusdir.h"
 #include "robusthelpers.h"
 #include "support/feedwalk.h"
 
@@ -40,14 +41,8 @@ void dropWarnings(QtMsgType type, const QMessageLogContext &context, const QStri
 
 void tst_Truncation::initTestCase()
 {
-    // A worktree sits deeper than the checkout the compiled path assumes.
-    for (const QString &dir :
-        { qEnvironmentVariable("ORVELLE_CORPUS_DIR"), QStringLiteral(ORVELLE_CORPUS_DIR) }) {
-        if (!dir.isEmpty() && QFile::exists(dir + u"/manifest.tsv"_s)) {
-            m_corpus = dir;
-            break;
-        }
-    }
+    if (CorpusDir::present())
+        m_corpus = CorpusDir::path();
 }
 
 void tst_Truncation::cutEverywhere_data()
@@ -64,8 +59,7 @@ void tst_Truncation::cutEverywhere()
 {
     QFETCH(QString, manifestFormat);
     QFETCH(QString, format);
-    if (m_corpus.isEmpty())
-        QSKIP("no shared feed corpus; set ORVELLE_CORPUS_DIR");
+    ORVELLE_CORPUS_OR_SKIP();
 
     // The largest file of the format up to 40 KB that parses whole.
     QFile manifest(m_corpus + u"/manifest.tsv"_s);

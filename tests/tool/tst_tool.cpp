@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -143,6 +144,8 @@ private slots:
     void preferredFormat_data();
     void preferredFormat();
     void preferJson();
+    void severalSources_data();
+    void severalSources();
     void helpAndVersion();
     void outputNotWritable();
 
@@ -524,6 +527,60 @@ void tst_Tool::preferJson()
     QVERIFY(result.out.contains("title: #Buoy Readings#"));
 }
 
+void tst_Tool::severalSources_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("one-job") << u"1"_s;
+    QTest::newRow("more-jobs-than-sources") << u"16"_s;
+    QTest::newRow("core-count") << QString();
+}
+
+void tst_Tool::severalSources()
+{
+    QFETCH(QString, jobs);
+    // Failures of both kinds between feeds of every format: the worst code is the status.
+    const QString missing = QFileInfo(data(u"rss2.xml"_s)).absolutePath() + u"/missing.xml"_s;
+    const QStringList sources = { data(u"rss2.xml"_s), missing, data(u"atom.xml"_s),
+        data(u"xhtml-page.xml"_s), data(u"rdf.xml"_s) };
+    QStringList arguments = { u"--format"_s, u"json"_s };
+    if (!jobs.isNull())
+        arguments << u"--jobs"_s << jobs;
+    const Run result = run(arguments + sources);
+    QCOMPARE(result.status, 4);
+
+    // One JSON object per line, in the order given, each the one a call of its own prints.
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().isEmpty());
+    const QStringList feeds = { sources.at(0), sources.at(2), sources.at(4) };
+    for (qsizetype i = 0; i < feeds.size(); ++i) {
+        const Run alone = run({ u"--format"_s, u"json"_s, feeds.at(i) });
+        QCOMPARE(alone.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(lines.at(i)).object(),
+            QJsonDocument::fromJson(alone.out).object());
+    }
+    // The failures, one line each, in the same order.
+    const QList<QByteArray> messages = result.err.split('\n');
+    QCOMPARE(messages.size(), 3);
+    QVERIFY2(messages.at(0).startsWith("orvelle: cannot load ")
+            && messages.at(0).contains("missing.xml"),
+        result.err.constData());
+    QVERIFY2(messages.at(1).contains("xhtml-page.xml is not a feed"), result.err.constData());
+
+    // The feed lists too, each source's lines in their place.
+    QStringList listing = { u"--list-feeds"_s };
+    if (!jobs.isNull())
+        listing << u"--jobs"_s << jobs;
+    const Run lists = run(listing
+        + QStringList { sources.at(0), sources.at(3), data(u"page-with-feed-link.html"_s) });
+    QCOMPARE(lists.status, 4);
+    const QList<QByteArray> found = lists.out.split('\n');
+    QCOMPARE(found.size(), 3);
+    QVERIFY2(found.at(0).contains("rss2.xml\t"), lists.out.constData());
+    QVERIFY2(found.at(1).contains("feed.xml\t"), lists.out.constData());
+    QVERIFY(isOneMessage(lists.err));
+}
+
 void tst_Tool::helpAndVersion()
 {
     Run result = run({ u"--help"_s });
@@ -560,7 +617,10 @@ void tst_Tool::usageErrors_data()
     QTest::addColumn<QString>("message");
     const QString feed = QFINDTESTDATA("data/rss2.xml");
     QTest::newRow("no-source") << QStringList() << u"no SOURCE"_s;
-    QTest::newRow("two-sources") << QStringList { feed, feed } << u"one SOURCE"_s;
+    QTest::newRow("stdin-twice") << QStringList { u"-"_s, feed, u"-"_s } << u"once"_s;
+    QTest::newRow("second-source-unsupported")
+        << QStringList { feed, u"ftp://example.org/feed.xml"_s } << u"ftp"_s;
+    QTest::newRow("jobs-zero") << QStringList { u"--jobs"_s, u"0"_s, feed, feed } << u"--jobs"_s;
     QTest::newRow("empty-source") << QStringList { QString() } << u"empty"_s;
     QTest::newRow("unknown-option") << QStringList { u"--colour"_s, feed } << u"colour"_s;
     QTest::newRow("format-missing-value") << QStringList { feed, u"--format"_s } << u"format"_s;
