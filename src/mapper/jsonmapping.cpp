@@ -27,29 +27,6 @@ PersonPtr personOf(const QJsonObject &author)
         JSON::stringMember(author, "url"_L1), QString());
 }
 
-} // namespace
-
-QList<PersonPtr> personsOf(const QJsonObject &owner)
-{
-    QList<PersonPtr> result;
-    const QJsonValue authors = owner.value("authors"_L1);
-    if (authors.isArray()) {
-        const QJsonArray array = authors.toArray();
-        for (const QJsonValue &author : array) {
-            if (author.isObject())
-                result.append(personOf(author.toObject()));
-        }
-    }
-    if (result.isEmpty()) {
-        const QJsonValue author = owner.value("author"_L1);
-        if (author.isObject())
-            result.append(personOf(author.toObject()));
-    }
-    return result;
-}
-
-namespace {
-
 QLatin1String typeName(const QJsonValue &value)
 {
     switch (value.type()) {
@@ -91,6 +68,25 @@ QString valueText(const QJsonValue &value)
 }
 
 } // namespace
+
+QList<PersonPtr> personsOf(const QJsonObject &owner)
+{
+    QList<PersonPtr> result;
+    const QJsonValue authors = owner.value("authors"_L1);
+    if (authors.isArray()) {
+        const QJsonArray array = authors.toArray();
+        for (const QJsonValue &author : array) {
+            if (author.isObject())
+                result.append(personOf(author.toObject()));
+        }
+    }
+    if (result.isEmpty()) {
+        const QJsonValue author = owner.value("author"_L1);
+        if (author.isObject())
+            result.append(personOf(author.toObject()));
+    }
+    return result;
+}
 
 QMultiMap<QString, QDomElement> propertiesOf(
     const QJsonObject &object, const QList<QLatin1String> &handled)
