@@ -99,7 +99,6 @@ QString FeedJSONImpl::copyright() const
 
 QMultiMap<QString, QDomElement> FeedJSONImpl::additionalProperties() const
 {
-    // Sorted, for the binary search.
     static const QList<QLatin1String> handled = {
         "author"_L1,
         "authors"_L1,

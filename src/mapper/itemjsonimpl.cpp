@@ -150,7 +150,6 @@ QString ItemJSONImpl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemJSONImpl::additionalProperties() const
 {
-    // Sorted, for the binary search.
     static const QList<QLatin1String> handled = {
         "attachments"_L1,
         "author"_L1,

@@ -96,9 +96,19 @@ QMultiMap<QString, QDomElement> propertiesOf(
     // once, and the items of one feed may be read on several. Each element lives as long as a
     // handle on it.
     QDomDocument document;
+    // Most keys are told apart by their length alone: the string comparisons are left for the
+    // keys as long as a handled one.
+    quint64 handledLengths = 0;
+    for (const QLatin1String name : handled)
+        handledLengths |= name.size() < 64 ? quint64(1) << name.size() : 0;
+    const auto isHandled = [&](const QString &key) {
+        if (key.size() < 64 && !(handledLengths & (quint64(1) << key.size())))
+            return false;
+        return std::find(handled.cbegin(), handled.cend(), key) != handled.cend();
+    };
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = it.key();
-        if (std::binary_search(handled.cbegin(), handled.cend(), key))
+        if (isHandled(key))
             continue;
         const QJsonValue value = it.value();
         QDomElement element = document.createElement(typeName(value));

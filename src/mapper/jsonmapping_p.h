@@ -21,7 +21,7 @@ QString plainTextAsHtml(const QString &text);
 // would cost an allocation each on every call.
 QList<PersonPtr> personsOf(const QJsonObject &owner);
 
-// Each member of `object` whose key is not in `handled` (sorted), keyed by its JSON key. The value is an
+// Each member of `object` whose key is not in `handled`, keyed by its JSON key. The value is an
 // element named after its JSON type (string, number, boolean, null, array, object) with the key
 // in its attribute "key" and the value as its text: a string as it is, anything else as compact
 // JSON.
