@@ -3,6 +3,7 @@
 //   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--reps N] [--no-peak]
 //                 [benchmark flags]
 //   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
+//   orvelle_bench --dates [benchmark flags]   (the date readers alone, on the shapes feeds write)
 //
 // Modes per feed: dom (QDomDocument::setContent with namespace processing; for JSON feeds
 // QJsonDocument::fromJson), source (DocumentSource::asDomDocument, which adds the depth pre-scan;
@@ -12,6 +13,7 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/tools.h>
 #include <Orvelle/model/feed.h>
 #include "support/feedwalk.h"
 #include "support/fixtures.h"
@@ -193,7 +195,7 @@ class CollectingReporter : public benchmark::ConsoleReporter
 public:
     CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) { }
 
-    std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in ms
+    std::map<std::string, double> bestMs; // name -> fastest repetition, CPU time in the case's unit
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -256,6 +258,68 @@ std::string cell(double v, const char *fmt)
     return buf;
 }
 
+// The shapes feeds write most, each with the hint its element uses (in the shared corpus: RFC 822
+// with a numeric zone, GMT or PST; ISO 8601 with Z, an offset or milliseconds), a calendar date,
+// and a few that take the general readers.
+struct DateCase
+{
+    const char *name;
+    const char16_t *text;
+    Orvelle::DateFormat hint;
+};
+
+const DateCase DateCases[] = {
+    {"rfc-numeric", u"Fri, 01 Mar 2024 08:00:00 +0000", Orvelle::RFCDate},
+    {"rfc-gmt", u"Fri, 01 Mar 2024 08:00:00 GMT", Orvelle::RFCDate},
+    {"rfc-pst", u"Tue, 01 Oct 2019 14:30:00 PST", Orvelle::RFCDate},
+    {"rfc-one-digit-day", u"Tue, 1 Oct 2019 14:30:00 +0200", Orvelle::RFCDate},
+    {"iso-z", u"2024-03-01T10:00:00Z", Orvelle::ISODate},
+    {"iso-offset", u"2024-03-01T10:00:00-07:00", Orvelle::ISODate},
+    {"iso-millis", u"2024-03-01T10:00:00.123Z", Orvelle::ISODate},
+    {"iso-millis-offset", u"2024-03-01T10:00:00.007-07:00", Orvelle::ISODate},
+    {"iso-date", u"2024-03-01", Orvelle::ISODate},
+    {"iso-in-rfc-element", u"2024-03-01T10:00:00Z", Orvelle::RFCDate},
+    // Past the fixed places: the general readers.
+    {"rfc-spaced", u"\n      Wed, 03 Jan 2018 00:41:00 GMT\n    ", Orvelle::RFCDate},
+    {"rfc-no-weekday", u"07 Nov 2015 12:00:00 EST", Orvelle::RFCDate},
+    {"iso-space", u"2024-03-01 10:00:00 +0100", Orvelle::ISODate},
+};
+
+void benchDate(benchmark::State &state, const DateCase &c)
+{
+    const QString text = QString::fromUtf16(c.text);
+    unsigned int sum = 0;
+    for (auto _ : state) {
+        sum += Orvelle::parseDate(text, c.hint);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum == 0)
+        state.SetLabel("reads as no date");
+}
+
+int runDates(std::vector<char *> rest)
+{
+    for (const DateCase &c : DateCases) {
+        benchmark::RegisterBenchmark((std::string("dates/") + c.name).c_str(), benchDate, c)
+                ->Unit(benchmark::kNanosecond)
+                ->ComputeStatistics("min", minimum)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+    }
+    int restArgc = int(rest.size());
+    benchmark::Initialize(&restArgc, rest.data());
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nDates: CPU ns per parseDate() call, fastest of 5 repetitions.\n");
+    for (const DateCase &c : DateCases) {
+        const auto it = reporter.bestMs.find(std::string("dates/") + c.name);
+        std::printf("%-20s %-34s %10s\n", c.name,
+                    qPrintable(QString::fromUtf16(c.text).simplified()),
+                    it == reporter.bestMs.end() ? "-" : cell(it->second, "%.0f").c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -268,10 +332,13 @@ int main(int argc, char **argv)
     std::vector<std::string> formats = {"rss2", "atom", "rdf", "json"};
     bool peaks = true;
     int repetitions = 3;
+    bool dates = false;
     std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--feeds" && i + 1 < argc) {
+        if (arg == "--dates") {
+            dates = true;
+        } else if (arg == "--feeds" && i + 1 < argc) {
             feeds = argv[++i];
         } else if (arg == "--sizes" && i + 1 < argc) {
             sizes.clear();
@@ -287,8 +354,10 @@ int main(int argc, char **argv)
             rest.push_back(argv[i]);
         }
     }
+    if (dates)
+        return runDates(rest);
     if (feeds.empty()) {
-        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--reps N] [--no-peak]\n",
+        std::fprintf(stderr, "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--reps N] [--no-peak] | --dates\n",
                      argv[0]);
         return 2;
     }

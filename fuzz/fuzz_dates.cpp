@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::memcpy(&raw, data, sizeof raw);
         if (Orvelle::dateTimeToString(raw).isNull() != (raw == 0))
             FuzzSupport::fail(u"dateTimeToString null for a date, or not for 0"_s);
+        if (raw != 0 && Orvelle::parseRFCDate(Orvelle::dateTimeToString(raw)) != raw)
+            FuzzSupport::fail(u"dateTimeToString does not read back"_s,
+                              Orvelle::dateTimeToString(raw));
     }
     return 0;
 }

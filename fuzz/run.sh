@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each one for SECONDS (default 60).
-#   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery (default all)
+#   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery http (default all)
 # At most ORVELLE_FUZZ_WORKERS targets (default 4) run at once, one process each, built in
 # ORVELLE_FUZZ_DIR (default build-fuzz; a long run can go on while another one builds). Findings
 # land in <dir>/artifacts/<target>/, logs in <dir>/logs/<target>.log, the growing corpus in
@@ -26,7 +26,7 @@ cmake --build "$dir" -j"${ORVELLE_JOBS:-$workers}"
 corpus_dir=${ORVELLE_CORPUS_DIR:-$(sed -n 's/^ORVELLE_CORPUS_DIR:PATH=//p' "$dir/CMakeCache.txt")}
 
 if [ ${#targets[@]} -eq 0 ]; then
-    for t in parse dates person text discovery; do
+    for t in parse dates person text discovery http; do
         [ -x "$dir/fuzz/fuzz_$t" ] && targets+=("$t")
     done
 fi
@@ -98,6 +98,15 @@ run_target()
             [ -n "$(ls -A "$corpus")" ] || seed discovery '' \
                 '<html><head><link rel="alternate" type="application/rss+xml" href="feed.xml"></head></html>' \
                 '<a href="/atom.xml">feed</a>'
+            ;;
+        http)
+            args+=(-max_len=65536 -dict=fuzz/http.dict)
+            # The first byte is the size of the pieces the answer arrives in.
+            [ -n "$(ls -A "$corpus")" ] || seed http '' \
+                $'\x07HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello' \
+                $'\x03HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhello\r\n0\r\nT: 1\r\n\r\n' \
+                $'\x01HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 302 Found\r\nLocation: /x\r\n\r\n' \
+                $'\x10HTTP/1.0 200 OK\nContent-Type: text/xml\n\n<rss/>'
             ;;
     esac
     rm -f "$dir/logs/$t.status"

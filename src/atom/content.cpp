@@ -3,6 +3,7 @@
 #include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 #include "core/oncecache_p.h"
+#include "core/tools_p.h"
 
 #include <QDomElement>
 #include <QStringList>
@@ -72,7 +73,7 @@ QString Content::type() const
 
 QString Content::src() const
 {
-    const QString src = attribute(u"src"_s, QString());
+    const QString src = trimmedXmlSpace(attribute(u"src"_s, QString()));
     return src.isEmpty() ? QString() : completeURI(src);
 }
 

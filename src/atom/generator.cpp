@@ -1,6 +1,7 @@
 #include <Orvelle/atom/generator.h>
 
 #include "core/dump_p.h"
+#include "core/tools_p.h"
 
 #include <QDomElement>
 
@@ -22,9 +23,9 @@ QString Generator::name() const
 
 QString Generator::uri() const
 {
-    const QString uri = attribute(u"uri"_s, QString());
-    // Resolving a missing value would hand out the xml:base as the generator's home.
-    return uri.isNull() ? uri : completeURI(uri);
+    const QString uri = trimmedXmlSpace(attribute(u"uri"_s, QString()));
+    // Resolving a missing or empty value would hand out the xml:base as the generator's home.
+    return uri.isEmpty() ? QString() : completeURI(uri);
 }
 
 QString Generator::version() const

@@ -1,6 +1,7 @@
 #include <Orvelle/atom/link.h>
 
 #include "core/dump_p.h"
+#include "core/tools_p.h"
 
 #include <QDomElement>
 
@@ -17,7 +18,7 @@ Link::Link(const QDomElement &element)
 
 QString Link::href() const
 {
-    const QString href = attribute(u"href"_s, QString());
+    const QString href = trimmedXmlSpace(attribute(u"href"_s, QString()));
     // Resolving a missing value would hand out the xml:base as the target.
     return href.isNull() ? href : completeURI(href);
 }

@@ -3,6 +3,7 @@
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include <Orvelle/core/elementwrapper.h>
+#include "atom/atomtools_p.h"
 
 #include <QDomElement>
 
@@ -24,9 +25,9 @@ QString Person::name() const
 
 QString Person::uri() const
 {
-    const ElementWrapper uri(firstElementByTagNameNS(atom1Namespace(), u"uri"_s));
-    // Resolving a missing value would hand out the xml:base as the person's address.
-    return uri.isNull() ? QString() : uri.completeURI(uri.text().trimmed());
+    // A missing or empty uri is null: resolving it would hand out the xml:base as the person's
+    // address.
+    return atomChildURI(*this, u"uri"_s);
 }
 
 QString Person::email() const

@@ -2,12 +2,12 @@
 
 #include <Orvelle/core/constants.h>
 #include "core/domtext_p.h"
+#include "core/markupwriter_p.h"
 #include "core/oncecache_p.h"
 
 #include <QDomAttr>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QTextStream>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -283,65 +283,16 @@ QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,
     return QDomElement();
 }
 
-namespace {
-
-// QDomNode::save() indents every element by its depth, so deep content with many elements grows
-// as depth times count: 1 MB of such XHTML became 260 million characters. Past a generous
-// allowance the children are written without indentation; ordinary content keeps it.
-int indentationFor(const QDomElement &parent)
-{
-    constexpr qsizetype fixedAllowance = qsizetype(1) << 20;
-    constexpr qsizetype perElement = 32;
-    qsizetype indentation = 0;
-    qsizetype elements = 0;
-    int depth = 1;
-    QDomNode node = parent.firstChild();
-    while (!node.isNull()) {
-        if (node.isElement()) {
-            ++elements;
-            indentation += depth;
-            if (indentation > fixedAllowance + perElement * elements)
-                return -1;
-            if (node.hasChildNodes()) {
-                node = node.firstChild();
-                ++depth;
-                continue;
-            }
-        }
-        while (node.nextSibling().isNull()) {
-            node = node.parentNode();
-            if (--depth == 0)
-                return 1;
-        }
-        node = node.nextSibling();
-    }
-    return 1;
-}
-
-} // namespace
-
 QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
 {
     if (parent.isNull())
         return QString();
 
     const QString base = ElementWrapper(parent).xmlBase();
-    const QString xmlNs = xmlNamespace();
-    const int indent = indentationFor(parent);
+    // Embedded XHTML is read apart from its feed: carry the base that was in scope, in the
+    // output only. Reading never writes the tree, which other threads may be reading.
     QString text;
-    QTextStream stream(&text);
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        // Embedded XHTML is read apart from its feed: carry the base that was in scope. On a
-        // copy: reading never writes the tree, which other threads may be reading.
-        if (!base.isEmpty() && node.isElement() && !node.toElement().hasAttributeNS(xmlNs, u"base"_s)) {
-            QDomElement element = node.cloneNode(true).toElement();
-            element.setAttributeNS(xmlNs, u"xml:base"_s, base);
-            element.save(stream, indent);
-            continue;
-        }
-        node.save(stream, indent);
-    }
-    stream.flush();
+    appendChildMarkup(text, parent, NamespaceDeclarations::Written, base);
     return text.trimmed();
 }
 

@@ -40,7 +40,9 @@ public:
     QString extractElementTextNS(const QString &namespaceURI, const QString &localName) const;
     QDomElement firstElementByTagNameNS(const QString &namespaceURI, const QString &localName) const;
 
-    /// The children serialised as XML, each child element carrying the xml:base in scope.
+    /// The children serialised as markup that HTML and XML parsers read alike (no added white
+    /// space, end tags on every non-void element), each child element carrying the xml:base
+    /// in scope.
     static QString childNodesAsXML(const QDomElement &parent);
     QString childNodesAsXML() const;
 

@@ -27,6 +27,7 @@ enum ErrorCode {
     NotWellFormedXml = 6,
     NoParserAccepted = 7,
     InvalidDocument = 8,
+    NotModified = 9, ///< the loader's source has not changed since the validators it was given
 };
 
 /// The process-wide registry, created on first call; null once the application object is gone.

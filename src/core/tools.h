@@ -22,7 +22,7 @@ enum DateFormat {
 
 /// ISO 8601 / W3C-DTF; a date without time of day means noon UTC of that day.
 ORVELLE_EXPORT unsigned int parseISODate(const QString &str);
-/// RFC 822 / RFC 2822; a trailing " GMT" that Qt rejects is retried without it.
+/// RFC 822 / RFC 2822 with the obsolete syntax, named zones and the forms feeds write.
 ORVELLE_EXPORT unsigned int parseRFCDate(const QString &str);
 ORVELLE_EXPORT unsigned int parseDate(const QString &str, DateFormat hint);
 /// English text in UTC, such as "Sat Dec 13 18:30:02 2003"; null for 0.

@@ -6,4 +6,9 @@ DataRetriever::DataRetriever() = default;
 
 DataRetriever::~DataRetriever() = default;
 
+FetchInfo DataRetriever::fetchInfo() const
+{
+    return FetchInfo();
+}
+
 } // namespace Orvelle

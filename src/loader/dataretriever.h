@@ -1,6 +1,7 @@
 #ifndef ORVELLE_LOADER_DATARETRIEVER_H
 #define ORVELLE_LOADER_DATARETRIEVER_H
 #include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/loader/fetchinfo.h>
 
 #include <QObject>
 
@@ -22,6 +23,10 @@ public:
     virtual void retrieveData(const QUrl &url) = 0;
     virtual int errorCode() const = 0; ///< the retriever's own code; 0 means none
     virtual void abort() = 0;
+    /// What the fetch learnt besides the bytes (final address, validators, caching hints),
+    /// read with errorCode(). The default is an empty record; the loader then takes the
+    /// requested address as the final one.
+    virtual FetchInfo fetchInfo() const;
 
 Q_SIGNALS:
     void dataRetrieved(const QByteArray &data, bool success);

@@ -23,6 +23,7 @@ public:
     int retrieverError = 0;
     QUrl discoveredFeedUrl;
     QUrl url;
+    FetchInfo fetchInfo;
     bool reported = false; // a slot that calls abort() must not make us report twice
 };
 
@@ -80,6 +81,11 @@ QUrl Loader::discoveredFeedURL() const
     return d->discoveredFeedUrl;
 }
 
+FetchInfo Loader::fetchInfo() const
+{
+    return d->fetchInfo;
+}
+
 void Loader::abort()
 {
     if (d->reported)
@@ -102,22 +108,31 @@ void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
     // The argument may refer to the retriever's own buffer, which goes with the retriever.
     const QByteArray data = bytes;
     d->retrieverError = retriever->errorCode();
+    d->fetchInfo = retriever->fetchInfo();
+    if (d->fetchInfo.finalUrl().isEmpty())
+        d->fetchInfo.setFinalUrl(d->url);
     d->retriever = nullptr;
     delete retriever;
 
+    // Relative addresses in what was fetched are relative to where it came from in the end.
+    const QUrl base = d->fetchInfo.finalUrl();
     FeedPtr feed;
     ErrorCode outcome = Success;
-    if (success) {
+    if (success && d->fetchInfo.isNotModified()) {
+        outcome = NotModified;
+    } else if (success) {
+        const QByteArray document = applyTransportCharset(data, d->fetchInfo.charset());
         // The collection is gone once the application object has been destroyed.
         if (ParserCollection<Feed> *collection = parserCollection()) {
             // This load's own outcome, whatever other threads parse meanwhile.
-            feed = collection->parse(DocumentSource(data, d->url.url()), QString(), &outcome);
+            feed = collection->parse(DocumentSource(document, base.url()), QString(), &outcome);
         } else {
             outcome = NoParserAccepted;
         }
         if (outcome != Success) {
             feed.clear();
-            d->discoveredFeedUrl = findFeedUrl(data, d->url);
+            d->discoveredFeedUrl
+                = findFeedUrl(data, base, QString::fromLatin1(d->fetchInfo.charset()));
         }
     } else {
         qCDebug(ORVELLE_LOG).nospace() << "Retriever error: " << d->retrieverError;

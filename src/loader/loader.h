@@ -2,6 +2,7 @@
 #define ORVELLE_LOADER_LOADER_H
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/loader/fetchinfo.h>
 #include <Orvelle/model/feed.h> // the signal carries a FeedPtr: connecting needs the complete type
 
 #include <QObject>
@@ -36,6 +37,10 @@ public:
     int retrieverError() const; ///< the retriever's own code, 0 before it reported
     /// A feed address found in bytes that did not parse as a feed; empty otherwise.
     QUrl discoveredFeedURL() const;
+    /// What the retriever learnt about the fetch (final address, permanent redirect,
+    /// validators, caching hints), read when it reported; the final address is the requested
+    /// one unless the retriever tells another. Empty before the retriever reported.
+    FetchInfo fetchInfo() const;
 
     /// Stops the load, if any, and reports Aborted; the loader is deleted on return.
     void abort();

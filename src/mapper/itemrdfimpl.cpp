@@ -128,14 +128,15 @@ QString ItemRDFImpl::commentsLink() const
     return QString();
 }
 
+// Both are URLs: the white space of an indented element is no part of them.
 QString ItemRDFImpl::commentsFeed() const
 {
-    return propertyText(m_item, commentApiNamespace() + u"commentRss"_s);
+    return propertyText(m_item, commentApiNamespace() + u"commentRss"_s).trimmed();
 }
 
 QString ItemRDFImpl::commentPostUri() const
 {
-    return propertyText(m_item, commentApiNamespace() + u"comment"_s);
+    return propertyText(m_item, commentApiNamespace() + u"comment"_s).trimmed();
 }
 
 QMultiMap<QString, QDomElement> ItemRDFImpl::additionalProperties() const

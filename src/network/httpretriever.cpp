@@ -1,12 +1,15 @@
 #include <Orvelle/network/httpretriever.h>
 
+#include <Orvelle/core/tools.h>
+#include "network/httpexchange_p.h"
 #include "network/httpretriever_p.h"
 #include <Orvelle/network/retrievererror.h>
 
+#include <QDateTime>
+#include <QLocale>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,6 +31,37 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host()
+        && a.port(a.scheme() == "https"_L1 ? 443 : 80) == b.port(b.scheme() == "https"_L1 ? 443 : 80);
+}
+
+bool carriesCredentials(const QByteArray &name)
+{
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0
+        || name.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0
+        || name.compare("Cookie", Qt::CaseInsensitive) == 0;
+}
+
+// A header value we put on the wire must not end the line early.
+bool isSafeHeader(const QByteArray &name, const QByteArray &value)
+{
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        if (uchar(c) <= ' ' || c == ':' || uchar(c) >= 0x7F)
+            return false;
+    }
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
+}
+
+QDateTime httpDate(const QByteArray &text)
+{
+    const unsigned int seconds = parseRFCDate(QString::fromLatin1(text));
+    return seconds ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
+}
+
 } // namespace
 
 bool isHttp(const QUrl &url)
@@ -42,6 +76,41 @@ bool redirectAllowed(const QUrl &from, const QUrl &to)
     return isHttp(to) && (from.scheme() != "https"_L1 || to.scheme() == "https"_L1);
 }
 
+static FetchInfo fetchInfoFromHead(const HttpHead &head, const QDateTime &received)
+{
+    FetchInfo info;
+    info.setStatusCode(head.status);
+    info.setEtag(head.value("ETag"));
+    info.setLastModified(head.value("Last-Modified"));
+    info.setContentType(head.value("Content-Type"));
+    const QByteArray expires = head.value("Expires");
+    if (!expires.isNull())
+        info.setExpires(httpDate(expires));
+    for (const auto &[name, value] : head.headers) {
+        if (name.compare("Cache-Control", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &directive : value.split(',')) {
+            const QByteArray d = directive.trimmed();
+            if (!d.toLower().startsWith("max-age="))
+                continue;
+            bool ok = false;
+            const qint64 seconds = d.mid(8).replace('"', QByteArray()).trimmed().toLongLong(&ok);
+            if (ok && seconds >= 0)
+                info.setMaxAge(seconds);
+        }
+    }
+    const QByteArray retry = head.value("Retry-After").trimmed();
+    if (!retry.isEmpty()) {
+        bool ok = false;
+        const qint64 seconds = retry.toLongLong(&ok);
+        if (ok && seconds >= 0)
+            info.setRetryAfter(received.addSecs(seconds));
+        else
+            info.setRetryAfter(httpDate(retry));
+    }
+    return info;
+}
+
 class HttpRetriever::HttpRetrieverPrivate
 {
 public:
@@ -51,66 +120,132 @@ public:
     }
 
     void start(const QUrl &url);
-    void onMetaDataChanged();
-    void onReadyRead();
-    void onFinished();
-    void followRedirect(const QUrl &target);
+    void onHead(const HttpHead &head);
+    void onData(const QByteArray &part);
+    void followRedirect(const QUrl &target, bool permanent);
     void release();
     void finish(QByteArray data, int code);
     void fail(int code) { finish(QByteArray(), code); }
-    int status() const
-    {
-        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    }
+    HeaderList requestHeaders(const QUrl &url) const;
 
     HttpRetriever *q;
-    QNetworkAccessManager *manager = nullptr; // child of q, made on the first fetch
-    QNetworkReply *reply = nullptr;
+    QPointer<QNetworkAccessManager> manager; // the host's; null: our own connection
+    bool hostManager = false;
+    HttpExchange *exchange = nullptr;
     QTimer timer; // bounds the whole fetch, redirects included
+    QUrl requested;
     QUrl current;
     QByteArray body;
     int redirects = 0;
+    bool permanentSoFar = true; // every redirect until now was permanent
+    bool withCredentials = false; // the URL's user information goes with the request
+    QUrl permanentUrl;
+    FetchInfo info; // of the fetch in progress
+    FetchInfo reportedInfo; // of the fetch last reported
     int timeout = 30000;
     qint64 maximumSize = 50 * 1024 * 1024;
+    QByteArray agent;
+    HeaderList extraHeaders;
+    QByteArray ifNoneMatch;
+    QByteArray ifModifiedSince;
     int error = NoError;
     quint64 generation = 0; // a queued report only goes out while this is unchanged
 };
+
+HeaderList HttpRetriever::HttpRetrieverPrivate::requestHeaders(const QUrl &url) const
+{
+    HeaderList headers;
+    const auto add = [&headers](const QByteArray &name, const QByteArray &value) {
+        headers.append(qMakePair(name, value));
+    };
+    add("User-Agent", agent.isEmpty() ? HttpRetriever::userAgent() : agent);
+    add("Accept",
+        "application/rss+xml, application/atom+xml, application/rdf+xml, "
+        "application/xml;q=0.9, text/xml;q=0.9, text/html;q=0.8, */*;q=0.5");
+    if (!ifNoneMatch.isEmpty())
+        add("If-None-Match", ifNoneMatch);
+    if (!ifModifiedSince.isEmpty())
+        add("If-Modified-Since", ifModifiedSince);
+    const bool crossOrigin = !sameOrigin(url, requested);
+    for (const auto &header : extraHeaders) {
+        if (crossOrigin && carriesCredentials(header.first))
+            continue;
+        // The host's value replaces ours of the same name.
+        headers.removeIf([&](const QPair<QByteArray, QByteArray> &h) {
+            return h.first.compare(header.first, Qt::CaseInsensitive) == 0;
+        });
+        headers.append(header);
+    }
+    return headers;
+}
 
 void HttpRetriever::HttpRetrieverPrivate::start(const QUrl &url)
 {
     current = url;
     body.clear();
-    QNetworkRequest request(url);
-    // Redirects are followed by hand: Qt's own policies cannot refuse every scheme change.
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setHeader(QNetworkRequest::UserAgentHeader, HttpRetriever::userAgent());
-    request.setRawHeader("Accept",
-        "application/rss+xml, application/atom+xml, application/rdf+xml, "
-        "application/xml;q=0.9, text/xml;q=0.9, text/html;q=0.8, */*;q=0.5");
-    // No Accept-Encoding of our own: Qt then offers gzip and deflate and decodes the body.
-    reply = manager->get(request);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, q, [this] { onMetaDataChanged(); });
-    QObject::connect(reply, &QIODevice::readyRead, q, [this] { onReadyRead(); });
-    QObject::connect(reply, &QNetworkReply::finished, q, [this] { onFinished(); });
+    info = FetchInfo();
+    info.setFinalUrl(url);
+    info.setPermanentUrl(permanentUrl);
+    if (hostManager && !manager) {
+        // The host's manager is gone: report from the event loop like any failure.
+        fail(NetworkError);
+        return;
+    }
+    if (hostManager)
+        exchange = new ReplyExchange(manager, url, requestHeaders(url), q);
+    else
+        exchange = new SocketExchange(url, requestHeaders(url), withCredentials, q);
+    exchange->onHead = [this](const HttpHead &head) { onHead(head); };
+    exchange->onData = [this](const QByteArray &part) { onData(part); };
+    exchange->onEnd = [this] { finish(body, NoError); };
+    exchange->onError = [this](int code) { fail(code); };
 }
 
-void HttpRetriever::HttpRetrieverPrivate::onMetaDataChanged()
+void HttpRetriever::HttpRetrieverPrivate::onHead(const HttpHead &head)
 {
-    if (!isSuccess(status()))
+    info = fetchInfoFromHead(head, QDateTime::currentDateTimeUtc());
+    info.setFinalUrl(current);
+    info.setPermanentUrl(permanentUrl);
+    const int status = head.status;
+    // Decided on the head alone: the bodies of redirects and error pages are never read.
+    if (isRedirect(status)) {
+        const QByteArray location = head.value("Location").trimmed();
+        if (location.isEmpty()) {
+            fail(RedirectWithoutLocation);
+            return;
+        }
+        const QUrl target = current.resolved(QUrl::fromEncoded(location));
+        release();
+        followRedirect(target, status == 301 || status == 308);
         return;
+    }
+    // The URL's password goes out only when the server asks for it, as Qt's manager does.
+    if (status == 401 && !hostManager && !withCredentials && !current.userName().isEmpty()
+        && head.value("WWW-Authenticate").trimmed().toLower().startsWith("basic")) {
+        withCredentials = true;
+        release();
+        start(current);
+        return;
+    }
+    if (status == 304) {
+        info.setNotModified(true);
+        finish(QByteArray(), NoError);
+        return;
+    }
+    if (!isSuccess(status)) {
+        fail(status);
+        return;
+    }
     // Refuse early when the server announces too much; the running total catches the rest.
+    // With a Content-Encoding the length is that of the encoded body, which decodes larger.
     bool known = false;
-    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const qint64 length = head.value("Content-Length").trimmed().toLongLong(&known);
     if (known && length > maximumSize)
         fail(SizeLimitExceeded);
 }
 
-void HttpRetriever::HttpRetrieverPrivate::onReadyRead()
+void HttpRetriever::HttpRetrieverPrivate::onData(const QByteArray &part)
 {
-    const QByteArray part = reply->readAll();
-    if (!isSuccess(status()))
-        return; // bodies of redirects and error pages are not wanted
     if (body.size() + part.size() > maximumSize) {
         fail(SizeLimitExceeded);
         return;
@@ -118,29 +253,7 @@ void HttpRetriever::HttpRetrieverPrivate::onReadyRead()
     body += part;
 }
 
-void HttpRetriever::HttpRetrieverPrivate::onFinished()
-{
-    const int code = status();
-    if (isRedirect(code) && reply->hasRawHeader("Location")) {
-        const QUrl target = current.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-        release();
-        followRedirect(target);
-        return;
-    }
-    if (code >= 400) {
-        fail(code);
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError || !isSuccess(code)) {
-        fail(NetworkError);
-        return;
-    }
-    onReadyRead();
-    if (reply)
-        finish(body, NoError);
-}
-
-void HttpRetriever::HttpRetrieverPrivate::followRedirect(const QUrl &target)
+void HttpRetriever::HttpRetrieverPrivate::followRedirect(const QUrl &target, bool permanent)
 {
     if (!redirectAllowed(current, target)) {
         fail(RedirectRefused);
@@ -151,19 +264,22 @@ void HttpRetriever::HttpRetrieverPrivate::followRedirect(const QUrl &target)
         return;
     }
     ++redirects;
+    if (permanent && permanentSoFar)
+        permanentUrl = target;
+    else
+        permanentSoFar = false;
     start(target);
 }
 
 void HttpRetriever::HttpRetrieverPrivate::release()
 {
-    if (!reply)
+    if (!exchange)
         return;
-    QNetworkReply *r = reply;
-    reply = nullptr;
-    // abort() emits finished() at once: cut the connections first.
-    QObject::disconnect(r, nullptr, q, nullptr);
-    r->abort();
-    r->deleteLater();
+    HttpExchange *e = exchange;
+    exchange = nullptr;
+    e->stop();
+    // We may be inside one of its callbacks.
+    e->deleteLater();
 }
 
 void HttpRetriever::HttpRetrieverPrivate::finish(QByteArray data, int code)
@@ -172,12 +288,14 @@ void HttpRetriever::HttpRetrieverPrivate::finish(QByteArray data, int code)
     release();
     body.clear();
     const quint64 expected = generation;
+    const FetchInfo fetched = info;
     QMetaObject::invokeMethod(
         q,
-        [this, expected, data, code] {
+        [this, expected, data, code, fetched] {
             if (expected != generation)
                 return;
             error = code;
+            reportedInfo = fetched;
             Q_EMIT q->dataRetrieved(data, code == NoError); // may delete q
         },
         Qt::QueuedConnection);
@@ -192,23 +310,30 @@ HttpRetriever::HttpRetriever()
 
 HttpRetriever::~HttpRetriever()
 {
-    d->release();
-    // The manager's replies must go while the record their connections use still exists.
-    delete d->manager;
+    if (d->exchange) {
+        d->exchange->stop();
+        delete d->exchange;
+        d->exchange = nullptr;
+    }
 }
 
 void HttpRetriever::retrieveData(const QUrl &url)
 {
     // One fetch at a time: a fetch still running reports failure and gives way.
-    if (d->reply)
+    if (d->exchange)
         d->fail(NetworkError);
     d->redirects = 0;
+    d->permanentSoFar = true;
+    d->withCredentials = false;
+    d->permanentUrl = QUrl();
+    d->requested = url;
+    d->hostManager = !d->manager.isNull();
+    d->info = FetchInfo();
+    d->info.setFinalUrl(url);
     if (!isHttp(url)) {
         d->fail(UnsupportedScheme);
         return;
     }
-    if (!d->manager)
-        d->manager = new QNetworkAccessManager(this);
     if (d->timeout > 0)
         d->timer.start(d->timeout);
     d->start(url);
@@ -225,6 +350,11 @@ void HttpRetriever::abort()
     d->timer.stop();
     d->release();
     d->body.clear();
+}
+
+FetchInfo HttpRetriever::fetchInfo() const
+{
+    return d->reportedInfo;
 }
 
 void HttpRetriever::setTimeout(int msecs)
@@ -245,6 +375,57 @@ void HttpRetriever::setMaximumSize(qint64 bytes)
 qint64 HttpRetriever::maximumSize() const
 {
     return d->maximumSize;
+}
+
+void HttpRetriever::setUserAgent(const QByteArray &agent)
+{
+    d->agent = isSafeHeader("User-Agent", agent) ? agent : QByteArray();
+}
+
+QByteArray HttpRetriever::effectiveUserAgent() const
+{
+    return d->agent.isEmpty() ? userAgent() : d->agent;
+}
+
+void HttpRetriever::setRawHeader(const QByteArray &name, const QByteArray &value)
+{
+    d->extraHeaders.removeIf([&](const QPair<QByteArray, QByteArray> &h) {
+        return h.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!value.isEmpty() && isSafeHeader(name, value))
+        d->extraHeaders.append({ name, value });
+}
+
+void HttpRetriever::setIfNoneMatch(const QByteArray &etag)
+{
+    d->ifNoneMatch = isSafeHeader("If-None-Match", etag) ? etag : QByteArray();
+}
+
+void HttpRetriever::setIfModifiedSince(const QByteArray &httpDate)
+{
+    d->ifModifiedSince = isSafeHeader("If-Modified-Since", httpDate) ? httpDate : QByteArray();
+}
+
+void HttpRetriever::setIfModifiedSince(const QDateTime &time)
+{
+    if (!time.isValid()) {
+        d->ifModifiedSince.clear();
+        return;
+    }
+    // An HTTP date: always English, always GMT.
+    d->ifModifiedSince = QLocale::c()
+                             .toString(time.toUTC(), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s)
+                             .toLatin1();
+}
+
+void HttpRetriever::setNetworkAccessManager(QNetworkAccessManager *manager)
+{
+    d->manager = manager;
+}
+
+QNetworkAccessManager *HttpRetriever::networkAccessManager() const
+{
+    return d->manager;
 }
 
 QByteArray HttpRetriever::userAgent()

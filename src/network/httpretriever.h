@@ -7,11 +7,17 @@
 
 #include <memory>
 
+class QDateTime;
+class QNetworkAccessManager;
+
 namespace Orvelle {
 /// Fetches an http: or https: URL. Follows up to five redirects, never from https to http
-/// nor to another scheme. errorCode() is the HTTP status for a status of 400 or more, a
-/// RetrieverError otherwise, 0 on success. Reports from the event loop, never from inside
-/// retrieveData(), and never after abort() has returned.
+/// nor to another scheme. errorCode() is the HTTP status for an answer that is neither a
+/// success, a redirect nor 304, a RetrieverError otherwise, 0 on success. Reports from the
+/// event loop, never from inside retrieveData(), and never after abort() has returned.
+///
+/// A 304 answer to a conditional request is reported as success with no bytes, and
+/// fetchInfo().isNotModified() set; the loader turns it into NotModified.
 class ORVELLE_NETWORK_EXPORT HttpRetriever : public DataRetriever
 {
     Q_OBJECT
@@ -22,6 +28,8 @@ public:
     void retrieveData(const QUrl &url) override;
     int errorCode() const override;
     void abort() override;
+    /// The final address, the validators and caching hints of the last reported fetch.
+    FetchInfo fetchInfo() const override;
 
     /// Time allowed for the whole fetch, redirects included; 30000 ms unless set, none when
     /// 0 or less.
@@ -31,6 +39,27 @@ public:
     /// Larger bodies (after decompression) are refused with SizeLimitExceeded; 50 MiB unless set.
     void setMaximumSize(qint64 bytes);
     qint64 maximumSize() const;
+
+    /// Sent as User-Agent; userAgent() when empty.
+    void setUserAgent(const QByteArray &agent);
+    QByteArray effectiveUserAgent() const;
+
+    /// An extra request header, sent on every request of a fetch; an empty value removes it.
+    /// Authorization, Cookie and Proxy-Authorization are not sent on after a redirect to
+    /// another origin.
+    void setRawHeader(const QByteArray &name, const QByteArray &value);
+
+    /// Validators of an earlier fetch (FetchInfo::etag() and lastModified()), sent as
+    /// If-None-Match and If-Modified-Since; empty to send none.
+    void setIfNoneMatch(const QByteArray &etag);
+    void setIfModifiedSince(const QByteArray &httpDate);
+    void setIfModifiedSince(const QDateTime &time);
+
+    /// Fetch through the host's manager (its proxies, cookies, authentication, cache and
+    /// connection reuse) instead of the retriever's own connection. Not owned; null for the
+    /// retriever's own one, the default.
+    void setNetworkAccessManager(QNetworkAccessManager *manager);
+    QNetworkAccessManager *networkAccessManager() const;
 
     static QByteArray userAgent(); ///< "Orvelle/" and the library version
 

@@ -14,6 +14,9 @@ enum RetrieverError {
     FileNotFound = -7,
     FileNotReadable = -8,
     NotAFile = -9,
+    DecodingFailed = -10, ///< the body does not decode as its Content-Encoding says
+    RedirectWithoutLocation = -11, ///< a redirect status without a Location header
+    HeaderTooLarge = -12, ///< the status line and headers pass 64 KiB
 };
 } // namespace Orvelle
 #endif

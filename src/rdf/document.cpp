@@ -10,6 +10,7 @@
 #include "rdf/model_p.h"
 #include "rdf/node_p.h"
 #include "rdf/orvelleinfo_p.h"
+#include "rdf/rdfvocab_p.h"
 #include "rdf/resource_p.h"
 #include "rdf/rssvocab_p.h"
 #include "rdf/sequence_p.h"
@@ -144,7 +145,7 @@ QString Document::title() const
 
 QString Document::link() const
 {
-    return stringValue(RSSVocab::self()->link());
+    return trimmedValue(RSSVocab::self()->link());
 }
 
 QString Document::description() const
@@ -165,7 +166,11 @@ OrvelleInfo Document::orvelleInfo() const
 
 Image Document::image() const
 {
-    return Image(resource()->property(RSSVocab::self()->image())->asResource());
+    // Every node element gets a type; a URI that is only referred to describes no image.
+    const ResourcePtr image = resource()->property(RSSVocab::self()->image())->asResource();
+    if (!image->hasProperty(RDFVocab::self()->type()))
+        return Image();
+    return Image(image);
 }
 
 TextInput Document::textInput() const

@@ -89,7 +89,7 @@ QString DublinCore::type() const
 
 unsigned int DublinCore::date() const
 {
-    return parseDate(stringValue(DublinCoreVocab::self()->date()), ISODate);
+    return parseDate(trimmedValue(DublinCoreVocab::self()->date()), ISODate);
 }
 
 QStringList DublinCore::stringValues(const PropertyPtr &property) const

@@ -18,7 +18,7 @@ Image::~Image() = default;
 
 QString Image::url() const
 {
-    return stringValue(RSSVocab::self()->url());
+    return trimmedValue(RSSVocab::self()->url());
 }
 
 QString Image::title() const
@@ -28,7 +28,7 @@ QString Image::title() const
 
 QString Image::link() const
 {
-    return stringValue(RSSVocab::self()->link());
+    return trimmedValue(RSSVocab::self()->link());
 }
 
 QString Image::debugInfo() const

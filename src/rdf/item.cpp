@@ -83,7 +83,7 @@ QString Item::originalDescription() const
 
 QString Item::link() const
 {
-    return stringValue(RSSVocab::self()->link());
+    return trimmedValue(RSSVocab::self()->link());
 }
 
 QString Item::encodedContent() const

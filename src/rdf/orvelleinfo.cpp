@@ -41,7 +41,7 @@ int OrvelleInfo::updateFrequency() const
 
 unsigned int OrvelleInfo::updateBase() const
 {
-    return parseDate(stringValue(OrvelleVocab::self()->updateBase()), ISODate);
+    return parseDate(trimmedValue(OrvelleVocab::self()->updateBase()), ISODate);
 }
 
 QString OrvelleInfo::debugInfo() const

@@ -1,5 +1,7 @@
 #include "rdf/rdfxmlreader_p.h"
 
+#include "core/markupwriter_p.h"
+#include "core/tools_p.h"
 #include "rdf/literal_p.h"
 #include "rdf/model_p.h"
 #include "rdf/property_p.h"
@@ -36,6 +38,22 @@ QString elementText(const QDomElement &element)
     return element.text();
 }
 
+// Text beside child elements makes a property element a literal holding markup
+// ("Item <b>bold</b>"); white space alone does not (the usual <items><rdf:Seq>).
+bool hasTextBesideElements(const QDomElement &property)
+{
+    for (QDomNode child = property.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isText() && !child.isCDATASection())
+            continue;
+        const QString text = child.nodeValue();
+        for (const QChar c : text) {
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return true;
+        }
+    }
+    return false;
+}
+
 // One node element whose property elements are being read.
 struct Frame
 {
@@ -65,7 +83,7 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
 
     const auto open = [&](const QDomElement &e) {
         const ResourcePtr type = model.createResource(elementUri(e));
-        const QString about = e.attribute(u"about"_s, QString());
+        const QString about = trimmedXmlSpace(e.attribute(u"about"_s, QString()));
         ResourcePtr node;
         if (*type == *rdf->seq())
             node = model.createSequence(about);
@@ -103,7 +121,8 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
         const QDomElement property = top.child;
         const PropertyPtr predicate = model.createProperty(elementUri(property));
         if (property.hasAttribute(u"resource"_s)) {
-            attach(top, predicate, model.createResource(property.attribute(u"resource"_s)));
+            const QString uri = trimmedXmlSpace(property.attribute(u"resource"_s));
+            attach(top, predicate, model.createResource(uri));
             continue;
         }
         // Text is read only when there is no child element: a property element holding a
@@ -114,6 +133,12 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
                 attach(top, predicate, model.createLiteral(text));
                 continue;
             }
+        }
+        if (hasTextBesideElements(property)) {
+            QString markup;
+            appendChildMarkup(markup, property, NamespaceDeclarations::Omitted);
+            attach(top, predicate, model.createLiteral(markup));
+            continue;
         }
         top.predicate = predicate;
         open(property.lastChildElement()); // invalidates top

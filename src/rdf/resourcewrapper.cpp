@@ -51,4 +51,9 @@ QString ResourceWrapper::stringValue(const PropertyPtr &property) const
     return d->resource->property(property)->asString();
 }
 
+QString ResourceWrapper::trimmedValue(const PropertyPtr &property) const
+{
+    return stringValue(property).trimmed();
+}
+
 } // namespace Orvelle::RDF

@@ -31,6 +31,9 @@ public:
 protected:
     /// The literal text of the resource's first statement with this predicate, else null.
     QString stringValue(const PropertyPtr &property) const;
+    /// stringValue() trimmed, for values read as URLs or dates: the white space of an indented
+    /// element is no part of those.
+    QString trimmedValue(const PropertyPtr &property) const;
 
 private:
     class ResourceWrapperPrivate;

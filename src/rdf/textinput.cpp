@@ -28,7 +28,7 @@ QString TextInput::description() const
 
 QString TextInput::link() const
 {
-    return stringValue(RSSVocab::self()->link());
+    return trimmedValue(RSSVocab::self()->link());
 }
 
 QString TextInput::name() const

@@ -1,6 +1,7 @@
 #include "rss2/enclosure_p.h"
 
 #include "core/dump_p.h"
+#include "core/tools_p.h"
 
 #include <QDomElement>
 
@@ -15,7 +16,7 @@ Enclosure::Enclosure(const QDomElement &element)
 
 QString Enclosure::url() const
 {
-    return attribute(u"url"_s, QString());
+    return trimmedXmlSpace(attribute(u"url"_s, QString()));
 }
 
 int Enclosure::length() const

@@ -31,7 +31,7 @@ public:
 
     QString title() const; ///< normalised with the channel-wide flags
     QString rawTitle() const;
-    QString link() const; ///< resolved against the channel link; null when missing or empty
+    QString link() const; ///< completed with the channel link; null when missing or empty
     QString description() const; ///< normalised with the channel-wide flags
     QString rawDescription() const;
     QString content() const; ///< content:encoded, else an XHTML body or div; null when none

@@ -1,6 +1,7 @@
 #include "rss2/source_p.h"
 
 #include "core/dump_p.h"
+#include "core/tools_p.h"
 
 #include <QDomElement>
 
@@ -22,7 +23,7 @@ QString Source::source() const
 
 QString Source::url() const
 {
-    return attribute(u"url"_s, QString());
+    return trimmedXmlSpace(attribute(u"url"_s, QString()));
 }
 
 QString Source::debugInfo() const

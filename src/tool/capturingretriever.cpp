@@ -27,6 +27,11 @@ void CapturingRetriever::abort()
     m_inner->abort();
 }
 
+FetchInfo CapturingRetriever::fetchInfo() const
+{
+    return m_inner->fetchInfo();
+}
+
 void CapturingRetriever::innerRetrieved(const QByteArray &data, bool success)
 {
     m_capture->data = data;

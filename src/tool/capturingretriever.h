@@ -26,6 +26,7 @@ public:
     void retrieveData(const QUrl &url) override;
     int errorCode() const override;
     void abort() override;
+    FetchInfo fetchInfo() const override;
 
 private:
     void innerRetrieved(const QByteArray &data, bool success);

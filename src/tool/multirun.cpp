@@ -53,6 +53,14 @@ void MultiRun::work()
     }
 }
 
+// The exit status of several sources: the highest, but "not modified" is no failure and ranks
+// below every one.
+static int worse(int a, int b)
+{
+    const auto rank = [](int status) { return status == ExitNotModified ? 0.5 : double(status); };
+    return rank(b) > rank(a) ? b : a;
+}
+
 void MultiRun::completed(size_t index)
 {
     m_done[index] = true;
@@ -64,12 +72,12 @@ void MultiRun::completed(size_t index)
                 || std::fflush(stdout) != 0) {
                 m_outputFailed = true;
                 std::fputs("orvelle: cannot write to standard output\n", stderr);
-                m_status = std::max<int>(m_status, ExitOutputFailed);
+                m_status = worse(m_status, ExitOutputFailed);
             }
         }
         if (!result.message.isEmpty())
             std::fputs(result.message.constData(), stderr);
-        m_status = std::max(m_status, result.status);
+        m_status = worse(m_status, result.status);
         result = ToolRun::Result(); // printed: free it
     }
     if (m_printed == m_results.size())

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <Orvelle/core/tools.h>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -11,6 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::Tool {
 
+QString withoutPassword(const QString &source)
+{
+    // scheme://user:password@host: the password goes, the rest stays as typed.
+    static const QRegularExpression userInfo(u"^([A-Za-z][A-Za-z0-9+.-]*://[^/?#@:]*):[^/?#@]*@"_s);
+    QString shown = source;
+    return shown.replace(userInfo, u"\\1@"_s);
+}
+
 QUrl sourceToUrl(const QString &source, QString *error)
 {
     static const QRegularExpression schemeRe(u"^([A-Za-z][A-Za-z0-9+.-]*):"_s);
@@ -20,7 +30,7 @@ QUrl sourceToUrl(const QString &source, QString *error)
         if (scheme == u"http"_s || scheme == u"https"_s) {
             const QUrl url(source);
             if (!url.isValid() || url.host().isEmpty()) {
-                *error = u"'%1' is not a valid URL"_s.arg(source);
+                *error = u"'%1' is not a valid URL"_s.arg(withoutPassword(source));
                 return QUrl();
             }
             return url;
@@ -28,7 +38,7 @@ QUrl sourceToUrl(const QString &source, QString *error)
         if (scheme == u"file"_s) {
             const QUrl url(source);
             if (!url.isValid() || !url.isLocalFile() || url.toLocalFile().isEmpty()) {
-                *error = u"'%1' is not a valid file URL"_s.arg(source);
+                *error = u"'%1' is not a valid file URL"_s.arg(withoutPassword(source));
                 return QUrl();
             }
             return url;
@@ -66,7 +76,8 @@ Options parseOptions(const QStringList &arguments)
     parser.setApplicationDescription(
         u"Reads a web feed (RSS 0.90-2.0, RSS 1.0, Atom 0.3/1.0, JSON Feed 1.0/1.1) and prints it.\n\n"
         "Exit status: 0 success, 2 usage error, 3 the source could not be read,\n"
-        "4 the source is not a feed."_s);
+        "4 the source is not a feed, 5 not modified (HTTP 304 to --if-none-match or\n"
+        "--if-modified-since)."_s);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption formatOption(u"format"_s,
         u"Output: dump (the abstract feed, default), specific (the format's own "
@@ -81,6 +92,16 @@ Options parseOptions(const QStringList &arguments)
         u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(
         u"max-size"_s, u"Refuse a document larger than this (default 52428800)."_s, u"BYTES"_s);
+    const QCommandLineOption ifNoneMatchOption(u"if-none-match"_s,
+        u"Fetch an http(s) feed only if its ETag is no longer this one (exit status 5 if it "
+        "is)."_s,
+        u"ETAG"_s);
+    const QCommandLineOption ifModifiedSinceOption(u"if-modified-since"_s,
+        u"Fetch an http(s) feed only if it changed after this date (an HTTP date such as "
+        "\"Tue, 15 Nov 1994 12:45:26 GMT\", or ISO 8601); exit status 5 if not."_s,
+        u"DATE"_s);
+    const QCommandLineOption userAgentOption(
+        u"user-agent"_s, u"Send this User-Agent with http(s) requests."_s, u"AGENT"_s);
     const QCommandLineOption jobsOption(u"jobs"_s,
         u"With several sources, load and parse this many at once (default: one per core)."_s,
         u"N"_s);
@@ -91,12 +112,13 @@ Options parseOptions(const QStringList &arguments)
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
     parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
-        jobsOption, helpOption, versionOption });
+        ifNoneMatchOption, ifModifiedSinceOption, userAgentOption, jobsOption, helpOption,
+        versionOption });
     parser.addOption(listFeedsOption);
     parser.addPositionalArgument(u"SOURCE"_s,
         u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
         "are printed in the order given; a failed one is reported on stderr, and the exit "
-        "status is the highest of all."_s,
+        "status is the highest of all (5, not modified, below every failure)."_s,
         u"SOURCE..."_s);
 
     if (!parser.parse(arguments)) {
@@ -170,6 +192,25 @@ Options parseOptions(const QStringList &arguments)
         options.maximumSize = bytes;
     }
 
+    if (parser.isSet(ifNoneMatchOption)) {
+        const QString etag = parser.values(ifNoneMatchOption).constLast();
+        if (etag.isEmpty() || etag.contains(u'\r') || etag.contains(u'\n'))
+            return usageError(u"--if-none-match needs an ETag on one line"_s);
+        options.ifNoneMatch = etag.toUtf8();
+    }
+    if (parser.isSet(ifModifiedSinceOption)) {
+        const QString text = parser.values(ifModifiedSinceOption).constLast();
+        const unsigned int seconds = parseDate(text, RFCDate);
+        if (!seconds)
+            return usageError(u"--if-modified-since needs a date, not '%1'"_s.arg(text));
+        options.ifModifiedSince = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+    }
+    if (parser.isSet(userAgentOption)) {
+        const QString agent = parser.values(userAgentOption).constLast();
+        if (agent.isEmpty() || agent.contains(u'\r') || agent.contains(u'\n'))
+            return usageError(u"--user-agent needs a name on one line"_s);
+        options.userAgent = agent.toUtf8();
+    }
     if (parser.isSet(jobsOption)) {
         const QString text = parser.values(jobsOption).constLast();
         bool ok = false;

@@ -1,6 +1,8 @@
 #ifndef ORVELLE_TOOL_OPTIONS_H
 #define ORVELLE_TOOL_OPTIONS_H
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -25,6 +27,9 @@ struct Options
     bool follow = false;
     int timeoutMsecs = 0; // 0: the retriever's default
     qint64 maximumSize = 0; // 0: the retriever's default
+    QByteArray ifNoneMatch; // validators of an earlier fetch, for http(s)
+    QDateTime ifModifiedSince;
+    QByteArray userAgent; // empty: the retriever's default
     bool listFeeds = false; // print the feeds SOURCE offers instead of reading it
 
     // Several sources: each one is run as above (source, fromStdin and url set per source);
@@ -36,6 +41,9 @@ struct Options
 
 /// Reads the command line (arguments include the program name first).
 Options parseOptions(const QStringList &arguments);
+
+/// \a source with the password of a URL's user information left out, for messages.
+QString withoutPassword(const QString &source);
 
 /// \a options for one source (as typed on the command line, checked already).
 Options withSource(Options options, const QString &source);

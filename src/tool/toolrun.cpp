@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -58,6 +59,12 @@ QString retrieverProblem(int code, qint64 maximumSize, int timeoutMsecs)
         return u"cannot be read"_s;
     case NotAFile:
         return u"not a regular file"_s;
+    case DecodingFailed:
+        return u"the body does not decode as its Content-Encoding says"_s;
+    case RedirectWithoutLocation:
+        return u"the server redirected without a Location"_s;
+    case HeaderTooLarge:
+        return u"the answer's headers are larger than 64 KiB"_s;
     default:
         return u"the retriever failed"_s;
     }
@@ -78,8 +85,40 @@ QString errorName(ErrorCode error)
         return u"NoParserAccepted"_s;
     case InvalidDocument:
         return u"InvalidDocument"_s;
+    case NotModified:
+        return u"NotModified"_s;
     }
     return QString::number(int(error));
+}
+
+QJsonValue jsonText(const QByteArray &text)
+{
+    return text.isNull() ? QJsonValue() : QJsonValue(QString::fromLatin1(text));
+}
+
+QJsonValue jsonUrl(const QUrl &url)
+{
+    return url.isEmpty() ? QJsonValue() : QJsonValue(url.toString(QUrl::RemovePassword));
+}
+
+QJsonValue jsonTime(const QDateTime &time)
+{
+    return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
+}
+
+QJsonObject fetchInfoToJson(const FetchInfo &info)
+{
+    QJsonObject http;
+    http.insert(u"status"_s, info.statusCode());
+    http.insert(u"finalUrl"_s, jsonUrl(info.finalUrl()));
+    http.insert(u"permanentRedirect"_s, jsonUrl(info.permanentUrl()));
+    http.insert(u"etag"_s, jsonText(info.etag()));
+    http.insert(u"lastModified"_s, jsonText(info.lastModified()));
+    http.insert(u"maxAge"_s, info.maxAge() < 0 ? QJsonValue() : QJsonValue(double(info.maxAge())));
+    http.insert(u"expires"_s, jsonTime(info.expires()));
+    http.insert(u"retryAfter"_s, jsonTime(info.retryAfter()));
+    http.insert(u"contentType"_s, jsonText(info.contentType()));
+    return http;
 }
 
 QString parseProblem(ErrorCode error, bool empty)
@@ -133,7 +172,7 @@ ToolRun::~ToolRun() = default;
 void ToolRun::start()
 {
     load(m_options.fromStdin ? QUrl() : m_options.url,
-        m_options.fromStdin ? u"standard input"_s : m_options.source);
+        m_options.fromStdin ? u"standard input"_s : withoutPassword(m_options.source));
 }
 
 void ToolRun::load(const QUrl &url, const QString &name)
@@ -164,12 +203,24 @@ DataRetriever *ToolRun::makeRetriever(const QUrl &url) const
         retriever->setMaximumSize(m_options.maximumSize);
     if (m_options.timeoutMsecs > 0)
         retriever->setTimeout(m_options.timeoutMsecs);
+    retriever->setUserAgent(m_options.userAgent);
+    // Validators belong to SOURCE; the feed a page links to is another resource.
+    if (!m_followed) {
+        retriever->setIfNoneMatch(m_options.ifNoneMatch);
+        retriever->setIfModifiedSince(m_options.ifModifiedSince);
+    }
     return retriever;
 }
 
 void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCode error)
 {
     FeedPtr feed = loadedFeed;
+    m_fetchInfo = loader->fetchInfo();
+    if (error == NotModified) {
+        fail(ExitNotModified,
+            u"%1: not modified (HTTP %2)"_s.arg(m_name).arg(m_fetchInfo.statusCode()));
+        return;
+    }
     if (error == RetrieverFailed || error == Aborted) {
         const int code = loader->retrieverError();
         const qint64 cap = m_options.maximumSize > 0 ? m_options.maximumSize : defaultMaximumSize;
@@ -190,7 +241,9 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     // The loader parses without preference; a preferred format means parsing the same
     // bytes again, which gives the same outcome whenever that format does not accept them.
     if (!m_options.prefer.isNull() && m_capture.retrieved) {
-        feed = parse(DocumentSource(m_capture.data, m_url.url()), m_options.prefer);
+        feed = parse(DocumentSource(applyTransportCharset(m_capture.data, m_fetchInfo.charset()),
+                         m_fetchInfo.finalUrl().url()),
+            m_options.prefer);
         ParserCollection<Feed> *collection = parserCollection();
         error = feed ? Success : (collection ? collection->lastError() : NoParserAccepted);
     }
@@ -205,7 +258,7 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
         parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
         QString::number(int(error)), errorName(error));
     if (!discovered.isEmpty()) {
-        const QString target = discovered.toDisplayString();
+        const QString target = discovered.toDisplayString(QUrl::RemovePassword);
         if (m_options.follow && !m_followed && isHttp(discovered)) {
             m_followed = true;
             const QString name = u"%1 (the feed %2 links to)"_s.arg(target, m_name);
@@ -236,14 +289,16 @@ void ToolRun::print(const FeedPtr &feed)
         text = document ? document->debugInfo() : QString();
         break;
     }
-    case OutputFormat::Json:
+    case OutputFormat::Json: {
+        QJsonObject object = feedToJson(feed);
+        if (isHttp(m_url))
+            object.insert(u"http"_s, fetchInfoToJson(m_fetchInfo));
         if (m_options.jsonLines)
-            text = QString::fromUtf8(
-                QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Compact) + '\n');
+            text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
         else
-            text = QString::fromUtf8(
-                QJsonDocument(feedToJson(feed)).toJson(QJsonDocument::Indented));
+            text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
         break;
+    }
     }
     succeed(text.toUtf8());
 }
@@ -255,8 +310,11 @@ void ToolRun::listFeeds(const FeedPtr &feed)
         text = feedLine(
             m_url, feedType(formatName(feed->specificDocument())), htmlToPlainText(feed->title()));
     } else {
-        // Relative addresses stay relative for standard input, which has no address.
-        for (const FeedLink &link : feedLinks(m_capture.data, m_url))
+        // Relative addresses stay relative for standard input, which has no address; those of
+        // a page resolve against where it came from after redirects.
+        const QList<FeedLink> links = feedLinks(m_capture.data, m_fetchInfo.finalUrl(),
+            QString::fromLatin1(m_fetchInfo.charset()));
+        for (const FeedLink &link : links)
             text += feedLine(link.url(), link.type(), link.title());
     }
     if (text.isEmpty()) {

@@ -5,6 +5,8 @@
 #include "capturingretriever.h"
 #include "options.h"
 
+#include <Orvelle/loader/fetchinfo.h>
+
 #include <QObject>
 #include <QUrl>
 
@@ -22,6 +24,7 @@ enum ExitStatus {
     ExitUsage = 2,
     ExitRetrieverFailed = 3,
     ExitNotAFeed = 4,
+    ExitNotModified = 5,
 };
 
 /// One run of the tool: loads the source (and, with --follow, the feed a page links to),
@@ -64,6 +67,7 @@ private:
     QUrl m_url; // the address being loaded; empty for standard input
     QString m_name; // how messages name it
     bool m_followed = false;
+    FetchInfo m_fetchInfo; // of the load being reported
 };
 
 } // namespace Orvelle::Tool

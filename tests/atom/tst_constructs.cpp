@@ -99,10 +99,19 @@ void tst_Constructs::uris_data()
     QTest::newRow("absent-stays-null") << u"<link rel='self'/><author><name>Jo</name></author>"
                                           "<generator>G</generator>"_s
                                        << QString() << QString() << QString();
-    QTest::newRow("empty-href-is-the-base")
+    QTest::newRow("issue-13-values-trimmed")
+        << u"<link href=' http://x.example/post/1 '/>"
+           "<author><uri>&#10; people/jo&#9;</uri></author>"
+           "<generator uri='&#13;&#10;tools/gen '>G</generator>"_s
+        << u"http://x.example/post/1"_s << u"http://example.org/root/people/jo"_s
+        << u"http://example.org/root/tools/gen"_s;
+    // An empty href names the document itself; an empty person or generator uri names nothing.
+    QTest::newRow("issue-13-empty-href-is-the-base-empty-uris-are-null")
         << u"<link href=''/><author><uri></uri></author><generator uri=''>G</generator>"_s
-        << u"http://example.org/root/"_s << u"http://example.org/root/"_s
-        << u"http://example.org/root/"_s;
+        << u"http://example.org/root/"_s << QString() << QString();
+    QTest::newRow("issue-13-blank-uris-are-null")
+        << u"<link href=' '/><author><uri> </uri></author><generator uri=' '>G</generator>"_s
+        << u"http://example.org/root/"_s << QString() << QString();
 }
 
 void tst_Constructs::uris()
@@ -237,8 +246,7 @@ void tst_Constructs::textConstruct_data()
         << u"<title type='html'> &lt;b&gt;bold&lt;/b&gt; </title>"_s << u"<b>bold</b>"_s;
     QTest::newRow("xhtml-div") << u"<title type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
                                   "<b>x</b></div></title>"_s
-                               << u"<div xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-                                  "  <b xmlns=\"http://www.w3.org/1999/xhtml\">x</b>\n </div>"_s;
+                               << u"<div xmlns=\"http://www.w3.org/1999/xhtml\"><b>x</b></div>"_s;
     QTest::newRow("unknown-type-text-plain")
         << u"<title type='text/plain'>x</title>"_s << QString();
     QTest::newRow("type-is-case-sensitive") << u"<title type='TEXT'>x</title>"_s << QString();

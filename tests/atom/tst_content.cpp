@@ -29,6 +29,8 @@ private slots:
     void mapTypeToFormat();
     void asString_data();
     void asString();
+    void xhtmlReadsAsHtml_data();
+    void xhtmlReadsAsHtml();
     void binaryDecodesLeniently_data();
     void binaryDecodesLeniently();
     void src_data();
@@ -88,9 +90,8 @@ void tst_Content::asString_data()
     QTest::newRow("xhtml-keeps-base")
         << u"<content type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
            "<a href='p'>x</a></div></content>"_s
-        << u"<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/feed/\" "
-           "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">\n"
-           "  <a xmlns=\"http://www.w3.org/1999/xhtml\" href=\"p\">x</a>\n </div>"_s;
+        << u"<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/feed/\">"
+           "<a href=\"p\">x</a></div>"_s;
     QTest::newRow("binary-is-null")
         << u"<content type='image/png'>aGVsbG8=</content>"_s << QString();
     QTest::newRow("reference-is-null") << u"<content src='a.html'/>"_s << QString();
@@ -106,6 +107,58 @@ void tst_Content::asString()
     QCOMPARE(c.asString().isNull(), expected.isNull());
     if (!c.isBinary())
         QVERIFY(c.asByteArray().isEmpty());
+}
+
+// What an HTML parser is given must read as the XHTML tree does.
+void tst_Content::xhtmlReadsAsHtml_data()
+{
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("issue-13-empty-elements-keep-their-end-tag")
+        << u"<a name='top'></a><iframe src='v.html'/><p>after</p>"_s
+        << u"<a name=\"top\"></a><iframe src=\"v.html\"></iframe><p>after</p>"_s;
+    QTest::newRow("issue-13-void-elements-self-close")
+        << u"<br/><img src='a.png' alt=''/><hr></hr><input type='checkbox'/><wbr/>"_s
+        << u"<br/><img alt=\"\" src=\"a.png\"/><hr/><input type=\"checkbox\"/><wbr/>"_s;
+    QTest::newRow("issue-13-no-white-space-added")
+        << u"<ul><li>one</li><li><b>two</b> three</li></ul>"_s
+        << u"<ul><li>one</li><li><b>two</b> three</li></ul>"_s;
+    // An HTML parser drops the first line feed after <pre>.
+    QTest::newRow("issue-13-pre-keeps-its-lines")
+        << u"<pre>\n  x = 1;\n    y = 2;</pre><pre>z</pre>"_s
+        << u"<pre>\n\n  x = 1;\n    y = 2;</pre><pre>z</pre>"_s;
+    QTest::newRow("issue-13-text-and-attributes-escaped")
+        << u"<p title='&quot;a&quot; &amp; &lt;b&gt;'>1 &lt; 2 &amp;&amp; 3 &gt; 2</p>"_s
+        << u"<p title=\"&quot;a&quot; &amp; &lt;b&gt;\">1 &lt; 2 &amp;&amp; 3 &gt; 2</p>"_s;
+    QTest::newRow("issue-13-cdata-written-as-text")
+        << u"<p><![CDATA[a < b & </p>]]></p>"_s << u"<p>a &lt; b &amp; &lt;/p&gt;</p>"_s;
+    QTest::newRow("issue-13-line-breaks-in-attributes-kept")
+        << u"<p title='a&#10;b&#9;c'>x</p>"_s << u"<p title=\"a&#10;b&#9;c\">x</p>"_s;
+    QTest::newRow("issue-13-prefixed-xhtml-written-plain")
+        << u"<h:p xmlns:h='http://www.w3.org/1999/xhtml'>x<h:br/></h:p>"_s
+        << u"<p>x<br/></p>"_s;
+    QTest::newRow("issue-13-xml-attributes-need-no-declaration")
+        << u"<p xml:lang='de'>x</p>"_s << u"<p xml:lang=\"de\">x</p>"_s;
+    QTest::newRow("issue-13-foreign-namespaces-declared-once")
+        << u"<svg xmlns='http://www.w3.org/2000/svg' xmlns:l='http://www.w3.org/1999/xlink'>"
+           "<g><a l:href='#c'><circle r='1'/></a></g></svg>"_s
+        << u"<svg xmlns=\"http://www.w3.org/2000/svg\"><g><a l:href=\"#c\" "
+           "xmlns:l=\"http://www.w3.org/1999/xlink\"><circle r=\"1\"></circle></a></g></svg>"_s;
+    QTest::newRow("issue-13-comments-kept-instructions-dropped")
+        << u"<!-- note --><?render fast?>x"_s << u"<!-- note -->x"_s;
+}
+
+void tst_Content::xhtmlReadsAsHtml()
+{
+    QFETCH(QString, inner);
+    QFETCH(QString, expected);
+    const Content c = contentOf(
+        u"<content type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>%1</div></content>"_s
+            .arg(inner));
+    const QString open
+        = u"<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/feed/\">"_s;
+    QCOMPARE(c.asString(), open + expected + u"</div>"_s);
 }
 
 void tst_Content::binaryDecodesLeniently_data()
@@ -140,6 +193,11 @@ void tst_Content::src_data()
         << u"http://example.org/feed/2024/c/1.html"_s;
     QTest::newRow("absolute") << u"<content src='https://cdn.example/x.png'/>"_s << QString()
                               << u"https://cdn.example/x.png"_s;
+    QTest::newRow("issue-13-trimmed") << u"<content src='&#10; c/1.html\t' type='text/html'/>"_s
+                                      << u"xml:base='2024/'"_s
+                                      << u"http://example.org/feed/2024/c/1.html"_s;
+    QTest::newRow("issue-13-blank-is-null") << u"<content src=' '>x</content>"_s << QString()
+                                            << QString();
     QTest::newRow("empty-is-null") << u"<content src=''>x</content>"_s << QString() << QString();
     QTest::newRow("missing-is-null") << u"<content>x</content>"_s << QString() << QString();
 }

@@ -112,7 +112,7 @@ void tst_Mapping::feedFields()
     QCOMPARE(items.at(0)->title(), u"Chase"_s);
     QCOMPARE(items.at(0)->description(), u"Tom chases Jerry."_s);
     QVERIFY(items.at(0)->content().contains(
-        u"<em xmlns=\"http://www.w3.org/1999/xhtml\">chases</em>"_s));
+        u"<p>Tom <em>chases</em> Jerry.</p>"_s));
     QCOMPARE(items.at(0)->commentsFeed(), u"comments/chase.atom"_s);
     // The comment module elements are read, yet still listed with the extensions.
     QCOMPARE(items.at(0)->additionalProperties().keys(),

@@ -238,11 +238,9 @@ void tst_ElementWrapper::childNodesAsXML()
                                  "<t>  a &amp; b  </t></r>");
     const QDomElement c = doc.documentElement().firstChildElement(u"c"_s);
     const QString xml = ElementWrapper::childNodesAsXML(c);
-    // Qt writes the xml prefix declaration along with the attribute.
-    QCOMPARE(xml, u"<p xml:base=\"http://example.org/\" "
-                  "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">one</p>\n <p "
-                  "xml:base=\"http://other.example/\" "
-                  "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">two</p>"_s);
+    // The xml prefix is bound by definition: no declaration goes with the attribute.
+    QCOMPARE(xml, u"<p xml:base=\"http://example.org/\">one</p>"
+                  "<p xml:base=\"http://other.example/\">two</p>"_s);
     // The base goes into the text only: reading leaves the tree, which other threads may be
     // reading, as it was.
     QVERIFY(!c.firstChildElement().hasAttributeNS(Orvelle::xmlNamespace(), u"base"_s));

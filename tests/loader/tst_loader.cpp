@@ -121,6 +121,7 @@ public:
             report(data, success, code);
     }
     int errorCode() const override { return code; }
+    Orvelle::FetchInfo fetchInfo() const override { return info; }
     void abort() override
     {
         if (aborts)
@@ -140,6 +141,7 @@ public:
     int code;
     QList<QUrl> requested;
     int *aborts = nullptr; // outlives the retriever, which the loader deletes
+    Orvelle::FetchInfo info;
 };
 
 // Reads the loader's accessors while the signal is delivered, as hosts are told to.
@@ -153,6 +155,7 @@ public:
     ErrorCode errorCodeInSlot = Orvelle::Success;
     int retrieverErrorInSlot = 0;
     QUrl discoveredInSlot;
+    Orvelle::FetchInfo fetchInfoInSlot;
     bool abortInSlot = false;
 
 public Q_SLOTS:
@@ -164,6 +167,7 @@ public Q_SLOTS:
         errorCodeInSlot = loader->errorCode();
         retrieverErrorInSlot = loader->retrieverError();
         discoveredInSlot = loader->discoveredFeedURL();
+        fetchInfoInSlot = loader->fetchInfo();
         if (abortInSlot)
             loader->abort();
     }
@@ -196,6 +200,10 @@ private Q_SLOTS:
     void retrieverReportsOwnBuffer();
     void abortInsideSlot();
     void queuedConnection();
+    void fetchInfo_data();
+    void fetchInfo();
+    void transportCharset_data();
+    void transportCharset();
 };
 
 void tst_Loader::initTestCase()
@@ -453,6 +461,99 @@ void tst_Loader::queuedConnection()
     QTRY_COMPARE(calls, 1);
     QCOMPARE(error, Orvelle::Success);
     QCOMPARE(title, u"Queued"_s);
+}
+
+void tst_Loader::fetchInfo_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QUrl>("finalUrl"); // what the retriever tells; empty: nothing
+    QTest::addColumn<bool>("notModified");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QUrl>("discovered");
+    QTest::addColumn<QString>("title");
+
+    const QByteArray page("<html><head><link rel=\"alternate\" type=\"application/rss+xml\" "
+                          "href=\"feed.rss\"/><title>Blog</head></html>");
+    const QUrl moved(u"http://example.com/new/dir/"_s);
+    QTest::newRow("requested-address-by-default")
+        << page << true << QUrl() << false << QByteArray() << int(Orvelle::NotWellFormedXml)
+        << QUrl(u"http://example.com/blog/feed.rss"_s) << QString();
+    QTest::newRow("discovery-against-final-address")
+        << page << true << moved << false << QByteArray() << int(Orvelle::NotWellFormedXml)
+        << QUrl(u"http://example.com/new/dir/feed.rss"_s) << QString();
+    // Not modified: nothing parsed, nothing searched, and no error.
+    QTest::newRow("not-modified") << page << true << QUrl() << true << QByteArray()
+                                  << int(Orvelle::NotModified) << QUrl() << QString();
+    QTest::newRow("failure-wins-over-not-modified") << QByteArray() << false << QUrl() << true
+                                                    << QByteArray() << int(Orvelle::RetrieverFailed)
+                                                    << QUrl() << QString();
+    QTest::newRow("transport-charset")
+        << QByteArray("<rss version=\"2.0\"><channel><title>Caf\xe9</title>"
+                      "<link>http://example.com/</link></channel></rss>")
+        << true << QUrl() << false << QByteArray("text/xml; charset=ISO-8859-1")
+        << int(Orvelle::Success) << QUrl() << u"Café"_s;
+}
+
+void tst_Loader::fetchInfo()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, success);
+    QFETCH(QUrl, finalUrl);
+    QFETCH(bool, notModified);
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, error);
+    QFETCH(QUrl, discovered);
+    QFETCH(QString, title);
+
+    Receiver receiver;
+    Loader *loader = createLoader(&receiver);
+    auto *retriever = new FakeRetriever;
+    retriever->info.setFinalUrl(finalUrl);
+    retriever->info.setNotModified(notModified);
+    retriever->info.setContentType(contentType);
+    loader->loadFrom(pageUrl, retriever);
+    retriever->report(data, success, success ? 0 : 500);
+
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(int(receiver.error), error);
+    QCOMPARE(receiver.discoveredInSlot, discovered);
+    QCOMPARE(receiver.fetchInfoInSlot.finalUrl(), finalUrl.isEmpty() ? pageUrl : finalUrl);
+    QCOMPARE(receiver.fetchInfoInSlot.isNotModified(), notModified);
+    QCOMPARE(receiver.feed ? receiver.feed->title() : QString(), title);
+}
+
+void tst_Loader::transportCharset_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray latin1("<t>Caf\xe9</t>");
+    const QByteArray utf8("<t>Caf\xc3\xa9</t>");
+    QTest::newRow("xml-without-declaration") << latin1 << QByteArray("iso-8859-1") << utf8;
+    QTest::newRow("leading-space") << " \n" + latin1 << QByteArray("iso-8859-1") << " \n" + utf8;
+    QTest::newRow("declaration-without-encoding")
+        << "<?xml version='1.0'?>" + latin1 << QByteArray("iso-8859-1")
+        << "<?xml version='1.0'?>" + utf8;
+    QTest::newRow("declared-encoding") << "<?xml version='1.0' encoding='utf-8'?>" + utf8
+                                       << QByteArray("iso-8859-1")
+                                       << "<?xml version='1.0' encoding='utf-8'?>" + utf8;
+    QTest::newRow("byte-order-mark") << "\xEF\xBB\xBF" + utf8 << QByteArray("iso-8859-1")
+                                     << "\xEF\xBB\xBF" + utf8;
+    QTest::newRow("no-charset") << latin1 << QByteArray() << latin1;
+    QTest::newRow("unknown-charset") << latin1 << QByteArray("x-none") << latin1;
+    // JSON is UTF-8 whatever the transport says.
+    QTest::newRow("json") << QByteArray("{\"title\": \"Caf\xc3\xa9\"}") << QByteArray("iso-8859-1")
+                          << QByteArray("{\"title\": \"Caf\xc3\xa9\"}");
+}
+
+void tst_Loader::transportCharset()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, charset);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(Orvelle::applyTransportCharset(document, charset), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Loader)

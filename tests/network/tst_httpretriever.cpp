@@ -4,16 +4,35 @@
 #include <Orvelle/network/retrievererror.h>
 #include "support/fixtures.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 using TestSupport::readTestData;
@@ -29,6 +48,9 @@ struct Response
     int delay = 0; // ms before the response is written
     bool withLength = true; // else the body ends when the connection closes
     bool holdOpen = false; // write and keep the connection open
+    QByteArray etag; // answer 304 to a request that sends it back
+    QByteArray credentials; // "user:password" a request must send as Basic authorization
+    bool trickle = false; // one byte per turn of the event loop
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1: one request per connection, then close.
@@ -80,6 +102,17 @@ private:
         response.status = 404;
         response.body = "not found";
         response = routes.value(path, response);
+        if (!response.credentials.isEmpty()
+            && !head.contains("\r\nAuthorization: Basic " + response.credentials.toBase64())) {
+            response.status = 401;
+            response.headers = { { "WWW-Authenticate", "Basic realm=\"feeds\"" } };
+            response.body = "who are you";
+        }
+        if (!response.etag.isEmpty()
+            && head.toLower().contains("\r\nif-none-match: " + response.etag.toLower())) {
+            response.status = 304;
+            response.body.clear();
+        }
         QTimer::singleShot(response.delay, socket, [socket, response] { write(socket, response); });
     }
     static void write(QTcpSocket *socket, const Response &r)
@@ -93,14 +126,173 @@ private:
         if (r.withLength && !lengthGiven)
             out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n" + r.body;
+        if (r.trickle) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            trickle(socket, out);
+            return;
+        }
         socket->write(out);
         if (!r.holdOpen)
             socket->disconnectFromHost();
+    }
+    static void trickle(QTcpSocket *socket, const QByteArray &rest)
+    {
+        if (rest.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(rest.left(1));
+        socket->flush();
+        QTimer::singleShot(0, socket, [socket, rest] { trickle(socket, rest.mid(1)); });
     }
 
     QTcpServer server;
     QHash<QByteArray, Response> routes;
 };
+
+// Answers one GET per connection over TLS with a fixed body, as a certificate for 127.0.0.1.
+class TlsServer : public QTcpServer
+{
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+    QByteArray body;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+            QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+            socket->setProperty("head", head);
+            if (!head.contains("\r\n\r\n") || socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QSslSocket::errorOccurred, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+};
+
+// Sends a preamble, then filler for as long as the peer reads: the endless answers of a
+// hostile server. Runs in a thread of its own so that it writes as fast as the link takes.
+class FloodServer
+{
+public:
+    FloodServer(const QByteArray &preamble, const QByteArray &filler)
+        : preamble(preamble)
+        , filler(filler.repeated(qMax<qsizetype>(1, 16384 / filler.size())))
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(listener, 4) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] { serve(); });
+    }
+    ~FloodServer()
+    {
+        stopping = true;
+        ::shutdown(listener, SHUT_RDWR);
+        if (thread.joinable())
+            thread.join();
+        ::close(listener);
+    }
+    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/flood"_s.arg(port)); }
+
+    std::atomic<qint64> sent { 0 };
+    std::atomic<bool> peerGone { false }; // the client closed the connection
+
+private:
+    void serve()
+    {
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char request[4096];
+        if (::recv(client, request, sizeof request, 0) > 0 && write(client, preamble)) {
+            while (!stopping && write(client, filler)) { }
+        }
+        peerGone = !stopping;
+        ::close(client);
+    }
+    bool write(int client, const QByteArray &bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size() && !stopping) {
+            const ssize_t n = ::send(client, bytes.constData() + done, size_t(bytes.size() - done),
+                MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+            sent += n;
+        }
+        return !stopping;
+    }
+
+    QByteArray preamble;
+    QByteArray filler;
+    int listener = -1;
+    quint16 port = 0;
+    std::atomic<bool> stopping { false };
+    std::thread thread;
+};
+
+qint64 statusField(const char *name)
+{
+    QFile file(u"/proc/self/status"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(qstrlen(name)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Starts a new peak-memory measurement; false where the kernel cannot reset it.
+bool resetPeakMemory()
+{
+    QFile file(u"/proc/self/clear_refs"_s);
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+int threadCount()
+{
+    return int(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream stream {};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
 
 } // namespace
 
@@ -123,6 +315,19 @@ private Q_SLOTS:
     void loader_data();
     void loader();
     void loaderAbort();
+    void hostileAnswers_data();
+    void hostileAnswers();
+    void deleteDuringEndlessHeader();
+    void finalAddress_data();
+    void finalAddress();
+    void conditionalGet_data();
+    void conditionalGet();
+    void transportCharset_data();
+    void transportCharset();
+    void requestConfiguration_data();
+    void requestConfiguration();
+    void https_data();
+    void https();
 
 private:
     TestServer server;
@@ -180,6 +385,38 @@ void tst_HttpRetriever::initTestCase()
     server.redirect("/to-ftp", 301, "ftp://127.0.0.1/feed.xml");
     server.redirect("/to-file", 302, "file:///etc/passwd");
 
+    Response falseEncoding = ok;
+    falseEncoding.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    server.route("/false-encoding", falseEncoding);
+    Response truncated = gzip;
+    truncated.body.chop(20);
+    server.route("/truncated-gzip", truncated);
+    Response bomb = gzip;
+    bomb.body = ::gzip(QByteArray(64 * 1024 * 1024, '\0')); // 64 MiB from about 64 KiB
+    server.route("/gzip-bomb", bomb);
+    Response noLocation;
+    noLocation.status = 302;
+    noLocation.body = "moved somewhere";
+    server.route("/no-location", noLocation);
+    Response multipleChoices;
+    multipleChoices.status = 300;
+    server.route("/multiple-choices", multipleChoices);
+    Response chunked = ok;
+    chunked.withLength = false;
+    chunked.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+    chunked.body.clear();
+    for (qsizetype at = 0; at < feed.size(); at += 100)
+        chunked.body += QByteArray::number(qMin<qsizetype>(100, feed.size() - at), 16)
+            + ";ext=1\r\n" + feed.mid(at, 100) + "\r\n";
+    chunked.body += "0\r\nX-Trailer: yes\r\n\r\n";
+    server.route("/chunked", chunked);
+    Response trickled = chunked;
+    trickled.trickle = true;
+    server.route("/trickled", trickled);
+    Response guarded = ok;
+    guarded.credentials = "reader:s3cret";
+    server.route("/guarded.xml", guarded);
+
     Response page;
     page.headers = { { "Content-Type", "text/html" } };
     page.body = "<html><head><title>Blog</title>\n<link rel=\"alternate\" "
@@ -230,6 +467,23 @@ void tst_HttpRetriever::fetch_data()
     // The cap applies to the decoded body, not to the compressed bytes on the wire.
     QTest::newRow("gzip-decoded-over-cap") << u"/gzip"_s << qint64(feed.size() - 1) << wait << false
                                            << int(Orvelle::SizeLimitExceeded) << false;
+    QTest::newRow("gzip-bomb") << u"/gzip-bomb"_s << qint64(4 * 1024 * 1024) << wait << false
+                               << int(Orvelle::SizeLimitExceeded) << false;
+    QTest::newRow("false-content-encoding") << u"/false-encoding"_s << cap << wait << false
+                                            << int(Orvelle::DecodingFailed) << false;
+    QTest::newRow("truncated-gzip") << u"/truncated-gzip"_s << cap << wait << false
+                                    << int(Orvelle::DecodingFailed) << false;
+    QTest::newRow("redirect-without-location") << u"/no-location"_s << cap << wait << false
+                                               << int(Orvelle::RedirectWithoutLocation) << false;
+    QTest::newRow("status-300") << u"/multiple-choices"_s << cap << wait << false << 300 << false;
+    QTest::newRow("chunked-with-trailer") << u"/chunked"_s << cap << wait << true << 0 << true;
+    QTest::newRow("trickled-chunked") << u"/trickled"_s << cap << wait << true << 0 << true;
+    QTest::newRow("basic-auth-needed") << u"/guarded.xml"_s << cap << wait << false << 401 << false;
+    // The password goes out only once the server asks for it.
+    QTest::newRow("basic-auth-given")
+        << u"//reader:s3cret@/guarded.xml"_s << cap << wait << true << 0 << true;
+    QTest::newRow("basic-auth-wrong")
+        << u"//reader:wrong@/guarded.xml"_s << cap << wait << false << 401 << false;
 }
 
 void tst_HttpRetriever::fetch()
@@ -245,7 +499,13 @@ void tst_HttpRetriever::fetch()
     retriever.setMaximumSize(maximumSize);
     retriever.setTimeout(timeout);
     QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
-    retriever.retrieveData(server.url(path));
+    QUrl url = server.url(path);
+    if (path.startsWith(u"//"_s)) { // user information, then the path
+        const QString userInfo = path.mid(2, path.indexOf(u'@') - 2);
+        url = server.url(path.mid(path.indexOf(u'@') + 1));
+        url.setUserInfo(userInfo);
+    }
+    retriever.retrieveData(url);
     QCOMPARE(spy.size(), 0); // never from inside retrieveData()
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
     QCOMPARE(spy.at(0).at(1).toBool(), success);
@@ -441,6 +701,380 @@ void tst_HttpRetriever::loaderAbort()
     QVERIFY(loader.isNull());
     QVERIFY(retriever.isNull());
     QTest::qWait(1000);
+}
+
+void tst_HttpRetriever::hostileAnswers_data()
+{
+    QTest::addColumn<QByteArray>("preamble");
+    QTest::addColumn<QByteArray>("filler");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("hostManager");
+
+    struct Case
+    {
+        const char *name;
+        QByteArray preamble;
+        QByteArray filler;
+        int code;
+        bool head; // the head itself is endless: only the own connection can stop it
+    };
+    const Case cases[] = {
+        { "endless-header-line", "HTTP/1.1 200 OK\r\nX-Long: ", "a", Orvelle::HeaderTooLarge, true },
+        { "endless-header-list", "HTTP/1.1 200 OK\r\n", "X-Some: thing\r\n", Orvelle::HeaderTooLarge,
+            true },
+        { "endless-200-body", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n<rss>", "<x/>",
+            Orvelle::SizeLimitExceeded, false },
+        { "endless-chunked-body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+            "1000\r\n" + QByteArray(4096, 'x') + "\r\n", Orvelle::SizeLimitExceeded, false },
+        { "endless-500-body", "HTTP/1.1 500 Broken\r\n\r\n", "error ", 500, false },
+        { "endless-redirect-body", "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/\r\n\r\n",
+            "moved ", Orvelle::RedirectRefused, false },
+    };
+    for (const Case &c : cases) {
+        QTest::newRow(c.name) << c.preamble << c.filler << c.code << false;
+        if (!c.head)
+            QTest::addRow("%s-host-manager", c.name) << c.preamble << c.filler << c.code << true;
+    }
+}
+
+void tst_HttpRetriever::hostileAnswers()
+{
+    QFETCH(QByteArray, preamble);
+    QFETCH(QByteArray, filler);
+    QFETCH(int, code);
+    QFETCH(bool, hostManager);
+
+    const qint64 cap = 8 * 1024 * 1024;
+    QNetworkAccessManager manager;
+    const bool measured = resetPeakMemory();
+    const qint64 before = statusField("VmRSS:");
+    FloodServer flood(preamble, filler);
+    HttpRetriever retriever;
+    retriever.setMaximumSize(cap);
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    QElapsedTimer clock;
+    clock.start();
+    retriever.retrieveData(flood.url());
+    // Decided in milliseconds; the bound only catches a retriever that waits for the end.
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.at(0).at(1).toBool(), false);
+    QCOMPARE(retriever.errorCode(), code);
+    QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()).constData());
+    // The connection is closed: the server's writes fail.
+    QTRY_VERIFY_WITH_TIMEOUT(flood.peerGone, 5000);
+
+    if (qEnvironmentVariableIsSet("ORVELLE_SANITIZED"))
+        QSKIP("ASan's quarantine keeps freed buffers resident: peak memory is not measured");
+    if (!measured || before < 0)
+        QSKIP("this kernel cannot reset the peak memory of a process");
+    const qint64 peak = statusField("VmHWM:");
+    QVERIFY2(peak - before < cap + 48 * 1024 * 1024,
+        qPrintable(u"peak grew by %1 MiB while the server sent %2 MiB"_s.arg(
+            (peak - before) >> 20).arg(flood.sent.load() >> 20)));
+}
+
+void tst_HttpRetriever::deleteDuringEndlessHeader()
+{
+    const int threads = threadCount();
+    // Bytes come for as long as the client reads: a header without end.
+    FloodServer flood(QByteArray("HTTP/1.1 200 OK\r\nX-Long: "), QByteArray("a"));
+    auto *retriever = new HttpRetriever;
+    retriever->retrieveData(flood.url());
+    QTRY_VERIFY(flood.sent > 0);
+    QElapsedTimer clock;
+    clock.start();
+    delete retriever;
+    QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()).constData());
+    QTRY_VERIFY_WITH_TIMEOUT(flood.peerGone, 5000);
+    // Nothing is left reading once the server's own thread has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, 5000);
+}
+
+void tst_HttpRetriever::finalAddress_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("finalPath");
+    QTest::addColumn<QString>("permanentPath"); // null: not moved for good
+    QTest::addColumn<QString>("discovered");
+
+    QTest::newRow("no-redirect") << u"/new/dir/"_s << u"/new/dir/"_s << QString()
+                                 << u"/new/dir/feed.xml"_s;
+    QTest::newRow("moved-permanently") << u"/old"_s << u"/new/dir/"_s << u"/new/dir/"_s
+                                       << u"/new/dir/feed.xml"_s;
+    QTest::newRow("permanent-run") << u"/older"_s << u"/new/dir/"_s << u"/new/dir/"_s
+                                   << u"/new/dir/feed.xml"_s;
+    // A temporary hop breaks the run: the first permanent target is where the feed moved.
+    QTest::newRow("permanent-then-temporary") << u"/perm-then-temp"_s << u"/new/dir/"_s
+                                              << u"/temp"_s << u"/new/dir/feed.xml"_s;
+    QTest::newRow("temporary-then-permanent") << u"/temp-then-perm"_s << u"/new/dir/"_s
+                                              << QString() << u"/new/dir/feed.xml"_s;
+}
+
+void tst_HttpRetriever::finalAddress()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, finalPath);
+    QFETCH(QString, permanentPath);
+    QFETCH(QString, discovered);
+
+    Response page;
+    page.headers = { { "Content-Type", "text/html" } };
+    page.body = "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" "
+                "href=\"feed.xml\"></head></html>";
+    server.route("/new/dir/", page);
+    server.redirect("/old", 301, "/new/dir/");
+    server.redirect("/older", 308, "/old");
+    server.redirect("/temp", 302, "/new/dir/");
+    server.redirect("/perm-then-temp", 301, "/temp");
+    server.redirect("/temp-then-perm", 307, "/old");
+
+    Orvelle::Loader *loader = Orvelle::Loader::create();
+    Orvelle::FetchInfo info;
+    QUrl found;
+    int calls = 0;
+    connect(loader, &Orvelle::Loader::loadingComplete, this,
+        [&](Orvelle::Loader *l, const Orvelle::FeedPtr &, Orvelle::ErrorCode) {
+            ++calls;
+            info = l->fetchInfo();
+            found = l->discoveredFeedURL();
+        });
+    loader->loadFrom(server.url(path), new HttpRetriever);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    QCOMPARE(info.finalUrl(), server.url(finalPath));
+    QCOMPARE(info.isPermanentlyMoved(), !permanentPath.isNull());
+    QCOMPARE(info.permanentUrl(), permanentPath.isNull() ? QUrl() : server.url(permanentPath));
+    QCOMPARE(found, server.url(discovered));
+}
+
+void tst_HttpRetriever::conditionalGet_data()
+{
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("own-connection") << false;
+    QTest::newRow("host-manager") << true;
+}
+
+void tst_HttpRetriever::conditionalGet()
+{
+    QFETCH(bool, hostManager);
+    Response cached;
+    cached.headers = { { "Content-Type", "application/rss+xml; charset=utf-8" },
+        { "ETag", "\"v1\"" }, { "Last-Modified", "Tue, 15 Nov 1994 12:45:26 GMT" },
+        { "Cache-Control", "public, max-age=600" }, { "Expires", "Thu, 01 Dec 1994 16:00:00 GMT" },
+        { "Retry-After", "Fri, 31 Dec 1999 23:59:59 GMT" } };
+    cached.body = feed;
+    cached.etag = "\"v1\"";
+    server.route("/cached.xml", cached);
+    QNetworkAccessManager manager;
+
+    struct Outcome
+    {
+        int error = -100;
+        bool feed = false;
+        int retrieverError = -100;
+        QUrl discovered;
+        Orvelle::FetchInfo info;
+    };
+    const auto load = [&](const QByteArray &etag, const QByteArray &since) {
+        auto *retriever = new HttpRetriever;
+        if (hostManager)
+            retriever->setNetworkAccessManager(&manager);
+        retriever->setIfNoneMatch(etag);
+        retriever->setIfModifiedSince(since);
+        Outcome outcome;
+        bool done = false;
+        Orvelle::Loader *loader = Orvelle::Loader::create();
+        connect(loader, &Orvelle::Loader::loadingComplete, this,
+            [&](Orvelle::Loader *l, const Orvelle::FeedPtr &f, Orvelle::ErrorCode e) {
+                outcome = { int(e), !f.isNull(), l->retrieverError(), l->discoveredFeedURL(),
+                    l->fetchInfo() };
+                done = true;
+            });
+        loader->loadFrom(server.url(u"/cached.xml"_s), retriever);
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            outcome.error = -200;
+        return outcome;
+    };
+
+    server.requestHeads.clear();
+    const Outcome first = load(QByteArray(), QByteArray());
+    QCOMPARE(first.error, int(Orvelle::Success));
+    QVERIFY(first.feed);
+    QVERIFY(!first.info.isNotModified());
+    QCOMPARE(first.info.statusCode(), 200);
+    QCOMPARE(first.info.finalUrl(), server.url(u"/cached.xml"_s));
+    QCOMPARE(first.info.etag(), QByteArray("\"v1\""));
+    QCOMPARE(first.info.lastModified(), QByteArray("Tue, 15 Nov 1994 12:45:26 GMT"));
+    QCOMPARE(first.info.maxAge(), qint64(600));
+    QCOMPARE(first.info.expires(), QDateTime(QDate(1994, 12, 1), QTime(16, 0), Qt::UTC));
+    QCOMPARE(first.info.retryAfter(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    QCOMPARE(first.info.contentType(), QByteArray("application/rss+xml; charset=utf-8"));
+    QCOMPARE(first.info.charset(), QByteArray("utf-8"));
+    QVERIFY(!server.requestHeads.constLast().toLower().contains("if-none-match"));
+
+    const Outcome second = load(first.info.etag(), first.info.lastModified());
+    QCOMPARE(second.error, int(Orvelle::NotModified));
+    QVERIFY(!second.feed);
+    QCOMPARE(second.retrieverError, 0);
+    QVERIFY(second.discovered.isEmpty());
+    QVERIFY(second.info.isNotModified());
+    QCOMPARE(second.info.statusCode(), 304);
+    const QByteArray head = server.requestHeads.constLast().toLower();
+    QVERIFY2(head.contains("\r\nif-none-match: \"v1\""), head.constData());
+    QVERIFY2(head.contains("\r\nif-modified-since: tue, 15 nov 1994 12:45:26 gmt"), head.constData());
+
+    // A stale validator gets the whole feed again.
+    const Outcome stale = load("\"v0\"", QByteArray());
+    QCOMPARE(stale.error, int(Orvelle::Success));
+    QVERIFY(stale.feed);
+}
+
+void tst_HttpRetriever::transportCharset_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("title");
+
+    const QByteArray latin1 = "<rss version=\"2.0\"><channel><title>Caf\xe9 cr\xe8me</title>"
+                              "<link>http://example.org/</link><description>d</description>"
+                              "</channel></rss>";
+    QTest::newRow("latin1-by-charset")
+        << QByteArray("application/rss+xml; charset=ISO-8859-1") << latin1 << u"Café crème"_s;
+    QTest::newRow("latin1-quoted-charset")
+        << QByteArray("text/xml;charset=\"iso-8859-1\"") << "<?xml version=\"1.0\"?>" + latin1
+        << u"Café crème"_s;
+    // The document's own declaration wins over the transport.
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                            "<rss version=\"2.0\"><channel><title>Caf\xc3\xa9</title>"
+                            "<link>http://example.org/</link><description>d</description>"
+                            "</channel></rss>";
+    QTest::newRow("declaration-wins")
+        << QByteArray("application/xml; charset=iso-8859-1") << utf8 << u"Café"_s;
+    QTest::newRow("unknown-charset")
+        << QByteArray("application/xml; charset=x-no-such") << utf8 << u"Café"_s;
+}
+
+void tst_HttpRetriever::transportCharset()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, document);
+    QFETCH(QString, title);
+    Response response;
+    response.headers = { { "Content-Type", contentType } };
+    response.body = document;
+    server.route("/charset.xml", response);
+
+    Orvelle::Loader *loader = Orvelle::Loader::create();
+    int calls = 0;
+    int error = -1;
+    QString read;
+    connect(loader, &Orvelle::Loader::loadingComplete, this,
+        [&](Orvelle::Loader *, const Orvelle::FeedPtr &f, Orvelle::ErrorCode e) {
+            ++calls;
+            error = e;
+            read = f ? f->title() : QString();
+        });
+    loader->loadFrom(server.url(u"/charset.xml"_s), new HttpRetriever);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    QCOMPARE(error, int(Orvelle::Success));
+    QCOMPARE(read, title);
+}
+
+void tst_HttpRetriever::requestConfiguration_data()
+{
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("own-connection") << false;
+    QTest::newRow("host-manager") << true;
+}
+
+void tst_HttpRetriever::requestConfiguration()
+{
+    QFETCH(bool, hostManager);
+    QNetworkAccessManager manager;
+    TestServer other; // another origin
+    QVERIFY(other.listen());
+    Response ok;
+    ok.body = feed;
+    other.route("/elsewhere.xml", ok);
+    server.redirect("/to-other", 302, other.url(u"/elsewhere.xml"_s).toEncoded());
+
+    server.requestHeads.clear();
+    HttpRetriever retriever;
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QCOMPARE(retriever.networkAccessManager(), hostManager ? &manager : nullptr);
+    retriever.setUserAgent("FeedReader/2.0 (+http://example.org/bot)");
+    QCOMPARE(retriever.effectiveUserAgent(), QByteArray("FeedReader/2.0 (+http://example.org/bot)"));
+    retriever.setRawHeader("X-Reader", "one");
+    retriever.setRawHeader("X-Reader", "two"); // replaces
+    retriever.setRawHeader("Authorization", "Bearer secret-token");
+    retriever.setRawHeader("X-Injected", "a\r\nX-Evil: b"); // refused: it would end the line
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(server.url(u"/to-other"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.at(0).at(1).toBool(), true);
+    QCOMPARE(retriever.fetchInfo().finalUrl(), other.url(u"/elsewhere.xml"_s));
+
+    QCOMPARE(server.requestHeads.size(), 1);
+    const QByteArray first = server.requestHeads.first().toLower();
+    QVERIFY2(first.contains("\r\nuser-agent: feedreader/2.0 (+http://example.org/bot)"), first.constData());
+    QVERIFY2(first.contains("\r\nx-reader: two"), first.constData());
+    QVERIFY2(!first.contains("x-reader: one"), first.constData());
+    QVERIFY2(first.contains("\r\nauthorization: bearer secret-token"), first.constData());
+    QVERIFY2(!first.contains("x-evil"), first.constData());
+    // After a redirect to another origin the credentials stay behind; the rest goes on.
+    QCOMPARE(other.requestHeads.size(), 1);
+    const QByteArray second = other.requestHeads.first().toLower();
+    QVERIFY2(second.contains("\r\nx-reader: two"), second.constData());
+    QVERIFY2(!second.contains("authorization"), second.constData());
+    QVERIFY2(!second.contains("secret-token"), second.constData());
+}
+
+void tst_HttpRetriever::https_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("trusted") << true << false;
+    QTest::newRow("trusted-host-manager") << true << true;
+    // The peer is verified: a certificate nobody vouches for is refused.
+    QTest::newRow("untrusted") << false << false;
+}
+
+void tst_HttpRetriever::https()
+{
+    QFETCH(bool, trusted);
+    QFETCH(bool, hostManager);
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend on this machine");
+    TlsServer tls;
+    tls.certificate = QSslCertificate(readTestData(u"localhost.crt"_s));
+    tls.key = QSslKey(readTestData(u"localhost.key"_s), QSsl::Rsa);
+    tls.body = feed;
+    QVERIFY(!tls.certificate.isNull() && !tls.key.isNull());
+    QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
+
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    if (trusted) {
+        QSslConfiguration configuration = saved;
+        configuration.addCaCertificate(tls.certificate);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    QNetworkAccessManager manager;
+    HttpRetriever retriever;
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    const QUrl url(u"https://127.0.0.1:%1/feed.xml"_s.arg(tls.serverPort()));
+    retriever.retrieveData(url);
+    const bool reported = QTest::qWaitFor([&] { return spy.size() == 1; }, 10000);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QVERIFY(reported);
+    QCOMPARE(spy.at(0).at(1).toBool(), trusted);
+    QCOMPARE(retriever.errorCode(), trusted ? 0 : int(Orvelle::NetworkError));
+    QCOMPARE(spy.at(0).at(0).toByteArray(), trusted ? feed : QByteArray());
+    if (trusted)
+        QCOMPARE(retriever.fetchInfo().finalUrl(), url);
 }
 
 QTEST_GUILESS_MAIN(tst_HttpRetriever)

@@ -137,6 +137,15 @@ void tst_Document::titleMarkupGuess_data()
         eleven += item("http://example.org/" + QByteArray::number(i + 10), "a &amp; b");
     eleven += item("http://example.org/99", "&lt;b&gt;late&lt;/b&gt;");
     QTest::newRow("tag-after-ten-items-ignored") << eleven << u"a &amp; b"_s;
+    // Unescaped tags make the title a literal holding markup, not a nested node.
+    QTest::newRow("issue-13-inline-markup-kept")
+        << item("http://example.org/1", "Item <b>bold</b>") << u"Item <b>bold</b>"_s;
+    QTest::newRow("issue-13-inline-markup-beside-entities")
+        << item("http://example.org/1", "<b>New:</b> Fish &amp; <i a=\"1\">chips</i> &lt;3")
+        << u"<b>New:</b> Fish &amp; <i a=\"1\">chips</i> &lt;3"_s;
+    QTest::newRow("issue-13-inline-xhtml-without-prefix")
+        << item("http://example.org/1", "A <h:em xmlns:h=\"http://www.w3.org/1999/xhtml\">b</h:em>")
+        << u"A <em>b</em>"_s;
 }
 
 void tst_Document::titleMarkupGuess()
@@ -206,6 +215,10 @@ void tst_Document::updateSchedule_data()
                       "<syn:updateBase>2003-12-13T18:30:02Z</syn:updateBase>")
         << int(Info::Daily) << 0
         << u"syn:updateFrequency: #0#\nsyn:updateBase: #Sat Dec 13 18:30:02 2003#\n"_s;
+    QTest::newRow("issue-13-base-trimmed")
+        << QByteArray("<syn:updateBase>\n 2003-12-13T18:30:02Z\n</syn:updateBase>")
+        << int(Info::Daily) << 1
+        << u"syn:updateFrequency: #1#\nsyn:updateBase: #Sat Dec 13 18:30:02 2003#\n"_s;
     QTest::newRow("frequency-negative-base-garbage")
         << QByteArray("<syn:updateFrequency>-3</syn:updateFrequency>"
                       "<syn:updateBase>soon</syn:updateBase>")

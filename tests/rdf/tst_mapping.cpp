@@ -8,6 +8,7 @@
 #include <Orvelle/model/item.h>
 #include <Orvelle/model/person.h>
 #include "corpusdir.h"
+#include "rdf/dublincore_p.h"
 #include "rdf/item_p.h"
 #include "support/fixtures.h"
 
@@ -53,6 +54,8 @@ private slots:
     void dates();
     void authors();
     void imageAndIcon();
+    void urlsTrimmed();
+    void inlineMarkupLiterals();
     void outlivesSource();
     void corpus();
 };
@@ -124,6 +127,8 @@ void tst_Mapping::dates_data()
                                         << qint64(1079352000);
     QTest::newRow("rfc-fallback") << QByteArray("<dc:date>Sat, 13 Dec 2003 18:30:02 GMT</dc:date>")
                                   << qint64(1071340202);
+    QTest::newRow("issue-13-trimmed") << QByteArray("<dc:date>\n  2003-12-13T18:30:02Z </dc:date>")
+                                      << qint64(1071340202);
     QTest::newRow("garbage") << QByteArray("<dc:date>yesterday</dc:date>") << qint64(0);
     QTest::newRow("missing") << QByteArray() << qint64(0);
 }
@@ -175,9 +180,60 @@ void tst_Mapping::imageAndIcon()
     QCOMPARE(image->width(), 0u);
     QVERIFY(with->icon()->isNull());
 
+    // A reference alone describes no image.
+    const FeedPtr referenceOnly = parseBytes(
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns=\"http://purl.org/rss/1.0/\"><channel rdf:about=\"http://example.org/\">"
+        "<title>t</title><image rdf:resource=\"http://example.org/logo.png\"/></channel>"
+        "</rdf:RDF>");
+    QVERIFY(referenceOnly->image());
+    QVERIFY(referenceOnly->image()->isNull());
+    QVERIFY(referenceOnly->image()->url().isNull());
+
     // RSS 0.90 images stand beside the channel.
     QCOMPARE(parseBytes(readTestData(u"rss090.xml"_s))->image()->url(),
              u"http://example.org/logo.gif"_s);
+}
+
+void tst_Mapping::urlsTrimmed()
+{
+    // Indented elements: the white space around the text is no part of the URL.
+    const QByteArray bytes
+        = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+          "xmlns=\"http://purl.org/rss/1.0/\" "
+          "xmlns:wfw=\"http://wellformedweb.org/CommentAPI/\">"
+          "<channel rdf:about=\"http://example.org/\"><title>t</title>"
+          "<link>\n  http://example.org/\n</link>"
+          "<image rdf:resource=\"http://example.org/logo.png\"/></channel>"
+          "<image rdf:about=\"http://example.org/logo.png\"><url> http://example.org/logo.png\t</url>"
+          "<link>\nhttp://example.org/ </link></image>"
+          "<item rdf:about=\"http://example.org/i\"><link>\n  http://example.org/i\n</link>"
+          "<wfw:commentRss> http://example.org/i/comments.rss </wfw:commentRss>"
+          "<wfw:comment>\n http://example.org/i/post\n</wfw:comment></item></rdf:RDF>";
+    const FeedPtr feed = parseBytes(bytes);
+    QCOMPARE(feed->link(), u"http://example.org/"_s);
+    QCOMPARE(feed->image()->url(), u"http://example.org/logo.png"_s);
+    QCOMPARE(feed->image()->link(), u"http://example.org/"_s);
+    const ItemPtr item = feed->items().first();
+    QCOMPARE(item->link(), u"http://example.org/i"_s);
+    QCOMPARE(item->commentsFeed(), u"http://example.org/i/comments.rss"_s);
+    QCOMPARE(item->commentPostUri(), u"http://example.org/i/post"_s);
+}
+
+void tst_Mapping::inlineMarkupLiterals()
+{
+    const FeedPtr feed = parseBytes(withItem(
+        "<title>Item <b>bold</b></title><description>Read <a href=\"/x\">more</a></description>"
+        "<dc:subject><rdf:Description><rdf:value>nested</rdf:value></rdf:Description>"
+        "</dc:subject>"));
+    const ItemPtr item = feed->items().first();
+    QCOMPARE(item->title(), u"Item <b>bold</b>"_s);
+    QCOMPARE(item->description(), u"Read <a href=\"/x\">more</a>"_s);
+    // A property element holding only a node element stays a node.
+    const SpecificItemPtr specific = item->specificItem();
+    const auto *rdfItem = dynamic_cast<RDF::Item *>(specific.data());
+    QVERIFY(rdfItem);
+    QVERIFY(rdfItem->dublinCore().subject().isNull());
 }
 
 void tst_Mapping::outlivesSource()

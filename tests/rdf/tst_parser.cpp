@@ -61,6 +61,7 @@ private slots:
     void withoutChannelIsInvalid();
     void emptyAboutKeepsBlankItemsApart();
     void firstChannelInDocumentOrder();
+    void aboutAndResourceTrimmed();
     void deepNesting();
     void deepNestingThroughParse();
 };
@@ -194,6 +195,24 @@ void tst_Parser::firstChannelInDocumentOrder()
             + "\"><title>Channel " + QByteArray::number(i) + "</title></channel>";
     bytes += "</rdf:RDF>";
     QCOMPARE(parseRdf(bytes)->title(), u"Channel 0"_s);
+}
+
+void tst_Parser::aboutAndResourceTrimmed()
+{
+    // Blanks around the URIs must neither become part of them nor keep the sequence from
+    // naming its items.
+    const QByteArray bytes = rdfOpen
+        + "<channel rdf:about=\" http://example.org/\"><title>C</title>"
+          "<items><rdf:Seq><rdf:li rdf:resource=\"&#10;http://example.org/b \"/>"
+          "<rdf:li rdf:resource=\"http://example.org/a\"/></rdf:Seq></items></channel>"
+          "<item rdf:about=\"http://example.org/a&#9;\"><title>A</title></item>"
+          "<item rdf:about=\" http://example.org/b\"><title>B</title></item></rdf:RDF>";
+    const auto doc = parseRdf(bytes);
+    QVERIFY(doc->isValid());
+    QCOMPARE(doc->resource()->uri(), u"http://example.org/"_s);
+    const QList<RDF::Item> items = doc->items();
+    QCOMPARE(titles(items), (QStringList{u"B"_s, u"A"_s}));
+    QCOMPARE(items.first().resource()->uri(), u"http://example.org/b"_s);
 }
 
 void tst_Parser::deepNesting()

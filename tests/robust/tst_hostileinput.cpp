@@ -289,8 +289,8 @@ void tst_HostileInput::deepWideContentStaysLinear()
     QVERIFY(outcome.feed);
     const QString content = outcome.feed->items().first()->content();
     QVERIFY(content.endsWith(u"</div>"_s));
-    QCOMPARE(content.count(u"<i "_s), scaled(250000));
-    QVERIFY2(content.size() < 16 * bytes.size(), qPrintable(QString::number(content.size())));
+    QCOMPARE(content.count(u"<i></i>"_s), scaled(250000));
+    QVERIFY2(content.size() < 2 * bytes.size(), qPrintable(QString::number(content.size())));
 }
 
 QTEST_GUILESS_MAIN(tst_HostileInput)

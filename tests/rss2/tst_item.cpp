@@ -42,33 +42,62 @@ void tst_Item::link_data()
         << blog << QByteArray("<link> https://a.example/x </link>") << u"https://a.example/x"_s;
     QTest::newRow("relative-path")
         << blog << QByteArray("<link>post/1</link>") << u"http://example.org/blog/post/1"_s;
-    QTest::newRow("root-relative-restarts-at-host")
-        << blog << QByteArray("<link>/post/1</link>") << u"http://example.org/post/1"_s;
-    QTest::newRow("relative-against-channel-page")
-        << QByteArray("http://example.org/blog/index.html") << QByteArray("<link>post/1</link>")
+    QTest::newRow("issue-13-relative-path-one-slash-inserted")
+        << QByteArray("http://example.org/blog") << QByteArray("<link>post/1</link>")
         << u"http://example.org/blog/post/1"_s;
+    QTest::newRow("issue-13-relative-path-joined-onto-channel-page")
+        << QByteArray("http://example.org/blog/index.html") << QByteArray("<link>post/1</link>")
+        << u"http://example.org/blog/index.html/post/1"_s;
     QTest::newRow("host-only-channel")
         << QByteArray("http://example.org") << QByteArray("<link>post/1</link>")
+        << u"http://example.org/post/1"_s;
+    QTest::newRow("issue-13-percent-escapes-kept")
+        << blog << QByteArray("<link>post%201.html</link>")
+        << u"http://example.org/blog/post%201.html"_s;
+    QTest::newRow("issue-13-percent-escapes-kept-when-resolved")
+        << blog << QByteArray("<link>/a%20b/%C3%A9?q=%26</link>")
+        << u"http://example.org/a%20b/%C3%A9?q=%26"_s;
+    QTest::newRow("root-relative-restarts-at-host")
+        << blog << QByteArray("<link>/post/1</link>") << u"http://example.org/post/1"_s;
+    QTest::newRow("root-relative-under-channel-without-slash")
+        << QByteArray("http://example.org/blog") << QByteArray("<link>/post/1</link>")
         << u"http://example.org/post/1"_s;
     QTest::newRow("dot-dot") << QByteArray("http://example.org/blog/2024/")
                              << QByteArray("<link>../about</link>")
                              << u"http://example.org/blog/about"_s;
+    QTest::newRow("dot-dot-past-the-root") << QByteArray("http://example.org/blog")
+                                           << QByteArray("<link>../../about</link>")
+                                           << u"http://example.org/about"_s;
+    QTest::newRow("dot-slash") << blog << QByteArray("<link>./post/1</link>")
+                               << u"http://example.org/blog/post/1"_s;
     QTest::newRow("query-only") << QByteArray("http://example.org/list?page=1")
                                 << QByteArray("<link>?page=2</link>")
                                 << u"http://example.org/list?page=2"_s;
+    QTest::newRow("fragment-only") << QByteArray("http://example.org/list?page=1#top")
+                                   << QByteArray("<link>#item-2</link>")
+                                   << u"http://example.org/list?page=1#item-2"_s;
     QTest::newRow("scheme-relative")
         << blog << QByteArray("<link>//cdn.example.net/p</link>") << u"http://cdn.example.net/p"_s;
+    QTest::newRow("https-channel-scheme-relative")
+        << QByteArray("https://example.org/") << QByteArray("<link>//cdn.example.net/p</link>")
+        << u"https://cdn.example.net/p"_s;
     QTest::newRow("upper-case-scheme-is-absolute")
-        << blog << QByteArray("<link>HTTP://a.example/x</link>") << u"http://a.example/x"_s;
+        << blog << QByteArray("<link>HTTP://a.example/x</link>") << u"HTTP://a.example/x"_s;
     QTest::newRow("other-scheme-is-absolute")
         << blog << QByteArray("<link>ftp://files.example.org/a</link>")
         << u"ftp://files.example.org/a"_s;
+    QTest::newRow("mailto-is-absolute")
+        << blog << QByteArray("<link>mailto:editor@example.org</link>")
+        << u"mailto:editor@example.org"_s;
+    QTest::newRow("reference-under-channel-without-scheme")
+        << QByteArray("example.org/blog") << QByteArray("<link>/post/1</link>") << u"/post/1"_s;
     QTest::newRow("no-channel-link")
         << QByteArray() << QByteArray("<link>post/1</link>") << u"post/1"_s;
     QTest::newRow("empty-channel-link")
         << QByteArray("") << QByteArray("<link>post/1</link>") << u"post/1"_s;
-    QTest::newRow("broken-channel-link")
-        << QByteArray("http://[broken") << QByteArray("<link>post/1</link>") << u"post/1"_s;
+    QTest::newRow("broken-channel-link-is-joined-as-written")
+        << QByteArray("http://[broken") << QByteArray("<link>post/1</link>")
+        << u"http://[broken/post/1"_s;
     QTest::newRow("empty-item-link") << blog << QByteArray("<link/>") << QString();
     QTest::newRow("no-item-link") << blog << QByteArray("<title>t</title>") << QString();
 }
@@ -103,7 +132,13 @@ void tst_Item::content_data()
         << QByteArray("<encoded>x</encoded>") << QString();
     QTest::newRow("body-children")
         << QByteArray("<xhtml:body>Hello <xhtml:b>there</xhtml:b></xhtml:body>")
-        << u"Hello <xhtml:b xmlns:xhtml=\"http://www.w3.org/1999/xhtml\">there</xhtml:b>"_s;
+        << u"Hello <b xmlns=\"http://www.w3.org/1999/xhtml\">there</b>"_s;
+    QTest::newRow("issue-13-body-empty-and-void-elements")
+        << QByteArray("<xhtml:body><xhtml:a name=\"top\"></xhtml:a><xhtml:p>x<xhtml:br/>"
+                      "</xhtml:p><xhtml:pre>\n a\n  b</xhtml:pre></xhtml:body>")
+        << u"<a xmlns=\"http://www.w3.org/1999/xhtml\" name=\"top\"></a>"
+           "<p xmlns=\"http://www.w3.org/1999/xhtml\">x<br/></p>"
+           "<pre xmlns=\"http://www.w3.org/1999/xhtml\">\n\n a\n  b</pre>"_s;
     QTest::newRow("div-children-without-div-tags")
         << QByteArray("<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>para</p></div>")
         << u"<p xmlns=\"http://www.w3.org/1999/xhtml\">para</p>"_s;
@@ -176,9 +211,9 @@ void tst_Item::dumpedFields_data()
     QTest::newRow("unreadable-pubdate-hides-dc-date")
         << QByteArray("<pubDate>last Tuesday</pubDate><dc:date>2003-12-13</dc:date>")
         << QStringList() << QStringList { u"pubDate: #"_s };
-    QTest::newRow("named-zone-is-unreadable")
-        << QByteArray("<pubDate>Sat, 13 Dec 2003 13:30:02 EST</pubDate>") << QStringList()
-        << QStringList { u"pubDate: #"_s };
+    QTest::newRow("named-zone")
+        << QByteArray("<pubDate>Sat, 13 Dec 2003 13:30:02 EST</pubDate>")
+        << QStringList { u"pubDate: #Sat Dec 13 18:30:02 2003#"_s } << QStringList();
     QTest::newRow("source-without-url")
         << QByteArray("<source>Elsewhere</source>")
         << QStringList { u"### Source: ###################\nsource: #Elsewhere#\n"

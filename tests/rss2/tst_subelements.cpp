@@ -60,6 +60,19 @@ void tst_SubElements::dump_data()
         << QByteArray("<item><source url=\"\">\n Elsewhere </source></item>")
         << u"### Source: ###################\nsource: #\n Elsewhere #\nurl: ##\n"
            "### Source end ################\n"_s;
+    // Tabs and line feeds written as references survive attribute normalisation.
+    QTest::newRow("issue-13-enclosure-url-trimmed")
+        << QByteArray("<item><enclosure url=\"&#10;\thttp://example.org/a b.mp3 &#13;\"/></item>")
+        << u"### Enclosure: ###################\nurl: #http://example.org/a b.mp3#\n"
+           "length: #0#\n### Enclosure end ################\n"_s;
+    QTest::newRow("issue-13-source-url-trimmed")
+        << QByteArray("<item><source url=\" http://example.org/feed&#9;\">S</source></item>")
+        << u"### Source: ###################\nsource: #S#\nurl: #http://example.org/feed#\n"
+           "### Source end ################\n"_s;
+    QTest::newRow("issue-13-blank-source-url-is-empty")
+        << QByteArray("<item><source url=\"  \">S</source></item>")
+        << u"### Source: ###################\nsource: #S#\nurl: ##\n"
+           "### Source end ################\n"_s;
     QTest::newRow("empty-category") << QByteArray("<category/>")
                                     << u"### Category: ###################\ncategory: ##\n"
                                        "### Category end ################\n"_s;

@@ -51,6 +51,13 @@ public:
         QByteArray body;
         bool hang = false;
     };
+    // More header lines (each ending in CRLF) for a route, and an ETag for which a request
+    // that sends it back gets a 304.
+    struct Extra
+    {
+        QByteArray headers;
+        QByteArray etag;
+    };
 
     bool start()
     {
@@ -64,8 +71,10 @@ public:
     }
 
     void route(const QByteArray &path, const Route &route) { m_routes.insert(path, route); }
+    void extra(const QByteArray &path, const Extra &extra) { m_extras.insert(path, extra); }
 
     QList<QByteArray> requests; // paths in the order they were asked for
+    QList<QByteArray> heads; // the request heads, in lower case
 
 private:
     void accept()
@@ -85,6 +94,7 @@ private:
         if (!buffer.contains("\r\n\r\n"))
             return;
         const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        heads.append(buffer.left(buffer.indexOf("\r\n\r\n")).toLower());
         m_buffers.remove(socket);
         const QByteArray path = requestLine.value(1);
         requests.append(path);
@@ -99,16 +109,34 @@ private:
         }
         if (route.hang)
             return;
+        const Extra extra = m_extras.value(path);
+        if (!extra.etag.isEmpty()
+            && heads.constLast().contains("\r\nif-none-match: " + extra.etag.toLower())) {
+            route.status = 304;
+            route.body.clear();
+        }
+        const QByteArray since = "\r\nif-modified-since: ";
+        if (extra.headers.toLower().contains("last-modified: ")
+            && heads.constLast().contains(since)) {
+            const QByteArray headers = extra.headers.toLower();
+            const qsizetype at = headers.indexOf("last-modified: ") + 15;
+            const QByteArray modified = headers.mid(at, headers.indexOf("\r\n", at) - at);
+            if (heads.constLast().contains(since + modified)) {
+                route.status = 304;
+                route.body.clear();
+            }
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status)
             + (route.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + route.type
-            + "\r\nContent-Length: " + QByteArray::number(route.body.size())
-            + "\r\nConnection: close\r\n\r\n" + route.body;
+            + "\r\nContent-Length: " + QByteArray::number(route.body.size()) + "\r\n"
+            + extra.headers + "Connection: close\r\n\r\n" + route.body;
         socket->write(reply);
         socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QHash<QByteArray, Route> m_routes;
+    QHash<QByteArray, Extra> m_extras;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
@@ -162,6 +190,14 @@ private slots:
     void follow_data();
     void follow();
     void followFromLocalPage();
+    void conditional_data();
+    void conditional();
+    void conditionalSeveral_data();
+    void conditionalSeveral();
+    void httpJson();
+    void userAgent();
+    void passwordNeverShown_data();
+    void passwordNeverShown();
     void listFeeds_data();
     void listFeeds();
 
@@ -215,6 +251,18 @@ void tst_Tool::initTestCase()
         "/hop/feed.xml", { 200, "text/html", readTestData(u"page-with-feed-link.html"_s), false });
     m_server.route("/slow.xml", { 200, "application/xml", QByteArray(), true });
     m_server.route("/big.xml", { 200, "application/xml", readTestData(u"rss2.xml"_s), false });
+    m_server.route("/no-location", { 302, "text/plain", "moved", false });
+    m_server.route("/false-encoding.xml", { 200, "application/xml", readTestData(u"rss2.xml"_s), false });
+    m_server.extra("/false-encoding.xml", { "Content-Encoding: gzip\r\n", QByteArray() });
+    m_server.route("/cached.xml", { 200, "application/rss+xml", readTestData(u"rss2.xml"_s), false });
+    m_server.extra("/cached.xml",
+        { "ETag: \"v7\"\r\nLast-Modified: Tue, 15 Nov 1994 12:45:26 GMT\r\n"
+          "Cache-Control: max-age=300\r\nExpires: Thu, 01 Dec 1994 16:00:00 GMT\r\n",
+            "\"v7\"" });
+    m_server.route("/moved.xml", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved.xml", { "Location: /cached.xml\r\n", QByteArray() });
+    m_server.route("/moved-page", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved-page", { "Location: /hop/page.html\r\n", QByteArray() });
 }
 
 QString tst_Tool::data(const QString &name)
@@ -778,6 +826,10 @@ void tst_Tool::http_data()
         << QStringList { u"--max-size"_s, u"200"_s } << u"/big.xml"_s << 3 << u"200 bytes"_s;
     QTest::newRow("timeout") << QStringList { u"--timeout"_s, u"0.3"_s } << u"/slow.xml"_s << 3
                              << u"0.3 seconds"_s;
+    QTest::newRow("redirect-without-location")
+        << QStringList() << u"/no-location"_s << 3 << u"without a Location (retriever error -11)"_s;
+    QTest::newRow("false-content-encoding") << QStringList() << u"/false-encoding.xml"_s << 3
+                                            << u"does not decode as its Content-Encoding says (retriever error -10)"_s;
 }
 
 void tst_Tool::http()
@@ -870,6 +922,123 @@ void tst_Tool::followFromLocalPage()
     QVERIFY2(result.err.contains("not followed"), result.err.constData());
 }
 
+void tst_Tool::conditional_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no-validators") << QStringList() << 0;
+    QTest::newRow("etag-matches") << QStringList { u"--if-none-match"_s, u"\"v7\""_s } << 5;
+    QTest::newRow("etag-stale") << QStringList { u"--if-none-match"_s, u"\"v6\""_s } << 0;
+    QTest::newRow("not-modified-since")
+        << QStringList { u"--if-modified-since"_s, u"Tue, 15 Nov 1994 12:45:26 GMT"_s } << 5;
+    QTest::newRow("since-as-iso-date")
+        << QStringList { u"--if-modified-since"_s, u"1994-11-15T12:45:26Z"_s } << 5;
+    QTest::newRow("modified-since")
+        << QStringList { u"--if-modified-since"_s, u"Mon, 14 Nov 1994 12:45:26 GMT"_s } << 0;
+}
+
+void tst_Tool::conditional()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    const Run result = run(options + QStringList { m_server.url(u"/cached.xml"_s) });
+    QCOMPARE(result.status, status);
+    if (status == 5) {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(isOneMessage(result.err), result.err.constData());
+        QVERIFY2(result.err.contains("not modified"), result.err.constData());
+    } else {
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QVERIFY(result.out.contains("title: #Harbour Notes#"));
+    }
+}
+
+void tst_Tool::conditionalSeveral_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("feeds"); // JSON lines printed
+    // Not modified is no failure: a failure outranks it, a success does not hide it.
+    QTest::newRow("unchanged-and-changed") << QStringList { u"/cached.xml"_s, u"/feed.xml"_s } << 5 << 1;
+    QTest::newRow("unchanged-and-failed") << QStringList { u"/cached.xml"_s, u"/missing.xml"_s } << 3
+                                          << 0;
+}
+
+void tst_Tool::conditionalSeveral()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(int, status);
+    QFETCH(int, feeds);
+    QStringList arguments { u"--format"_s, u"json"_s, u"--if-none-match"_s, u"\"v7\""_s };
+    for (const QString &path : paths)
+        arguments.append(m_server.url(path));
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(int(result.out.count('\n')), feeds);
+    QVERIFY2(result.err.contains("not modified"), result.err.constData());
+}
+
+void tst_Tool::httpJson()
+{
+    const Run result = run({ u"--format"_s, u"json"_s, m_server.url(u"/moved.xml"_s) });
+    QCOMPARE(result.status, 0);
+    const QJsonObject http = QJsonDocument::fromJson(result.out).object().value(u"http"_s).toObject();
+    QCOMPARE(keysOf(http),
+        sorted({ u"status"_s, u"finalUrl"_s, u"permanentRedirect"_s, u"etag"_s, u"lastModified"_s,
+            u"maxAge"_s, u"expires"_s, u"retryAfter"_s, u"contentType"_s }));
+    QCOMPARE(http.value(u"status"_s).toInt(), 200);
+    QCOMPARE(http.value(u"finalUrl"_s).toString(), m_server.url(u"/cached.xml"_s));
+    QCOMPARE(http.value(u"permanentRedirect"_s).toString(), m_server.url(u"/cached.xml"_s));
+    QCOMPARE(http.value(u"etag"_s).toString(), u"\"v7\""_s);
+    QCOMPARE(http.value(u"lastModified"_s).toString(), u"Tue, 15 Nov 1994 12:45:26 GMT"_s);
+    QCOMPARE(http.value(u"maxAge"_s).toInt(), 300);
+    QCOMPARE(http.value(u"expires"_s).toString(), u"1994-12-01T16:00:00Z"_s);
+    QVERIFY(http.value(u"retryAfter"_s).isNull());
+    QCOMPARE(http.value(u"contentType"_s).toString(), u"application/rss+xml"_s);
+
+    // Not for files.
+    const Run file = run({ u"--format"_s, u"json"_s, data(u"rss2.xml"_s) });
+    QCOMPARE(file.status, 0);
+    QVERIFY(!QJsonDocument::fromJson(file.out).object().contains(u"http"_s));
+}
+
+void tst_Tool::userAgent()
+{
+    m_server.heads.clear();
+    const Run result
+        = run({ u"--user-agent"_s, u"Reader/3.1"_s, m_server.url(u"/feed.xml"_s) });
+    QCOMPARE(result.status, 0);
+    QCOMPARE(m_server.heads.size(), 1);
+    QVERIFY2(m_server.heads.first().contains("\r\nuser-agent: reader/3.1"),
+        m_server.heads.first().constData());
+}
+
+void tst_Tool::passwordNeverShown_data()
+{
+    QTest::addColumn<QString>("path"); // after the authority
+    QTest::addColumn<int>("status");
+    QTest::newRow("load-fails") << u"/missing.xml"_s << 3;
+    QTest::newRow("page-links-feed") << u"/page.html"_s << 4;
+}
+
+void tst_Tool::passwordNeverShown()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QString url = m_server.url(path);
+    url.replace(u"http://"_s, u"http://reader:s3cr3t@"_s);
+    const Run result = run({ url });
+    QCOMPARE(result.status, status);
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(!result.err.contains("s3cr3t"), result.err.constData());
+    QVERIFY2(result.err.contains("reader@127.0.0.1"), result.err.constData());
+
+    // Nor in a usage error about the URL.
+    const Run invalid = run({ u"http://reader:s3cr3t@/feed.xml"_s });
+    QCOMPARE(invalid.status, 2);
+    QVERIFY2(!invalid.err.contains("s3cr3t"), invalid.err.constData());
+}
+
 void tst_Tool::listFeeds_data()
 {
     QTest::addColumn<QString>("source"); // a path on the test server, or - for standard input
@@ -896,6 +1065,9 @@ void tst_Tool::listFeeds_data()
     // The user name stays in the addresses resolved against SOURCE; the password goes.
     QTest::newRow("password-not-printed")
         << u"/feeds.html"_s << u"jo:secret"_s << page << 0 << three;
+    // Relative links resolve against where the page came from after redirects.
+    QTest::newRow("page-moved") << u"/moved-page"_s << QString() << QByteArray() << 0
+                                << QByteArray("%1/hop/feed.xml\tapplication/rss+xml\t\n");
     QTest::newRow("standard-input-keeps-relative")
         << u"-"_s << QString() << page << 0 << QByteArray(three).replace("%1", "");
     QTest::newRow("page-without-feeds")

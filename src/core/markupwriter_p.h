@@ -1,0 +1,26 @@
+#ifndef ORVELLE_CORE_MARKUPWRITER_P_H
+#define ORVELLE_CORE_MARKUPWRITER_P_H
+
+#include <QString>
+
+class QDomNode;
+
+namespace Orvelle {
+
+enum class NamespaceDeclarations {
+    Written, ///< declared where they change, so that XML readers get the same tree
+    Omitted, ///< markup inside a text, meant for HTML only: names as written, nothing declared
+};
+
+/// Appends the child nodes of `parent` to `out` as markup that an HTML parser reads the way an
+/// XML parser reads the tree: nothing added between nodes, every element but the void ones
+/// (br, img, ...) closed with an end tag, text, CDATA and attribute values escaped, and XHTML
+/// elements without a prefix. A non-empty `topLevelBase` is written as the xml:base of every
+/// top-level element that has none, without touching the tree (other threads may read it).
+void appendChildMarkup(QString &out, const QDomNode &parent,
+                       NamespaceDeclarations declarations = NamespaceDeclarations::Written,
+                       const QString &topLevelBase = QString());
+
+} // namespace Orvelle
+
+#endif

@@ -1,0 +1,76 @@
+#ifndef ORVELLE_LOADER_FETCHINFO_H
+#define ORVELLE_LOADER_FETCHINFO_H
+#include <Orvelle/core/orvelleglobal.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QUrl>
+
+#include <memory>
+
+namespace Orvelle {
+
+/// What a retriever learnt about a fetch besides the bytes: where they came from in the end,
+/// and the validators and caching hints a reader keeps for its next fetch. Every field may be
+/// absent: a null QByteArray, an empty QUrl, an invalid QDateTime, -1 for a missing max-age.
+class ORVELLE_EXPORT FetchInfo
+{
+public:
+    FetchInfo();
+    FetchInfo(const FetchInfo &other);
+    FetchInfo &operator=(const FetchInfo &other);
+    ~FetchInfo();
+
+    /// The address of what was fetched, after redirects.
+    QUrl finalUrl() const;
+    void setFinalUrl(const QUrl &url);
+
+    /// Where the feed has moved for good: the target of the last permanent redirect (301 or
+    /// 308) in an unbroken run of them from the requested address. Empty when none moved it.
+    QUrl permanentUrl() const;
+    void setPermanentUrl(const QUrl &url);
+    bool isPermanentlyMoved() const { return !permanentUrl().isEmpty(); }
+
+    /// The HTTP status of the last answer; 0 when the source is not HTTP.
+    int statusCode() const;
+    void setStatusCode(int status);
+
+    /// The source has not changed since the validators sent with the request (HTTP 304).
+    /// The loader then reports NotModified, with no feed and nothing parsed.
+    bool isNotModified() const;
+    void setNotModified(bool notModified);
+
+    /// The validators, as the server sent them: hand them back with the next fetch.
+    QByteArray etag() const;
+    void setEtag(const QByteArray &etag);
+    QByteArray lastModified() const;
+    void setLastModified(const QByteArray &lastModified);
+
+    /// Cache-Control max-age in seconds; -1 when not given.
+    qint64 maxAge() const;
+    void setMaxAge(qint64 seconds);
+    /// Expires, in UTC; invalid when absent or unreadable.
+    QDateTime expires() const;
+    void setExpires(const QDateTime &expires);
+    /// Retry-After as a point in time (a delay is counted from when the answer came), in UTC.
+    QDateTime retryAfter() const;
+    void setRetryAfter(const QDateTime &retryAfter);
+
+    /// The Content-Type as sent, parameters included.
+    QByteArray contentType() const;
+    void setContentType(const QByteArray &contentType);
+    /// The charset parameter of the Content-Type, lower case; null when there is none.
+    QByteArray charset() const;
+
+private:
+    class FetchInfoPrivate;
+    std::unique_ptr<FetchInfoPrivate> d;
+};
+
+/// \a document re-encoded as UTF-8 when it is XML that declares no encoding of its own (no
+/// byte order mark, no encoding in its XML declaration) and \a charset names one this machine
+/// knows; otherwise \a document unchanged. A charset from the transport decides only then.
+ORVELLE_EXPORT QByteArray applyTransportCharset(const QByteArray &document, const QByteArray &charset);
+
+} // namespace Orvelle
+#endif
