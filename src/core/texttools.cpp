@@ -32,73 +32,14 @@ QString resolveEntities(const QString &text)
     return EntityCodec::resolveEntities(text);
 }
 
-QString escapeSpecialCharacters(const QString &text)
-{
-    // One pass, with the result of replacing &, ", <, > and ' in turn: no replacement text holds
-    // a character that a later replacement would touch. It runs on every plain title.
-    const auto entity = [](QChar c) -> QLatin1String {
-        switch (c.unicode()) {
-        case u'&':
-            return QLatin1String("&amp;");
-        case u'"':
-            return QLatin1String("&quot;");
-        case u'<':
-            return QLatin1String("&lt;");
-        case u'>':
-            return QLatin1String("&gt;");
-        case u'\'':
-            return QLatin1String("&apos;");
-        default:
-            return QLatin1String();
-        }
-    };
-    qsizetype extra = 0;
-    for (const QChar c : text)
-        extra += entity(c).size();
-    if (extra == 0)
-        return text.trimmed();
+namespace {
 
-    QString result;
-    result.reserve(text.size() + extra);
-    const QStringView view(text);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const QLatin1String replacement = entity(view[i]);
-        if (replacement.isEmpty())
-            continue;
-        result.append(view.sliced(runStart, i - runStart));
-        result.append(replacement);
-        runStart = i + 1;
-    }
-    result.append(view.sliced(runStart));
-    return result.trimmed();
-}
-
-QString convertNewlines(const QString &text)
+// Replaces each character that `replacement` maps to a text, in one pass, and trims. Chained
+// QString::replace calls give the same result only where no replacement text holds a character
+// a later replacement would touch, which holds for both tables below.
+template<typename Replacement>
+QString replaceEachTrimmed(const QString &text, Replacement replacement)
 {
-    QString result = text;
-    result.replace(u'\n', QLatin1String("<br/>"));
-    return result;
-}
-
-QString plainTextToHtml(const QString &text)
-{
-    // One pass with the result of replacing &, ", < and the newline in turn, as above; it runs
-    // on every plain-text content.
-    const auto replacement = [](QChar c) -> QLatin1String {
-        switch (c.unicode()) {
-        case u'&':
-            return QLatin1String("&amp;");
-        case u'"':
-            return QLatin1String("&quot;");
-        case u'<':
-            return QLatin1String("&lt;");
-        case u'\n':
-            return QLatin1String("<br/>");
-        default:
-            return QLatin1String();
-        }
-    };
     qsizetype extra = 0;
     for (const QChar c : text)
         extra += replacement(c).size();
@@ -119,6 +60,55 @@ QString plainTextToHtml(const QString &text)
     }
     result.append(view.sliced(runStart));
     return result.trimmed();
+}
+
+} // namespace
+
+QString escapeSpecialCharacters(const QString &text)
+{
+    // &, ", <, > and ' in turn; it runs on every plain title.
+    return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
+        switch (c.unicode()) {
+        case u'&':
+            return QLatin1String("&amp;");
+        case u'"':
+            return QLatin1String("&quot;");
+        case u'<':
+            return QLatin1String("&lt;");
+        case u'>':
+            return QLatin1String("&gt;");
+        case u'\'':
+            return QLatin1String("&apos;");
+        default:
+            return QLatin1String();
+        }
+    });
+}
+
+QString convertNewlines(const QString &text)
+{
+    QString result = text;
+    result.replace(u'\n', QLatin1String("<br/>"));
+    return result;
+}
+
+QString plainTextToHtml(const QString &text)
+{
+    // &, ", < and the newline in turn; it runs on every plain-text content.
+    return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
+        switch (c.unicode()) {
+        case u'&':
+            return QLatin1String("&amp;");
+        case u'"':
+            return QLatin1String("&quot;");
+        case u'<':
+            return QLatin1String("&lt;");
+        case u'\n':
+            return QLatin1String("<br/>");
+        default:
+            return QLatin1String();
+        }
+    });
 }
 
 QString htmlToPlainText(const QString &html)
