@@ -6,12 +6,13 @@
 //   orvelle_bench --peak FILE MODE     (child mode: prints peak RSS, used by the parent)
 //   orvelle_bench --dates [benchmark flags]   (the date readers alone, on the shapes feeds write)
 //
-// Modes per feed: dom (QDomDocument::setContent with namespace processing), source
-// (DocumentSource::asDomDocument, which adds the depth pre-scan), parse (parse() to a Feed) and
-// read (parse() plus every abstract field of the feed and of each item). Recovery modes (left out
-// with --no-recovery): recover (parse() in recovery mode of the same well-formed feed), and on a
-// broken copy of it (an undeclared &nbsp; in every title, every item or entry left unclosed)
-// broken-strict (the strict read that fails) and broken-recover (parse() in recovery mode).
+// Modes per feed: dom (QDomDocument::setContent with namespace processing; for JSON feeds
+// QJsonDocument::fromJson), source (DocumentSource::asDomDocument, which adds the depth pre-scan;
+// asJsonDocument for JSON), parse (parse() to a Feed) and read (parse() plus every abstract field
+// of the feed and of each item). Recovery modes (left out with --no-recovery): recover (parse()
+// in recovery mode of the same well-formed feed), and on a broken copy of it (an undeclared
+// &nbsp; in every title, every item or entry left unclosed) broken-strict (the strict read that
+// fails) and broken-recover (parse() in recovery mode).
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
@@ -23,6 +24,7 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QJsonDocument>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -70,13 +72,25 @@ QByteArray readFile(const std::string &path)
 struct Kept
 {
     QDomDocument dom;
+    QJsonDocument json;
     Orvelle::FeedPtr feed;
     quint64 sum = 0;
 };
 
-bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
+bool isJson(const std::string &path)
 {
-    if (mode == "dom") {
+    return path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
+
+bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep, bool json)
+{
+    if (json && mode == "dom") {
+        keep.json = QJsonDocument::fromJson(bytes);
+        return !keep.json.isNull();
+    } else if (json && mode == "source") {
+        keep.json = Orvelle::DocumentSource(bytes, QString()).asJsonDocument();
+        return !keep.json.isNull();
+    } else if (mode == "dom") {
         return keep.dom.setContent(bytes, true);
     } else if (mode == "source") {
         keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
@@ -103,7 +117,7 @@ void benchMode(benchmark::State &state, const std::string &path, const std::stri
         = mode.rfind("broken", 0) == 0 ? broken(readFile(path)) : readFile(path);
     for (auto _ : state) {
         Kept keep;
-        if (!runMode(mode, bytes, keep)) {
+        if (!runMode(mode, bytes, keep, isJson(path))) {
             state.SkipWithError("not parsed (format not available?)");
             break;
         }
@@ -158,7 +172,7 @@ int peakChild(const std::string &path, const std::string &mode)
     bool ok = false;
     {
         Kept keep;
-        ok = runMode(mode, bytes, keep);
+        ok = runMode(mode, bytes, keep, isJson(path));
         peak = statusKb("VmHWM");
     } // teardown counts, as it does in the timed loop
     long long instructions = -1;
@@ -244,6 +258,11 @@ std::vector<std::string> splitList(const std::string &text)
 double minimum(const std::vector<double> &v)
 {
     return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+std::string feedPath(const std::string &dir, const std::string &format, int size)
+{
+    return dir + "/" + format + "-" + std::to_string(size) + (format == "json" ? ".json" : ".xml");
 }
 
 std::string caseName(const std::string &format, int size, const std::string &mode)
@@ -332,7 +351,7 @@ int main(int argc, char **argv)
 
     std::string feeds;
     std::vector<int> sizes = {1000, 10000, 50000};
-    std::vector<std::string> formats = {"rss2", "atom", "rdf"};
+    std::vector<std::string> formats = {"rss2", "atom", "rdf", "json"};
     bool peaks = true;
     bool recovery = true;
     int repetitions = 3;
@@ -375,10 +394,10 @@ int main(int argc, char **argv)
     std::map<std::string, double> megabytes;
     for (const std::string &format : formats) {
         for (const int size : sizes) {
-            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            const std::string path = feedPath(feeds, format, size);
             megabytes[format + std::to_string(size)] = double(readFile(path).size()) / 1e6;
             std::vector<const char *> modes(std::begin(Modes), std::end(Modes));
-            if (recovery)
+            if (recovery && format != "json") // JSON is never repaired
                 modes.insert(modes.end(), std::begin(RecoveryModes), std::end(RecoveryModes));
             for (const char *mode : modes) {
                 benchmark::RegisterBenchmark(caseName(format, size, mode).c_str(), benchMode, path,
@@ -403,7 +422,8 @@ int main(int argc, char **argv)
     };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : NAN; };
 
-    std::printf("\nTimes: CPU ms, fastest repetition; a = setContent, b = parse(), c = parse() + every field.\n");
+    std::printf("\nTimes: CPU ms, fastest repetition; a = setContent (JSON: QJsonDocument::fromJson),\n"
+                "b = parse(), c = parse() + every field.\n");
     std::printf("%-5s %6s %7s %9s %9s %9s %9s %6s %6s %9s %9s\n", "fmt", "items", "MB", "a ms",
                 "b ms", "c ms", "scan ms", "b/a", "c/a", "c us/item", "scan %a");
     for (const std::string &format : formats) {
@@ -430,6 +450,8 @@ int main(int argc, char **argv)
         std::printf("%-5s %6s %7s %9s %9s %7s %9s %9s %8s %9s %8s\n", "fmt", "items", "MB",
                     "b ms", "r ms", "r/b", "s ms", "R ms", "R MB/s", "pass ms", "pass MB/s");
         for (const std::string &format : formats) {
+            if (format == "json")
+                continue;
             for (const int size : sizes) {
                 const double mb = megabytes[format + std::to_string(size)];
                 const double b = time(format, size, "parse");
@@ -466,7 +488,7 @@ int main(int argc, char **argv)
                 "c/a ins");
     for (const std::string &format : formats) {
         for (const int size : sizes) {
-            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            const std::string path = feedPath(feeds, format, size);
             const Peak pa = measurePeak(self, path, "dom");
             const Peak pb = measurePeak(self, path, "parse");
             const Peak pc = measurePeak(self, path, "read");

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -26,10 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The length picks the preferred format, so every byte stays document and the seed feeds
     // parse as they are.
-    // So does recovery: every other length of each format.
-    static const QString formats[] = { QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"no-such"_s };
-    const QString format = formats[size % 5];
-    const bool recover = (size / 5) % 2 == 1;
+    // So does recovery: every other round of the formats.
+    static const QString formats[]
+        = { QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"json"_s, u"no-such"_s };
+    const QString format = formats[size % std::size(formats)];
+    const bool recover = (size / std::size(formats)) % 2 == 1;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     Orvelle::FeedPtr feed;
     {

@@ -6,6 +6,7 @@
 #include "core/recovery_p.h"
 
 #include <QDomDocument>
+#include <QJsonDocument>
 #include <QList>
 #include <QtDebug>
 
@@ -17,6 +18,22 @@ using namespace Qt::StringLiterals;
 namespace Orvelle {
 
 namespace {
+
+// JSON text opens with '{' or '[' after white space (and perhaps a byte order mark); XML never
+// does, so such bytes skip the XML reader and its warning, and others skip the JSON reader.
+bool looksLikeJson(const QByteArray &bytes)
+{
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size()) {
+        const char c = bytes.at(i);
+        if (c == '{' || c == '[')
+            return true;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+        ++i;
+    }
+    return false;
+}
 
 bool isPlainText(const QDomNode &node)
 {
@@ -146,6 +163,11 @@ public:
     std::atomic<bool> parsed { true };
     std::mutex parseMutex;
     OnceCache<unsigned int> hash { 0u };
+
+    // Filled by asJsonDocument(), the same way.
+    QJsonDocument json;
+    std::atomic<bool> jsonParsed { false };
+    std::mutex jsonMutex;
 };
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
@@ -180,7 +202,9 @@ QDomDocument DocumentSource::asDomDocument() const
         return d->dom;
     const std::lock_guard<std::mutex> lock(d->parseMutex);
     if (!d->parsed.load(std::memory_order_relaxed)) {
-        d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
+        // JSON is no broken XML: it is never repaired.
+        if (!looksLikeJson(d->bytes))
+            d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
         d->parsed.store(true, std::memory_order_release);
     }
     return d->dom;
@@ -249,6 +273,19 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
             resolveExternalEntities(document);
     }
     return document;
+}
+
+QJsonDocument DocumentSource::asJsonDocument() const
+{
+    if (d->jsonParsed.load(std::memory_order_acquire))
+        return d->json;
+    const std::lock_guard<std::mutex> lock(d->jsonMutex);
+    if (!d->jsonParsed.load(std::memory_order_relaxed)) {
+        if (looksLikeJson(d->bytes))
+            d->json = QJsonDocument::fromJson(d->bytes);
+        d->jsonParsed.store(true, std::memory_order_release);
+    }
+    return d->json;
 }
 
 unsigned int DocumentSource::size() const

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QDomDocument;
+class QJsonDocument;
 
 namespace Orvelle {
 
@@ -39,6 +40,10 @@ public:
     /// well-formed XML (or nest deeper than maximumDepth()) and, with Recover, cannot be
     /// repaired into it.
     QDomDocument asDomDocument() const;
+    /// Parsed once; a null document when the bytes are not a JSON object or array in UTF-8.
+    /// Of duplicate keys the last counts; invalid UTF-8 or nesting deeper than 1024 levels
+    /// (the limit of Qt's reader) gives a null document.
+    QJsonDocument asJsonDocument() const;
     unsigned int size() const;
     unsigned int hash() const;
     QString url() const;

@@ -32,11 +32,42 @@ QString resolveEntities(const QString &text)
     return EntityCodec::resolveEntities(text);
 }
 
+namespace {
+
+// Replaces each character that `replacement` maps to a text, in one pass, and trims. Chained
+// QString::replace calls give the same result only where no replacement text holds a character
+// a later replacement would touch, which holds for both tables below.
+template<typename Replacement>
+QString replaceEachTrimmed(const QString &text, Replacement replacement)
+{
+    qsizetype extra = 0;
+    for (const QChar c : text)
+        extra += replacement(c).size();
+    if (extra == 0)
+        return text.trimmed();
+
+    QString result;
+    result.reserve(text.size() + extra);
+    const QStringView view(text);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QLatin1String with = replacement(view[i]);
+        if (with.isEmpty())
+            continue;
+        result.append(view.sliced(runStart, i - runStart));
+        result.append(with);
+        runStart = i + 1;
+    }
+    result.append(view.sliced(runStart));
+    return result.trimmed();
+}
+
+} // namespace
+
 QString escapeSpecialCharacters(const QString &text)
 {
-    // One pass, with the result of replacing &, ", <, > and ' in turn: no replacement text holds
-    // a character that a later replacement would touch. It runs on every plain title.
-    const auto entity = [](QChar c) -> QLatin1String {
+    // &, ", <, > and ' in turn; it runs on every plain title.
+    return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
         switch (c.unicode()) {
         case u'&':
             return QLatin1String("&amp;");
@@ -51,27 +82,7 @@ QString escapeSpecialCharacters(const QString &text)
         default:
             return QLatin1String();
         }
-    };
-    qsizetype extra = 0;
-    for (const QChar c : text)
-        extra += entity(c).size();
-    if (extra == 0)
-        return text.trimmed();
-
-    QString result;
-    result.reserve(text.size() + extra);
-    const QStringView view(text);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const QLatin1String replacement = entity(view[i]);
-        if (replacement.isEmpty())
-            continue;
-        result.append(view.sliced(runStart, i - runStart));
-        result.append(replacement);
-        runStart = i + 1;
-    }
-    result.append(view.sliced(runStart));
-    return result.trimmed();
+    });
 }
 
 QString convertNewlines(const QString &text)
@@ -83,12 +94,21 @@ QString convertNewlines(const QString &text)
 
 QString plainTextToHtml(const QString &text)
 {
-    QString result = text;
-    result.replace(u'&', QLatin1String("&amp;"));
-    result.replace(u'"', QLatin1String("&quot;"));
-    result.replace(u'<', QLatin1String("&lt;"));
-    result.replace(u'\n', QLatin1String("<br/>"));
-    return result.trimmed();
+    // &, ", < and the newline in turn; it runs on every plain-text content.
+    return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
+        switch (c.unicode()) {
+        case u'&':
+            return QLatin1String("&amp;");
+        case u'"':
+            return QLatin1String("&quot;");
+        case u'<':
+            return QLatin1String("&lt;");
+        case u'\n':
+            return QLatin1String("<br/>");
+        default:
+            return QLatin1String();
+        }
+    });
 }
 
 QString htmlToPlainText(const QString &html)

@@ -74,7 +74,7 @@ Options parseOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        u"Reads a web feed (RSS 0.90-2.0, RSS 1.0, Atom 0.3/1.0) and prints it.\n\n"
+        u"Reads a web feed (RSS 0.90-2.0, RSS 1.0, Atom 0.3/1.0, JSON Feed 1.0/1.1) and prints it.\n\n"
         "Exit status: 0 success, 2 usage error, 3 the source could not be read,\n"
         "4 the source is not a feed, 5 not modified (HTTP 304 to --if-none-match or\n"
         "--if-modified-since)."_s);
@@ -84,7 +84,7 @@ Options parseOptions(const QStringList &arguments)
         "document) or json."_s,
         u"dump|specific|json"_s);
     const QCommandLineOption preferOption(u"prefer"_s,
-        u"Format to try first when several could read the document."_s, u"rss2|atom|rdf"_s);
+        u"Format to try first when several could read the document."_s, u"rss2|atom|rdf|json"_s);
     const QCommandLineOption followOption(u"follow"_s,
         u"When SOURCE is a web page that links to a feed, load that feed "
         "(http and https only, once)."_s);
@@ -159,8 +159,10 @@ Options parseOptions(const QStringList &arguments)
     }
     if (parser.isSet(preferOption)) {
         const QString prefer = parser.values(preferOption).constLast();
-        if (prefer != u"rss2"_s && prefer != u"atom"_s && prefer != u"rdf"_s)
-            return usageError(u"unknown feed format '%1' (use rss2, atom or rdf)"_s.arg(prefer));
+        if (prefer != u"rss2"_s && prefer != u"atom"_s && prefer != u"rdf"_s
+            && prefer != u"json"_s)
+            return usageError(
+                u"unknown feed format '%1' (use rss2, atom, rdf or json)"_s.arg(prefer));
         options.prefer = prefer;
     }
     options.follow = parser.isSet(followOption);

@@ -128,9 +128,9 @@ QString parseProblem(ErrorCode error, bool empty)
         return u"the document is empty"_s;
     switch (error) {
     case NotWellFormedXml:
-        return u"not well-formed XML"_s;
+        return u"not well-formed XML, nor JSON"_s;
     case NoParserAccepted:
-        return u"XML, but in no known feed format"_s;
+        return u"XML or JSON, but in no known feed format"_s;
     case InvalidDocument:
         return u"a feed document that lacks its required parts"_s;
     default:

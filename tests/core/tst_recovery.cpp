@@ -167,7 +167,8 @@ void tst_Recovery::wellFormedUnchanged_data()
              "../rss2/data/rss-0.90.xml", "../rss2/data/real-world-quirks.xml",
              "../rss2/data/channel-all-fields.xml", "../atom/data/atom10-feed.xml",
              "../atom/data/atom03-feed.xml", "../rdf/data/dump-full.xml", "../rdf/data/rss090.xml",
-             "../rdf/data/rss10-sequence.xml", "data/rss-0.91-html-entities.xml"})
+             "../rdf/data/rss10-sequence.xml", "data/rss-0.91-html-entities.xml",
+             "../json/data/version-1.1-podcast.json"})
         QTest::newRow(path) << QString::fromLatin1(path);
 }
 
