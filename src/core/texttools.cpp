@@ -62,26 +62,32 @@ QString replaceEachTrimmed(const QString &text, Replacement replacement)
     return result.trimmed();
 }
 
+// &, " and <, which both escapers below replace.
+QLatin1String markupEscape(QChar c)
+{
+    switch (c.unicode()) {
+    case u'&':
+        return QLatin1String("&amp;");
+    case u'"':
+        return QLatin1String("&quot;");
+    case u'<':
+        return QLatin1String("&lt;");
+    default:
+        return QLatin1String();
+    }
+}
+
 } // namespace
 
 QString escapeSpecialCharacters(const QString &text)
 {
     // &, ", <, > and ' in turn; it runs on every plain title.
     return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
-        switch (c.unicode()) {
-        case u'&':
-            return QLatin1String("&amp;");
-        case u'"':
-            return QLatin1String("&quot;");
-        case u'<':
-            return QLatin1String("&lt;");
-        case u'>':
+        if (c == u'>')
             return QLatin1String("&gt;");
-        case u'\'':
+        if (c == u'\'')
             return QLatin1String("&apos;");
-        default:
-            return QLatin1String();
-        }
+        return markupEscape(c);
     });
 }
 
@@ -96,18 +102,7 @@ QString plainTextToHtml(const QString &text)
 {
     // &, ", < and the newline in turn; it runs on every plain-text content.
     return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
-        switch (c.unicode()) {
-        case u'&':
-            return QLatin1String("&amp;");
-        case u'"':
-            return QLatin1String("&quot;");
-        case u'<':
-            return QLatin1String("&lt;");
-        case u'\n':
-            return QLatin1String("<br/>");
-        default:
-            return QLatin1String();
-        }
+        return c == u'\n' ? QLatin1String("<br/>") : markupEscape(c);
     });
 }
 
