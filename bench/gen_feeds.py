@@ -3,10 +3,12 @@
 
     gen_feeds.py OUTDIR [N ...]     (default sizes 1000 10000 50000)
 
-For every size N it writes OUTDIR/rss2-N.xml, OUTDIR/atom-N.xml and OUTDIR/rdf-N.xml. The output
-depends on N only (fixed seed), so runs on different days compare the same bytes.
+For every size N it writes OUTDIR/rss2-N.xml, OUTDIR/atom-N.xml, OUTDIR/rdf-N.xml and
+OUTDIR/json-N.json. The output depends on N only (fixed seed), so runs on different days compare
+the same bytes.
 """
 
+import json
 import os
 import random
 import sys
@@ -262,7 +264,45 @@ def write_rdf(f, n, rng):
     w("</rdf:RDF>\n")
 
 
-WRITERS = {"rss2": write_rss2, "atom": write_atom, "rdf": write_rdf}
+def write_json(f, n, rng):
+    """JSON Feed 1.1: HTML or plain-text content, authors, tags, attachments, an extension."""
+    base = "https://notes.example.org/"
+    items = []
+    for i in range(n):
+        dt = item_time(i)
+        name, _ = person(rng)
+        link = "%s%d/%02d/%s-%d" % (base, dt.year, dt.month, rng.choice(WORDS), i)
+        item = {"id": link if rng.random() < 0.85 else i, "url": link,
+                "title": words(rng, 3, 8).capitalize() + " & " + words(rng, 1, 2)}
+        if rng.random() < 0.7:
+            item["content_html"] = html_paragraphs(rng, rng.randint(2, 3))
+        else:
+            item["content_text"] = "\n\n".join(sentence(rng) for _ in range(rng.randint(3, 6)))
+        item["summary"] = sentence(rng)
+        item["date_published"] = iso(dt, rng)
+        if rng.random() < 0.5:
+            item["date_modified"] = iso(dt + timedelta(hours=1), rng)
+        item["authors"] = [{"name": name, "url": "https://notes.example.org/people/%d" % rng.randint(1, 9)}]
+        item["tags"] = [rng.choice(TOPICS), rng.choice(WORDS)]
+        if rng.random() < 0.3:
+            item["image"] = link + "/cover.jpg"
+        if rng.random() < 0.4:
+            item["attachments"] = [{"url": link + "/episode.mp3", "mime_type": "audio/mpeg",
+                                    "size_in_bytes": rng.randint(10 ** 6, 10 ** 8),
+                                    "duration_in_seconds": rng.randint(30, 7200)}]
+        if rng.random() < 0.2:
+            item["_orvelle"] = {"rank": rng.randint(1, 100), "pinned": rng.random() < 0.5}
+        items.append(item)
+    feed = {"version": "https://jsonfeed.org/version/1.1", "title": "Orvelle Notes & Letters",
+            "home_page_url": base, "feed_url": base + "feed.json",
+            "description": "Short notes from the Orvelle desk", "icon": base + "icon.png",
+            "favicon": base + "favicon.ico", "language": "en",
+            "authors": [{"name": "Ada Varga", "url": base + "ada"}],
+            "hubs": [{"type": "WebSub", "url": "https://hub.example.org/"}], "items": items}
+    json.dump(feed, f, ensure_ascii=False, indent=1)
+
+
+WRITERS = {"rss2": write_rss2, "atom": write_atom, "rdf": write_rdf, "json": write_json}
 
 
 def main(argv):
@@ -274,7 +314,7 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     for n in sizes:
         for fmt, writer in WRITERS.items():
-            path = os.path.join(out, "%s-%d.xml" % (fmt, n))
+            path = os.path.join(out, "%s-%d.%s" % (fmt, n, "json" if fmt == "json" else "xml"))
             tmp = path + ".tmp"
             with open(tmp, "w", encoding="utf-8", newline="\n") as f:
                 writer(f, n, random.Random("%s-%d" % (fmt, n)))

@@ -1,16 +1,20 @@
 // Parse cost of generated feeds, side by side with the bare DOM build they rest on.
 //
 //   orvelle_bench --feeds DIR [--sizes 1000,10000] [--formats rss2,atom] [--modes dom,read]
-//                 [--reps N] [--min-time SECONDS] [--no-warmup] [--no-peak]
+//                 [--reps N] [--min-time SECONDS] [--no-warmup] [--no-peak] [--no-recovery]
 //   orvelle_bench --time FILE MODE SECONDS warm|cold   (child: CPU ms and page faults per run)
 //   orvelle_bench --peak FILE MODE                     (child: peak RSS)
 //   orvelle_bench --dates [benchmark flags]   (the date readers alone, on the shapes feeds write)
 //
 // Modes per feed: dom (QDomDocument::setContent(QByteArray) with namespace processing, the
-// yardstick), dombuf (the same over a QBuffer), stream (QXmlStreamReader over a QBuffer reading
-// every token: the floor of any reader built on Qt), source (DocumentSource::asDomDocument, which
-// adds the hostile-input pre-scan), parse (parse() to a Feed) and read (parse() plus every abstract
-// field of the feed and of each item).
+// yardstick; for JSON feeds QJsonDocument::fromJson), dombuf (the same over a QBuffer), stream
+// (QXmlStreamReader over a QBuffer reading every token: the floor of any reader built on Qt),
+// source (DocumentSource::asDomDocument, which adds the hostile-input pre-scan; asJsonDocument
+// for JSON), parse (parse() to a Feed) and read (parse() plus every abstract field of the feed
+// and of each item). Recovery modes (left out with --no-recovery): recover (parse() in recovery
+// mode of the same well-formed feed), and on a broken copy of it (an undeclared &nbsp; in every
+// title, every item or entry left unclosed) broken-strict (the strict read that fails) and
+// broken-recover (parse() in recovery mode).
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
@@ -23,6 +27,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDomDocument>
+#include <QJsonDocument>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -49,6 +54,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char *const Modes[] = {"dom", "dombuf", "stream", "source", "parse", "read"};
+const char *const JsonModes[] = {"dom", "source", "parse", "read"};
+const char *const RecoveryModes[] = {"recover", "broken-strict", "broken-recover"};
+
+// The feed with the breakage recovery most often meets in real feeds.
+QByteArray broken(QByteArray bytes)
+{
+    bytes.replace("<title>", "<title>&nbsp;");
+    bytes.replace("</item>", "");
+    bytes.replace("</entry>", "");
+    return bytes;
+}
 
 QByteArray readFile(const std::string &path)
 {
@@ -64,13 +80,25 @@ QByteArray readFile(const std::string &path)
 struct Kept
 {
     QDomDocument dom;
+    QJsonDocument json;
     Orvelle::FeedPtr feed;
     quint64 sum = 0;
 };
 
-bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
+bool isJson(const std::string &path)
 {
-    if (mode == "dom") {
+    return path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
+
+bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep, bool json)
+{
+    if (json && mode == "dom") {
+        keep.json = QJsonDocument::fromJson(bytes);
+        return !keep.json.isNull();
+    } else if (json && mode == "source") {
+        keep.json = Orvelle::DocumentSource(bytes, QString()).asJsonDocument();
+        return !keep.json.isNull();
+    } else if (mode == "dom") {
         return keep.dom.setContent(bytes, true);
     } else if (mode == "dombuf") {
         QBuffer buffer;
@@ -92,6 +120,13 @@ bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep)
     } else if (mode == "source") {
         keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
         return !keep.dom.isNull();
+    } else if (mode == "broken-strict") {
+        keep.dom = Orvelle::DocumentSource(bytes, QString()).asDomDocument();
+        return keep.dom.isNull();
+    } else if (mode == "recover" || mode == "broken-recover") {
+        keep.feed = Orvelle::parse(
+            Orvelle::DocumentSource(bytes, QString(), Orvelle::DocumentSource::Recover));
+        return bool(keep.feed);
     }
     keep.feed = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
     if (!keep.feed)
@@ -120,10 +155,11 @@ double cpuSeconds()
 // prints CPU ms per run and minor page faults per run.
 int timeChild(const std::string &path, const std::string &mode, double minTime, bool warmUp)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes
+        = mode.rfind("broken", 0) == 0 ? broken(readFile(path)) : readFile(path);
     if (warmUp) {
         Kept keep;
-        if (!runMode(mode, bytes, keep))
+        if (!runMode(mode, bytes, keep, isJson(path)))
             return 1;
     }
     const long faultsBefore = minorFaults();
@@ -132,7 +168,7 @@ int timeChild(const std::string &path, const std::string &mode, double minTime, 
     double elapsed = 0;
     do {
         Kept keep;
-        if (!runMode(mode, bytes, keep))
+        if (!runMode(mode, bytes, keep, isJson(path)))
             return 1;
         benchmark::DoNotOptimize(keep.sum);
         benchmark::ClobberMemory();
@@ -211,7 +247,7 @@ int peakChild(const std::string &path, const std::string &mode)
     bool ok = false;
     {
         Kept keep;
-        ok = runMode(mode, bytes, keep);
+        ok = runMode(mode, bytes, keep, isJson(path));
         peak = statusKb("VmHWM");
     } // teardown counts, as it does in the timed loop
     long long instructions = -1;
@@ -297,6 +333,11 @@ std::vector<std::string> splitList(const std::string &text)
         start = comma + 1;
     }
     return out;
+}
+
+std::string feedPath(const std::string &dir, const std::string &format, int size)
+{
+    return dir + "/" + format + "-" + std::to_string(size) + (format == "json" ? ".json" : ".xml");
 }
 
 std::string caseName(const std::string &format, int size, const std::string &mode)
@@ -387,9 +428,10 @@ int main(int argc, char **argv)
 
     std::string feeds;
     std::vector<int> sizes = {1000, 10000, 50000};
-    std::vector<std::string> formats = {"rss2", "atom", "rdf"};
-    std::vector<std::string> modes(std::begin(Modes), std::end(Modes));
+    std::vector<std::string> formats = {"rss2", "atom", "rdf", "json"};
+    std::vector<std::string> modes; // empty: every mode that applies to the format
     bool peaks = true;
+    bool recovery = true;
     int repetitions = 3;
     double minTime = 0.5;
     bool warmUp = true;
@@ -417,6 +459,8 @@ int main(int argc, char **argv)
             warmUp = false;
         } else if (arg == "--no-peak") {
             peaks = false;
+        } else if (arg == "--no-recovery") {
+            recovery = false;
         } else {
             rest.push_back(argv[i]); // benchmark flags, for --dates only
         }
@@ -430,7 +474,7 @@ int main(int argc, char **argv)
     if (feeds.empty()) {
         std::fprintf(stderr,
                      "usage: %s --feeds DIR [--sizes N,..] [--formats F,..] [--modes M,..] "
-                     "[--reps N] [--min-time S] [--no-warmup] [--no-peak] | --dates\n",
+                     "[--reps N] [--min-time S] [--no-warmup] [--no-peak] [--no-recovery] | --dates\n",
                      argv[0]);
         return 2;
     }
@@ -450,9 +494,20 @@ int main(int argc, char **argv)
     std::map<std::string, double> megabytes;
     for (const std::string &format : formats) {
         for (const int size : sizes) {
-            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            const std::string path = feedPath(feeds, format, size);
             megabytes[format + std::to_string(size)] = double(readFile(path).size()) / 1e6;
-            for (const std::string &mode : modes)
+            std::vector<std::string> caseModes = modes;
+            if (caseModes.empty()) {
+                if (format == "json") {
+                    caseModes.assign(std::begin(JsonModes), std::end(JsonModes));
+                } else {
+                    caseModes.assign(std::begin(Modes), std::end(Modes));
+                    if (recovery) // JSON is never repaired
+                        caseModes.insert(caseModes.end(), std::begin(RecoveryModes),
+                                         std::end(RecoveryModes));
+                }
+            }
+            for (const std::string &mode : caseModes)
                 cases.push_back({format, size, mode, path});
         }
     }
@@ -486,7 +541,7 @@ int main(int argc, char **argv)
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : NAN; };
 
     std::printf("\nTimes: CPU ms of the fastest repetition. Ratios against dom = bare\n"
-                "QDomDocument::setContent(QByteArray); dombuf = setContent(QBuffer); stream =\n"
+                "QDomDocument::setContent(QByteArray) (JSON: QJsonDocument::fromJson); dombuf = setContent(QBuffer); stream =\n"
                 "QXmlStreamReader over a QBuffer, every token; source = DocumentSource::asDomDocument\n"
                 "(pre-scan + DOM); parse = parse(); read = parse() + every field; pf = minor page\n"
                 "faults per item.\n");
@@ -511,10 +566,13 @@ int main(int argc, char **argv)
 
     const int lo = sizes.front();
     const int hi = sizes.back();
+    std::vector<std::string> growthModes = modes;
+    if (growthModes.empty())
+        growthModes.assign(std::begin(Modes), std::end(Modes));
     std::printf("\nPer-item cost, %d items against %d, of each case in this run; read/dom and\n"
                 "read/dombuf are the library's growth net of setContent's own:\n", hi, lo);
     std::printf("%-5s", "fmt");
-    for (const std::string &mode : modes)
+    for (const std::string &mode : growthModes)
         std::printf(" %7s", mode.c_str());
     std::printf(" %9s %11s\n", "read/dom", "read/dombuf");
     for (const std::string &format : formats) {
@@ -522,10 +580,35 @@ int main(int argc, char **argv)
             return ratio(time(format, hi, mode) / hi, time(format, lo, mode) / lo);
         };
         std::printf("%-5s", format.c_str());
-        for (const std::string &mode : modes)
+        for (const std::string &mode : growthModes)
             std::printf(" %7s", cell(growth(mode), "%.2f").c_str());
         std::printf(" %9s %11s\n", cell(ratio(growth("read"), growth("dom")), "%.2f").c_str(),
                     cell(ratio(growth("read"), growth("dombuf")), "%.2f").c_str());
+    }
+
+    if (recovery) {
+        std::printf("\nRecovery: b = parse(), r = parse() in recovery mode, of the well-formed feed;\n"
+                    "on the broken copy, s = the strict read that fails, R = parse() in recovery\n"
+                    "mode; the repair pass is about R - s - source of the well-formed feed.\n");
+        std::printf("%-5s %6s %7s %9s %9s %7s %9s %9s %8s %9s %8s\n", "fmt", "items", "MB",
+                    "b ms", "r ms", "r/b", "s ms", "R ms", "R MB/s", "pass ms", "pass MB/s");
+        for (const std::string &format : formats) {
+            if (format == "json")
+                continue;
+            for (const int size : sizes) {
+                const double mb = megabytes[format + std::to_string(size)];
+                const double b = time(format, size, "parse");
+                const double r = time(format, size, "recover");
+                const double st = time(format, size, "broken-strict");
+                const double rr = time(format, size, "broken-recover");
+                const double pass = rr - st - time(format, size, "source");
+                std::printf("%-5s %6d %7.1f %9s %9s %7s %9s %9s %8s %9s %8s\n", format.c_str(),
+                            size, mb, cell(b, "%.1f").c_str(), cell(r, "%.1f").c_str(),
+                            cell(ratio(r, b), "%.3f").c_str(), cell(st, "%.1f").c_str(),
+                            cell(rr, "%.1f").c_str(), cell(mb * 1000.0 / rr, "%.0f").c_str(),
+                            cell(pass, "%.1f").c_str(), cell(mb * 1000.0 / pass, "%.0f").c_str());
+            }
+        }
     }
 
     if (!peaks)
@@ -538,7 +621,7 @@ int main(int argc, char **argv)
                 "read ins", "/dom ins");
     for (const std::string &format : formats) {
         for (const int size : sizes) {
-            const std::string path = feeds + "/" + format + "-" + std::to_string(size) + ".xml";
+            const std::string path = feedPath(feeds, format, size);
             const Peak pa = measurePeak(self, path, "dom");
             const Peak pbuf = measurePeak(self, path, "dombuf");
             const Peak pc = measurePeak(self, path, "read");

@@ -1,14 +1,20 @@
-// parse() of arbitrary bytes, with each preferred format and none, then every field and dump of
-// the result, read after the source is gone.
+// parse() of arbitrary bytes, with each preferred format and none, strict and in recovery mode,
+// then every field and dump of the result, read after the source is gone.
 #include "fuzzsupport.h"
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
+#include "core/prescan_p.h"
+#include "core/recovery_p.h"
 #include "support/feedwalk.h"
+
+#include <QDomDocument>
 
 #include <QByteArray>
 #include <QString>
+
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -22,14 +28,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The length picks the preferred format, so every byte stays document and the seed feeds
     // parse as they are.
-    static const QString formats[] = { QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"no-such"_s };
-    const QString format = formats[size % 5];
+    // So does recovery: every other round of the formats.
+    static const QString formats[]
+        = { QString(), u"rss2"_s, u"atom"_s, u"rdf"_s, u"json"_s, u"no-such"_s };
+    const QString format = formats[size % std::size(formats)];
+    const bool recover = (size / std::size(formats)) % 2 == 1;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     Orvelle::FeedPtr feed;
     {
-        const Orvelle::DocumentSource source(
-            QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
-            u"http://example.org/feeds/feed.xml"_s);
+        const Orvelle::DocumentSource source(bytes, u"http://example.org/feeds/feed.xml"_s,
+            recover ? Orvelle::DocumentSource::Recover : Orvelle::DocumentSource::NoOptions);
         feed = Orvelle::parse(source, format);
+        if (!recover && !source.repairs().isEmpty())
+            FuzzSupport::fail(u"repairs without recovery"_s);
+    }
+    if (recover) {
+        // Without its document type declaration, the repaired text is always XML (unless the
+        // pre-scan refuses it), and within its bound.
+        Orvelle::Repairs repairs;
+        const QByteArray repaired
+            = Orvelle::Recovery::repair(bytes, &repairs, Orvelle::Recovery::Doctype::Drop);
+        if (repaired.size() > Orvelle::Recovery::outputBound(bytes.size()))
+            FuzzSupport::fail(u"repaired text past its bound"_s);
+        QDomDocument dom;
+        QString message;
+        if (!repaired.isNull() && Orvelle::PreScan::scan(repaired) == Orvelle::PreScan::Refusal::None
+            && !dom.setContent(repaired, true, &message))
+            FuzzSupport::fail(u"repaired text is not XML: "_s + message, QString::fromUtf8(repaired));
     }
     const Orvelle::ErrorCode error = Orvelle::parserCollection()->lastError();
     if (!feed) {

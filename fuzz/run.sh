@@ -69,6 +69,11 @@ run_target()
         parse)
             args+=(-max_len=65536 -dict=fuzz/xml.dict)
             seeds=("${fixtures[@]}" "${shared[@]}")
+            # The JSON fixtures are among the test data; these add the odd corners.
+            [ -n "$(ls -A "$corpus")" ] || seed parse '' \
+                '{"version":"https://jsonfeed.org/version/1","title":"t","author":{"name":"a"},"items":[{"id":1,"content_text":"x"}]}' \
+                '{"version":"https://jsonfeed.org/version/1.1","title":"t","items":[{"id":1e20,"tags":["a",1],"attachments":[{"url":"u","size_in_bytes":3e9,"duration_in_seconds":1.5}],"_x":{"y":[null,true]}}]}' \
+                ' {"version":"https://jsonfeed.org/version/1.1","title":"\u0000\ud800","items":[{"url":"","external_url":"e","date_published":"2020-01-01T00:00:00+01:00"}],"title":"dup"}'
             ;;
         text)
             args+=(-max_len=4096)

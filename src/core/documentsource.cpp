@@ -1,31 +1,180 @@
 #include <Orvelle/core/documentsource.h>
 
+#include "core/entitycodec_p.h"
 #include "core/oncecache_p.h"
 #include "core/prescan_p.h"
+#include "core/recovery_p.h"
 
 #include <QBuffer>
 #include <QDomDocument>
+#include <QJsonDocument>
+#include <QList>
 #include <QtDebug>
 
 #include <atomic>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace Orvelle {
+
+namespace {
+
+// JSON text opens with '{' or '[' after white space (and perhaps a byte order mark); XML never
+// does, so such bytes skip the XML reader and its warning, and others skip the JSON reader.
+bool looksLikeJson(const QByteArray &bytes)
+{
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size()) {
+        const char c = bytes.at(i);
+        if (c == '{' || c == '[')
+            return true;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+        ++i;
+    }
+    return false;
+}
+
+bool isPlainText(const QDomNode &node)
+{
+    return node.isText() && !node.isCDATASection();
+}
+
+// A reader that skips the external DTD leaves references to the entities it declares
+// unexpanded, and the DOM keeps them as empty entity references. The DTDs feeds name (RSS 0.91,
+// XHTML) declare the HTML entities, so those are resolved here; text beside them is merged,
+// as the readers expect one text node per run of text.
+void resolveExternalEntities(QDomDocument &dom)
+{
+    QList<QDomNode> references;
+    const QDomNode root = dom.documentElement();
+    QDomNode node = root;
+    while (!node.isNull()) {
+        if (node.isEntityReference() && !node.hasChildNodes())
+            references.append(node);
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (node != root && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node == root)
+            break;
+        node = node.nextSibling();
+    }
+    for (const QDomNode &reference : std::as_const(references)) {
+        const QString text = EntityCodec::characters(reference.nodeName());
+        if (text.isNull())
+            continue; // not an HTML entity: stays unexpanded
+        QDomNode parent = reference.parentNode();
+        QDomNode previous = reference.previousSibling();
+        const QDomNode following = reference.nextSibling();
+        QDomText merged;
+        if (isPlainText(previous)) {
+            merged = previous.toText();
+            merged.appendData(text);
+            parent.removeChild(reference);
+        } else {
+            merged = dom.createTextNode(text);
+            parent.replaceChild(merged, reference);
+        }
+        if (isPlainText(following)) {
+            merged.appendData(following.nodeValue());
+            parent.removeChild(following);
+        }
+    }
+}
+
+bool hasExternalSubset(const QDomDocument &dom)
+{
+    const QDomDocumentType type = dom.doctype();
+    return !type.isNull() && (!type.systemId().isEmpty() || !type.publicId().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+QString refusalText(PreScan::Refusal refusal, qsizetype size)
+{
+    switch (refusal) {
+    case PreScan::Refusal::None:
+        break;
+    case PreScan::Refusal::Depth:
+        return u"Elements nested deeper than %1 levels; the document is refused"_s.arg(
+            PreScan::MaximumDepth);
+    case PreScan::Refusal::Attributes:
+        return u"An element with more than %1 attributes; the document is refused"_s.arg(
+            PreScan::MaximumAttributes);
+    case PreScan::Refusal::Expansion:
+        return u"Entity references expand to more than %1 characters; the document is refused"_s
+            .arg(PreScan::expansionAllowance(size));
+    }
+    return QString();
+}
+
+
+enum class Outcome { Read, Refused, NotWellFormed };
+
+// The pre-scan and the DOM build; `dom` is null unless the bytes are read, and `problem` says
+// why. It is written as a warning when `warn` is set.
+Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *problem,
+             PreScan::Refusal *refusal = nullptr)
+{
+    const PreScan::Refusal scanned = PreScan::scan(input);
+    if (refusal)
+        *refusal = scanned;
+    Outcome outcome = Outcome::Read;
+    if (scanned != PreScan::Refusal::None) {
+        *problem = refusalText(scanned, input.size());
+        outcome = Outcome::Refused;
+    } else {
+        // Read through a device, the bytes are decoded block by block. Handed the array, the
+        // reader first decodes all of it into one fresh buffer, which for a large feed is mapped
+        // and faulted in anew on every parse.
+        QBuffer device;
+        device.setData(input);
+        device.open(QIODevice::ReadOnly);
+        QString errorMessage;
+        int errorLine = 0;
+        if (!dom->setContent(&device, true, &errorMessage, &errorLine)) {
+            *problem = errorMessage + u" on line "_s + QString::number(errorLine);
+            outcome = Outcome::NotWellFormed;
+        }
+    }
+    if (outcome != Outcome::Read) {
+        *dom = QDomDocument();
+        if (warn)
+            qWarning().noquote() << *problem;
+    }
+    return outcome;
+}
+
+} // namespace
 
 class DocumentSource::DocumentSourcePrivate
 {
 public:
     QByteArray bytes;
     QString url;
-    QDomDocument parse() const;
+    Options options;
+    QDomDocument parse();
+    QDomDocument recover();
 
     // Filled by asDomDocument(), even when parsing failed, so the warning is written once.
     // Copies of one source may be parsed from several threads: the first parses, the others
     // wait for its tree rather than parse again.
     QDomDocument dom;
+    Repairs repairs; // filled with the DOM
     std::atomic<bool> parsed { true };
     std::mutex parseMutex;
     OnceCache<unsigned int> hash { 0u };
+
+    // Filled by asJsonDocument(), the same way.
+    QJsonDocument json;
+    std::atomic<bool> jsonParsed { false };
+    std::mutex jsonMutex;
 };
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
@@ -37,6 +186,12 @@ DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
     d->url = url;
     d->parsed = false;
     d->hash = OnceCache<unsigned int>();
+}
+
+DocumentSource::DocumentSource(const QByteArray &source, const QString &url, Options options)
+    : DocumentSource(source, url)
+{
+    d->options = options;
 }
 
 DocumentSource::DocumentSource(const DocumentSource &other) = default;
@@ -54,46 +209,90 @@ QDomDocument DocumentSource::asDomDocument() const
         return d->dom;
     const std::lock_guard<std::mutex> lock(d->parseMutex);
     if (!d->parsed.load(std::memory_order_relaxed)) {
-        d->dom = d->parse();
+        // JSON is no broken XML: it is never repaired.
+        if (!looksLikeJson(d->bytes))
+            d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
         d->parsed.store(true, std::memory_order_release);
     }
     return d->dom;
 }
 
-QDomDocument DocumentSource::DocumentSourcePrivate::parse() const
+QDomDocument DocumentSource::DocumentSourcePrivate::parse()
 {
-    switch (PreScan::scan(bytes)) {
-    case PreScan::Refusal::None:
-        break;
-    case PreScan::Refusal::Depth:
-        qWarning().noquote() << "Elements nested deeper than" << PreScan::MaximumDepth
-                             << "levels; the document is refused";
-        return QDomDocument();
-    case PreScan::Refusal::Attributes:
-        qWarning().noquote() << "An element with more than" << PreScan::MaximumAttributes
-                             << "attributes; the document is refused";
-        return QDomDocument();
-    case PreScan::Refusal::Expansion:
-        qWarning().noquote() << "Entity references expand to more than"
-                             << PreScan::expansionAllowance(bytes.size())
-                             << "characters; the document is refused";
-        return QDomDocument();
-    }
-
-    // Read through a device, the bytes are decoded block by block. Handed the array, the reader
-    // first decodes all of it into one fresh buffer, which for a large feed is mapped and faulted
-    // in anew on every parse.
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
     QDomDocument document;
-    QString errorMessage;
-    int errorLine = 0;
-    if (!document.setContent(&device, true, &errorMessage, &errorLine)) {
-        qWarning().noquote() << errorMessage << "on line" << errorLine;
-        return QDomDocument();
+    QString problem;
+    if (read(bytes, true, &document, &problem) == Outcome::Read && hasExternalSubset(document))
+        resolveExternalEntities(document);
+    return document;
+}
+
+// Fills repairs as well.
+QDomDocument DocumentSource::DocumentSourcePrivate::recover()
+{
+    QDomDocument document;
+    QString problem;
+    // A document nested too deep may be so for want of end tags; the other refusals stand, as
+    // the repair keeps the attributes and the entity declarations they are about.
+    PreScan::Refusal refusal = PreScan::Refusal::None;
+    const Outcome strict = read(bytes, false, &document, &problem, &refusal);
+    bool readable = strict == Outcome::Read;
+    const bool repairable = strict == Outcome::NotWellFormed
+        || (strict == Outcome::Refused && refusal == PreScan::Refusal::Depth)
+        || (readable && Recovery::needsNamespaceRepair(bytes, document));
+    if (!repairable && !readable)
+        qWarning().noquote() << problem;
+    if (repairable) {
+        Repairs found;
+        bool doctype = false;
+        QByteArray repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Keep, &doctype);
+        QDomDocument fixed;
+        Outcome outcome = repaired.isNull() ? Outcome::Refused
+                                            : read(repaired, false, &fixed, &problem);
+        if (outcome == Outcome::NotWellFormed && doctype) {
+            // Its document type declaration may be what stayed broken.
+            found.clear();
+            repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Drop);
+            outcome = repaired.isNull() ? Outcome::Refused
+                                        : read(repaired, false, &fixed, &problem);
+        }
+        if (outcome == Outcome::Read) {
+            if (found.isEmpty()) {
+                // The pass changed something it has no kind for: say so all the same.
+                Repair repair;
+                repair.kind = Repair::MalformedMarkup;
+                repair.count = 1;
+                found.append(repair);
+            }
+            document = fixed;
+            repairs = found;
+            readable = true;
+        } else if (!readable && repaired.isNull()) {
+            qWarning().noquote() << "No element to repair, or the repaired document would pass"
+                                 << Recovery::outputBound(bytes.size())
+                                 << "bytes; the document is refused";
+        } else if (!readable) {
+            qWarning().noquote() << "Even when repaired:" << problem;
+        } // else the strict tree stands: only the namespaces were to be repaired
+    }
+    if (readable) {
+        Recovery::repairStructure(document, &repairs);
+        if (hasExternalSubset(document))
+            resolveExternalEntities(document);
     }
     return document;
+}
+
+QJsonDocument DocumentSource::asJsonDocument() const
+{
+    if (d->jsonParsed.load(std::memory_order_acquire))
+        return d->json;
+    const std::lock_guard<std::mutex> lock(d->jsonMutex);
+    if (!d->jsonParsed.load(std::memory_order_relaxed)) {
+        if (looksLikeJson(d->bytes))
+            d->json = QJsonDocument::fromJson(d->bytes);
+        d->jsonParsed.store(true, std::memory_order_release);
+    }
+    return d->json;
 }
 
 unsigned int DocumentSource::size() const
@@ -120,6 +319,22 @@ unsigned int DocumentSource::hash() const
 QString DocumentSource::url() const
 {
     return d->url;
+}
+
+DocumentSource::Options DocumentSource::options() const
+{
+    return d->options;
+}
+
+bool DocumentSource::isRecovered() const
+{
+    return !repairs().isEmpty();
+}
+
+Repairs DocumentSource::repairs() const
+{
+    asDomDocument(); // the repairs are made with the tree
+    return d->repairs;
 }
 
 int DocumentSource::maximumDepth()

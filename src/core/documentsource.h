@@ -2,12 +2,15 @@
 #define ORVELLE_CORE_DOCUMENTSOURCE_H
 
 #include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/core/repair.h>
 
 #include <QByteArray>
+#include <QFlags>
 #include <QSharedPointer>
 #include <QString>
 
 class QDomDocument;
+class QJsonDocument;
 
 namespace Orvelle {
 
@@ -16,19 +19,42 @@ namespace Orvelle {
 class ORVELLE_EXPORT DocumentSource
 {
 public:
+    enum Option {
+        NoOptions = 0x0,
+        /// Read documents that are not well-formed, or not laid out as their format expects,
+        /// by repairing them (see repairs()). A document that needs no repair is read exactly
+        /// as without this option; the repair pass only runs after the strict parse fails.
+        Recover = 0x1,
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
     DocumentSource();
     DocumentSource(const QByteArray &source, const QString &url);
+    DocumentSource(const QByteArray &source, const QString &url, Options options);
     DocumentSource(const DocumentSource &other);
     DocumentSource &operator=(const DocumentSource &other);
     ~DocumentSource();
 
     QByteArray asByteArray() const;
     /// Parsed once with namespace processing; a null document when the bytes are not
-    /// well-formed XML (or nest deeper than maximumDepth()).
+    /// well-formed XML (or nest deeper than maximumDepth()) and, with Recover, cannot be
+    /// repaired into it.
     QDomDocument asDomDocument() const;
+    /// Parsed once; a null document when the bytes are not a JSON object or array in UTF-8.
+    /// Of duplicate keys the last counts; invalid UTF-8 or nesting deeper than 1024 levels
+    /// (the limit of Qt's reader) gives a null document.
+    QJsonDocument asJsonDocument() const;
     unsigned int size() const;
     unsigned int hash() const;
     QString url() const;
+    Options options() const;
+
+    /// Whether recovery changed the document to read it: true exactly when repairs() is not
+    /// empty. Both parse the bytes first if nothing has yet.
+    bool isRecovered() const;
+    /// What recovery changed, one entry per kind of repair; empty without Recover, for a
+    /// document that needed nothing, and for one that could not be read even so.
+    Repairs repairs() const;
 
     /// Element nesting beyond this is refused before the DOM is built: Qt's DOM builder is
     /// quadratic in depth, and no feed needs more than a few dozen levels.
@@ -38,6 +64,8 @@ private:
     class DocumentSourcePrivate;
     QSharedPointer<DocumentSourcePrivate> d;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentSource::Options)
 
 } // namespace Orvelle
 

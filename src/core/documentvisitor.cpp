@@ -31,4 +31,9 @@ bool DocumentVisitor::visitAtomEntryDocument(Atom::EntryDocument *)
     return false;
 }
 
+bool DocumentVisitor::visitJSONDocument(JSON::Document *)
+{
+    return false;
+}
+
 } // namespace Orvelle

@@ -16,6 +16,9 @@ namespace Atom {
 class FeedDocument;
 class EntryDocument;
 } // namespace Atom
+namespace JSON {
+class Document;
+}
 
 /// Override the operations for the document types you handle; visit() is true when one did.
 class ORVELLE_EXPORT DocumentVisitor
@@ -27,6 +30,7 @@ public:
     virtual bool visitRDFDocument(Orvelle::RDF::Document *document);
     virtual bool visitAtomFeedDocument(Orvelle::Atom::FeedDocument *document);
     virtual bool visitAtomEntryDocument(Orvelle::Atom::EntryDocument *document);
+    virtual bool visitJSONDocument(Orvelle::JSON::Document *document);
 };
 
 } // namespace Orvelle

@@ -119,6 +119,20 @@ qsizetype readReference(QStringView text, qsizetype pos, char32_t *first, char32
 
 } // namespace
 
+QString EntityCodec::characters(QStringView name)
+{
+    if (name.isEmpty() || name.size() > qsizetype(EntityTable::longestName))
+        return QString();
+    const EntityTable::Entry *entry = findEntity(name);
+    if (!entry)
+        return QString();
+    QString out;
+    appendCodePoint(out, entry->first);
+    if (entry->second)
+        appendCodePoint(out, entry->second);
+    return out;
+}
+
 QString EntityCodec::resolveEntities(const QString &text)
 {
     qsizetype amp = text.indexOf(u'&');

@@ -11,6 +11,7 @@
 #include <Orvelle/core/orvelleglobal.h>
 
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 
@@ -21,6 +22,9 @@ public:
     /// Replaces &#NNN;, &#xHHH; and the HTML named references by their characters. Malformed
     /// or unknown references, numbers outside Unicode and forms without ';' stay as written.
     static QString resolveEntities(const QString &text);
+    /// The characters the HTML named reference `name` (without '&' and ';') stands for; a
+    /// null string for a name the table lacks.
+    static QString characters(QStringView name);
 };
 
 // Generated into entitytable.cpp by scripts/gen_entities.py.

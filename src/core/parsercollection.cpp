@@ -6,7 +6,9 @@
 #include <Orvelle/model/feed.h>
 
 #include <Orvelle/atom/parser.h>
+#include <Orvelle/json/parser.h>
 #include "mapper/atommapper_p.h"
+#include "mapper/jsonmapper_p.h"
 #include "mapper/rdfmapper_p.h"
 #include "mapper/rss2mapper_p.h"
 #include "rdf/parser_p.h"
@@ -42,6 +44,7 @@ ParserCollection<Feed> *parserCollection()
         collection->registerParser(new RSS2::Parser, new RSS2Mapper);
         collection->registerParser(new Atom::Parser, new AtomMapper);
         collection->registerParser(new RDF::Parser, new RDFMapper);
+        collection->registerParser(new JSON::Parser, new JSONMapper);
         s_collection.store(collection, std::memory_order_release);
         qAddPostRoutine(deleteCollection);
     });

@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QHash>
+#include <QJsonDocument>
 #include <QList>
 #include <QSet>
 
@@ -106,7 +107,10 @@ private:
             if (parser->accept(source))
                 return parseWith(tables, parser, source, parser->format(), code);
         }
-        *code = source.asDomDocument().isNull() ? NotWellFormedXml : NoParserAccepted;
+        // JSON that no parser takes is well-formed, like XML in no known format.
+        *code = source.asDomDocument().isNull() && source.asJsonDocument().isNull()
+            ? NotWellFormedXml
+            : NoParserAccepted;
         return QSharedPointer<T>();
     }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -12,9 +13,6 @@ namespace Orvelle::PreScan {
 
 namespace {
 
-// Qt's reader checks each attribute of a tag against all earlier ones: a tag with a million
-// attributes would take hours.
-
 // Upper bound of the characters one reference to each declared entity stands for.
 using EntityCosts = QHash<QByteArray, qsizetype>;
 
@@ -22,7 +20,11 @@ struct ScanResult
 {
     Refusal refusal = Refusal::None;
     EntityCosts entities;           // general entities of the internal DTD subset
-    bool parameterEntities = false; // which can declare more general entities, unseen here
+    QHash<QByteArray, QByteArray> parameters; // internal parameter entities, as replaced
+    QSet<QByteArray> externalParameters;     // which Qt does not load
+    bool declaresEntities = false;
+    // A parameter reference the scan could not follow may have declared any general entity.
+    bool unresolvedParameters = false;
     qsizetype subsetEnd = 0;        // index just past the document type declaration
 };
 
@@ -31,9 +33,113 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Bytes that end an entity name in a reference; anything else is taken as part of it.
+bool endsName(char c)
+{
+    return isSpace(c) || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '%';
+}
+
 // Qt's reader refuses a reference that expands past this many characters, nested ones
 // included, so no reference costs more.
 constexpr qsizetype EntityLimit = 4096;
+
+// Parameter entities expanded inside parameter entities, and the bytes they may add to the
+// subset, before the scan gives up and assumes the worst.
+constexpr int MaximumParameterNesting = 8;
+constexpr qsizetype ParameterBudget = qsizetype(1) << 20;
+
+bool startsWith(const char *data, qsizetype size, qsizetype from, const char *prefix);
+qsizetype skipPast(const char *data, qsizetype size, qsizetype from, const char *needle);
+
+bool isPredefined(const QByteArray &name)
+{
+    return name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos";
+}
+
+// Reads the character reference whose "&#" is at `at`; returns the index past its ';' and
+// the code point (0 when malformed), or `at` when there is no ';' nearby.
+qsizetype readCharacterReference(const char *data, qsizetype size, qsizetype at, uint *value)
+{
+    const bool hex = at + 2 < size && data[at + 2] == 'x';
+    *value = 0;
+    qsizetype j = at + (hex ? 3 : 2);
+    for (; j < size && j - at < 16; ++j) {
+        const char c = char(data[j] | 0x20);
+        if (data[j] >= '0' && data[j] <= '9')
+            *value = qMin<uint>(*value * (hex ? 16 : 10) + uint(data[j] - '0'), 0x110000);
+        else if (hex && c >= 'a' && c <= 'f')
+            *value = qMin<uint>(*value * 16 + uint(c - 'a' + 10), 0x110000);
+        else
+            break;
+    }
+    if (j >= size || data[j] != ';')
+        return at;
+    return j + 1;
+}
+
+// The entity value as the reader stores it at declaration time: character references are
+// replaced (so "&#38;b;" becomes a reference to b when the entity is used), general
+// references stay. Null when the value holds a parameter reference, which the scan does not
+// follow inside declarations.
+QByteArray replacementText(const char *data, qsizetype size)
+{
+    QByteArray out;
+    out.reserve(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == '%')
+            return QByteArray();
+        if (data[i] == '&' && i + 1 < size && data[i + 1] == '#') {
+            uint value = 0;
+            const qsizetype end = readCharacterReference(data, size, i, &value);
+            if (end > i) {
+                // Only '&' and '%' matter to what the value expands into; any other character
+                // counts as one.
+                out.append(value == '&' || value == '%' ? char(value) : 'x');
+                i = end - 1;
+                continue;
+            }
+        }
+        out.append(data[i]);
+    }
+    return out;
+}
+
+// What one reference to an entity with this replacement text costs, from the entities
+// declared so far: a reference to one declared later (or never) may expand up to the limit.
+qsizetype expansionCost(const QByteArray &text, const ScanResult &result)
+{
+    const char *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype cost = 0;
+    for (qsizetype i = 0; i < size && cost < EntityLimit; ++i) {
+        if (data[i] != '&') {
+            ++cost;
+            continue;
+        }
+        if (i + 1 < size && data[i + 1] == '#') {
+            uint value = 0;
+            const qsizetype end = readCharacterReference(data, size, i, &value);
+            cost += 1;
+            if (end > i)
+                i = end - 1;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < size && data[j] != ';' && !endsName(data[j]))
+            ++j;
+        if (j >= size || data[j] != ';') {
+            ++cost;
+            continue;
+        }
+        const QByteArray name(data + i + 1, j - i - 1);
+        cost += isPredefined(name) ? 1 : result.entities.value(name, EntityLimit);
+        i = j;
+    }
+    return qMin(cost, EntityLimit);
+}
+
+void scanSubset(const char *data, qsizetype size, ScanResult &result, int nesting,
+                qsizetype &budget);
 
 // Reads "<!ENTITY name 'value'>" at `from` (just past "<!ENTITY") into `result`.
 void readEntityDeclaration(const char *data, qsizetype size, qsizetype from, ScanResult &result)
@@ -43,9 +149,11 @@ void readEntityDeclaration(const char *data, qsizetype size, qsizetype from, Sca
         ++i;
     if (i >= size)
         return;
-    if (data[i] == '%') {
-        result.parameterEntities = true;
-        return;
+    const bool parameter = data[i] == '%';
+    if (parameter) {
+        ++i;
+        while (i < size && isSpace(data[i]))
+            ++i;
     }
     const qsizetype nameStart = i;
     while (i < size && !isSpace(data[i]) && data[i] != '"' && data[i] != '\'' && data[i] != '>')
@@ -53,61 +161,136 @@ void readEntityDeclaration(const char *data, qsizetype size, qsizetype from, Sca
     const QByteArray name(data + nameStart, i - nameStart);
     while (i < size && isSpace(data[i]))
         ++i;
-    if (i >= size || (data[i] != '"' && data[i] != '\''))
-        return; // external entities are not loaded
+    result.declaresEntities = true;
+    if (i >= size || (data[i] != '"' && data[i] != '\'')) {
+        // External entities are not loaded.
+        if (parameter && !result.parameters.contains(name))
+            result.externalParameters.insert(name);
+        return;
+    }
     const char quote = data[i];
     const qsizetype valueStart = ++i;
-    bool refers = false;
-    for (; i < size && data[i] != quote; ++i) {
-        if (data[i] == '%' || (data[i] == '&' && (i + 1 >= size || data[i + 1] != '#'))) {
-            refers = true;
-        } else if (data[i] == '&') {
-            // A character reference stands for one character, unless that is '&' or '%' and
-            // so starts another reference when the entity is used.
-            const bool hex = i + 2 < size && data[i + 2] == 'x';
-            uint value = 0;
-            for (qsizetype j = i + (hex ? 3 : 2); j < size && value < 0x110000; ++j) {
-                const int digit = QChar::fromLatin1(data[j]).digitValue();
-                const char c = char(data[j] | 0x20);
-                if (digit >= 0)
-                    value = value * (hex ? 16 : 10) + uint(digit);
-                else if (hex && c >= 'a' && c <= 'f')
-                    value = value * 16 + uint(c - 'a' + 10);
-                else
-                    break;
-            }
-            refers = refers || value == '&' || value == '%';
-        }
-    }
+    while (i < size && data[i] != quote)
+        ++i;
+    const QByteArray text = replacementText(data + valueStart, i - valueStart);
     // The first declaration of a name is the binding one.
-    if (!result.entities.contains(name))
-        result.entities.insert(name, refers ? EntityLimit : qMin(EntityLimit, i - valueStart));
+    if (parameter) {
+        if (!result.parameters.contains(name) && !result.externalParameters.contains(name))
+            result.parameters.insert(name, text);
+    } else if (!result.entities.contains(name)) {
+        result.entities.insert(name, text.isNull() ? EntityLimit : expansionCost(text, result));
+    }
 }
 
-// What the references after the document type declaration expand into, at most.
+// A reference to the parameter entity whose '%' is at `at`: its text is read as more of the
+// subset. Returns the index past the reference.
+qsizetype readParameterReference(const char *data, qsizetype size, qsizetype at,
+                                 ScanResult &result, int nesting, qsizetype &budget)
+{
+    qsizetype j = at + 1;
+    while (j < size && data[j] != ';' && !endsName(data[j]))
+        ++j;
+    if (j >= size || data[j] != ';')
+        return at + 1;
+    const QByteArray name(data + at + 1, j - at - 1);
+    const auto found = result.parameters.constFind(name);
+    if (found == result.parameters.cend()) {
+        // Qt reads no external entity; a name declared later is not expanded either, but
+        // the scan does not rely on that.
+        if (!result.externalParameters.contains(name))
+            result.unresolvedParameters = true;
+    } else if (found->isNull() || nesting >= MaximumParameterNesting
+               || found->size() > budget) {
+        result.unresolvedParameters = true;
+    } else {
+        budget -= found->size();
+        const QByteArray text = *found; // the table may grow while it is read
+        scanSubset(text.constData(), text.size(), result, nesting + 1, budget);
+    }
+    return j + 1;
+}
+
+// The markup declarations of an internal subset (or of a parameter entity's text): entity
+// declarations and parameter references, past comments, processing instructions and quotes.
+void scanSubset(const char *data, qsizetype size, ScanResult &result, int nesting,
+                qsizetype &budget)
+{
+    char quote = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char b = data[i];
+        if (quote) {
+            if (b == quote)
+                quote = 0;
+        } else if (b == '"' || b == '\'') {
+            quote = b;
+        } else if (b == '%') {
+            i = readParameterReference(data, size, i, result, nesting, budget) - 1;
+        } else if (b == '<') {
+            if (startsWith(data, size, i, "<!--"))
+                i = skipPast(data, size, i + 4, "-->") - 1;
+            else if (startsWith(data, size, i, "<?"))
+                i = skipPast(data, size, i + 2, "?>") - 1;
+            else if (startsWith(data, size, i, "<!ENTITY"))
+                readEntityDeclaration(data, size, i + 8, result);
+        }
+    }
+}
+
+// What the references after the document type declaration expand into, at most. Comments,
+// CDATA sections and processing instructions hold no references.
 qsizetype expansion(const QByteArray &bytes, const ScanResult &scan)
 {
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
-    // Entities declared through parameter entities are not in the table: any name may be one.
-    const qsizetype unknownCost = scan.parameterEntities ? EntityLimit : 0;
-    static const QByteArray predefined[] = {"lt", "gt", "amp", "quot", "apos"};
+    // Qt leaves a name declared nowhere it can see unexpanded (or refuses the document).
+    const qsizetype unknownCost = scan.unresolvedParameters ? EntityLimit : 1;
     qsizetype total = 0;
+    qsizetype nextTag = scan.subsetEnd;
     for (qsizetype i = scan.subsetEnd; i < size; ++i) {
         const char *amp = static_cast<const char *>(std::memchr(data + i, '&', size_t(size - i)));
         if (!amp)
             break;
-        i = amp - data + 1;
-        const char *semicolon = static_cast<const char *>(
-                std::memchr(data + i, ';', size_t(qMin<qsizetype>(size - i, 256))));
-        if (!semicolon)
+        i = amp - data;
+        // Markup before the reference that may hide it: skip comments and the like whole.
+        bool skipped = false;
+        while (nextTag < i) {
+            const char *lt = static_cast<const char *>(
+                    std::memchr(data + nextTag, '<', size_t(i - nextTag)));
+            if (!lt) {
+                nextTag = i;
+                break;
+            }
+            const qsizetype at = lt - data;
+            if (startsWith(data, size, at, "<!--"))
+                nextTag = skipPast(data, size, at + 4, "-->");
+            else if (startsWith(data, size, at, "<![CDATA["))
+                nextTag = skipPast(data, size, at + 9, "]]>");
+            else if (startsWith(data, size, at, "<?"))
+                nextTag = skipPast(data, size, at + 2, "?>");
+            else {
+                nextTag = at + 1;
+                continue;
+            }
+            if (nextTag > i) {
+                i = nextTag - 1;
+                skipped = true;
+            }
+        }
+        if (skipped)
             continue;
-        const QByteArray name(data + i, semicolon - data - i);
-        if (!name.startsWith('#')
-            && std::find(std::begin(predefined), std::end(predefined), name)
-                    == std::end(predefined))
-            total += scan.entities.value(name, unknownCost);
-        i = semicolon - data;
+        if (i + 1 < size && data[i + 1] == '#') {
+            ++total;
+            continue;
+        }
+        qsizetype j = i + 1;
+        const qsizetype limit = qMin(size, j + 256);
+        while (j < limit && data[j] != ';' && !endsName(data[j]))
+            ++j;
+        if (j >= limit || data[j] != ';')
+            continue; // not a reference; the reader refuses a bare '&'
+        const QByteArray name(data + i + 1, j - i - 1);
+        total += isPredefined(name) ? 1 : scan.entities.value(name, unknownCost);
+        i = j;
     }
     return total;
 }
@@ -138,6 +321,7 @@ ScanResult byteScan(const QByteArray &bytes)
     ScanResult result;
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
+    qsizetype budget = ParameterBudget;
     int depth = 0;
     qsizetype i = 0;
     while (i < size) {
@@ -180,6 +364,8 @@ ScanResult byteScan(const QByteArray &bytes)
                             i = skipPast(data, size, i + 2, "?>") - 1;
                         else if (startsWith(data, size, i, "<!ENTITY"))
                             readEntityDeclaration(data, size, i + 8, result);
+                    } else if (b == '%' && bracket > 0) {
+                        i = readParameterReference(data, size, i, result, 0, budget) - 1;
                     }
                 }
             }
@@ -311,8 +497,7 @@ Refusal scan(const QByteArray &bytes)
         const ScanResult result = byteScan(view);
         if (result.refusal != Refusal::None)
             return result.refusal;
-        if ((!result.entities.isEmpty() || result.parameterEntities)
-            && expansion(view, result) > expansionAllowance(bytes.size()))
+        if (result.declaresEntities && expansion(view, result) > expansionAllowance(bytes.size()))
             return Refusal::Expansion;
     }
     return Refusal::None;

@@ -26,4 +26,9 @@ bool SpecificItemVisitor::visitAtomEntry(Atom::Entry *)
     return false;
 }
 
+bool SpecificItemVisitor::visitJSONItem(JSON::Item *)
+{
+    return false;
+}
+
 } // namespace Orvelle

@@ -15,6 +15,9 @@ class Item;
 namespace Atom {
 class Entry;
 }
+namespace JSON {
+class Item;
+}
 
 /// Override the operations for the item types you handle; visit() is true when one did.
 class ORVELLE_EXPORT SpecificItemVisitor
@@ -25,6 +28,7 @@ public:
     virtual bool visitRSS2Item(Orvelle::RSS2::Item *item);
     virtual bool visitRDFItem(Orvelle::RDF::Item *item);
     virtual bool visitAtomEntry(Orvelle::Atom::Entry *entry);
+    virtual bool visitJSONItem(Orvelle::JSON::Item *item);
 };
 
 } // namespace Orvelle

@@ -32,29 +32,17 @@ QString resolveEntities(const QString &text)
     return EntityCodec::resolveEntities(text);
 }
 
-QString escapeSpecialCharacters(const QString &text)
+namespace {
+
+// Replaces each character that `replacement` maps to a text, in one pass, and trims. Chained
+// QString::replace calls give the same result only where no replacement text holds a character
+// a later replacement would touch, which holds for both tables below.
+template<typename Replacement>
+QString replaceEachTrimmed(const QString &text, Replacement replacement)
 {
-    // One pass, with the result of replacing &, ", <, > and ' in turn: no replacement text holds
-    // a character that a later replacement would touch. It runs on every plain title.
-    const auto entity = [](QChar c) -> QLatin1String {
-        switch (c.unicode()) {
-        case u'&':
-            return QLatin1String("&amp;");
-        case u'"':
-            return QLatin1String("&quot;");
-        case u'<':
-            return QLatin1String("&lt;");
-        case u'>':
-            return QLatin1String("&gt;");
-        case u'\'':
-            return QLatin1String("&apos;");
-        default:
-            return QLatin1String();
-        }
-    };
     qsizetype extra = 0;
     for (const QChar c : text)
-        extra += entity(c).size();
+        extra += replacement(c).size();
     if (extra == 0)
         return text.trimmed();
 
@@ -63,15 +51,44 @@ QString escapeSpecialCharacters(const QString &text)
     const QStringView view(text);
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < view.size(); ++i) {
-        const QLatin1String replacement = entity(view[i]);
-        if (replacement.isEmpty())
+        const QLatin1String with = replacement(view[i]);
+        if (with.isEmpty())
             continue;
         result.append(view.sliced(runStart, i - runStart));
-        result.append(replacement);
+        result.append(with);
         runStart = i + 1;
     }
     result.append(view.sliced(runStart));
     return result.trimmed();
+}
+
+// &, " and <, which both escapers below replace.
+QLatin1String markupEscape(QChar c)
+{
+    switch (c.unicode()) {
+    case u'&':
+        return QLatin1String("&amp;");
+    case u'"':
+        return QLatin1String("&quot;");
+    case u'<':
+        return QLatin1String("&lt;");
+    default:
+        return QLatin1String();
+    }
+}
+
+} // namespace
+
+QString escapeSpecialCharacters(const QString &text)
+{
+    // &, ", <, > and ' in turn; it runs on every plain title.
+    return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
+        if (c == u'>')
+            return QLatin1String("&gt;");
+        if (c == u'\'')
+            return QLatin1String("&apos;");
+        return markupEscape(c);
+    });
 }
 
 QString convertNewlines(const QString &text)
@@ -83,12 +100,10 @@ QString convertNewlines(const QString &text)
 
 QString plainTextToHtml(const QString &text)
 {
-    QString result = text;
-    result.replace(u'&', QLatin1String("&amp;"));
-    result.replace(u'"', QLatin1String("&quot;"));
-    result.replace(u'<', QLatin1String("&lt;"));
-    result.replace(u'\n', QLatin1String("<br/>"));
-    return result.trimmed();
+    // &, ", < and the newline in turn; it runs on every plain-text content.
+    return replaceEachTrimmed(text, [](QChar c) -> QLatin1String {
+        return c == u'\n' ? QLatin1String("<br/>") : markupEscape(c);
+    });
 }
 
 QString htmlToPlainText(const QString &html)

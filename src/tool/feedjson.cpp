@@ -44,6 +44,11 @@ public:
         name = u"atom"_s;
         return true;
     }
+    bool visitJSONDocument(JSON::Document *) override
+    {
+        name = u"json"_s;
+        return true;
+    }
 };
 
 QJsonValue text(const QString &value)

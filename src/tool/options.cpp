@@ -74,7 +74,7 @@ Options parseOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        u"Reads a web feed (RSS 0.90-2.0, RSS 1.0, Atom 0.3/1.0) and prints it.\n\n"
+        u"Reads a web feed (RSS 0.90-2.0, RSS 1.0, Atom 0.3/1.0, JSON Feed 1.0/1.1) and prints it.\n\n"
         "Exit status: 0 success, 2 usage error, 3 the source could not be read,\n"
         "4 the source is not a feed, 5 not modified (HTTP 304 to --if-none-match or\n"
         "--if-modified-since)."_s);
@@ -84,7 +84,7 @@ Options parseOptions(const QStringList &arguments)
         "document) or json."_s,
         u"dump|specific|json"_s);
     const QCommandLineOption preferOption(u"prefer"_s,
-        u"Format to try first when several could read the document."_s, u"rss2|atom|rdf"_s);
+        u"Format to try first when several could read the document."_s, u"rss2|atom|rdf|json"_s);
     const QCommandLineOption followOption(u"follow"_s,
         u"When SOURCE is a web page that links to a feed, load that feed "
         "(http and https only, once)."_s);
@@ -108,6 +108,9 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption listFeedsOption(u"list-feeds"_s,
         u"Print the feeds SOURCE offers, one per line: address, type and title, separated by "
         "tabs (SOURCE itself when it is a feed)."_s);
+    const QCommandLineOption recoverOption(u"recover"_s,
+        u"Read a document that is not well-formed XML, or not laid out as its format "
+        "expects, by repairing it (see the guide for what is repaired)."_s);
     const QCommandLineOption helpOption(
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
@@ -115,6 +118,7 @@ Options parseOptions(const QStringList &arguments)
         ifNoneMatchOption, ifModifiedSinceOption, userAgentOption, jobsOption, helpOption,
         versionOption });
     parser.addOption(listFeedsOption);
+    parser.addOption(recoverOption);
     parser.addPositionalArgument(u"SOURCE"_s,
         u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
         "are printed in the order given; a failed one is reported on stderr, and the exit "
@@ -155,20 +159,24 @@ Options parseOptions(const QStringList &arguments)
     }
     if (parser.isSet(preferOption)) {
         const QString prefer = parser.values(preferOption).constLast();
-        if (prefer != u"rss2"_s && prefer != u"atom"_s && prefer != u"rdf"_s)
-            return usageError(u"unknown feed format '%1' (use rss2, atom or rdf)"_s.arg(prefer));
+        if (prefer != u"rss2"_s && prefer != u"atom"_s && prefer != u"rdf"_s
+            && prefer != u"json"_s)
+            return usageError(
+                u"unknown feed format '%1' (use rss2, atom, rdf or json)"_s.arg(prefer));
         options.prefer = prefer;
     }
     options.follow = parser.isSet(followOption);
     options.listFeeds = parser.isSet(listFeedsOption);
     if (options.listFeeds) {
         // These choose how a feed is read and printed; a list of feeds has no such choice.
-        for (const QCommandLineOption *other : { &formatOption, &preferOption, &followOption }) {
+        for (const QCommandLineOption *other :
+            { &formatOption, &preferOption, &followOption, &recoverOption }) {
             if (parser.isSet(*other))
                 return usageError(u"--list-feeds cannot be combined with --%1"_s.arg(
                     other->names().constFirst()));
         }
     }
+    options.recover = parser.isSet(recoverOption);
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();
         bool ok = false;

@@ -25,6 +25,7 @@ struct Options
     OutputFormat format = OutputFormat::Dump;
     QString prefer; // null: no preferred format
     bool follow = false;
+    bool recover = false; // read documents that are not well-formed by repairing them
     int timeoutMsecs = 0; // 0: the retriever's default
     qint64 maximumSize = 0; // 0: the retriever's default
     QByteArray ifNoneMatch; // validators of an earlier fetch, for http(s)

@@ -14,6 +14,7 @@
 #include "stdinretriever.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -127,9 +128,9 @@ QString parseProblem(ErrorCode error, bool empty)
         return u"the document is empty"_s;
     switch (error) {
     case NotWellFormedXml:
-        return u"not well-formed XML"_s;
+        return u"not well-formed XML, nor JSON"_s;
     case NoParserAccepted:
-        return u"XML, but in no known feed format"_s;
+        return u"XML or JSON, but in no known feed format"_s;
     case InvalidDocument:
         return u"a feed document that lacks its required parts"_s;
     default:
@@ -240,12 +241,17 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
 
     // The loader parses without preference; a preferred format means parsing the same
     // bytes again, which gives the same outcome whenever that format does not accept them.
-    if (!m_options.prefer.isNull() && m_capture.retrieved) {
-        feed = parse(DocumentSource(applyTransportCharset(m_capture.data, m_fetchInfo.charset()),
-                         m_fetchInfo.finalUrl().url()),
-            m_options.prefer);
+    // So does recovery, which the loader does not do.
+    m_repairs.clear();
+    if ((!m_options.prefer.isNull() || m_options.recover) && m_capture.retrieved) {
+        const DocumentSource source(applyTransportCharset(m_capture.data, m_fetchInfo.charset()),
+            m_fetchInfo.finalUrl().url(),
+            m_options.recover ? DocumentSource::Recover : DocumentSource::NoOptions);
+        feed = parse(source, m_options.prefer);
         ParserCollection<Feed> *collection = parserCollection();
         error = feed ? Success : (collection ? collection->lastError() : NoParserAccepted);
+        if (feed)
+            m_repairs = source.repairs();
     }
 
     if (feed) {
@@ -257,6 +263,9 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     QString message = u"%1 is not a feed: %2 (error %3, %4)"_s.arg(m_name,
         parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
         QString::number(int(error)), errorName(error));
+    if (error == NotWellFormedXml && !m_capture.data.isEmpty())
+        message += m_options.recover ? u"; --recover could not repair it"_s
+                                     : u"; --recover may read it"_s;
     if (!discovered.isEmpty()) {
         const QString target = discovered.toDisplayString(QUrl::RemovePassword);
         if (m_options.follow && !m_followed && isHttp(discovered)) {
@@ -291,6 +300,14 @@ void ToolRun::print(const FeedPtr &feed)
     }
     case OutputFormat::Json: {
         QJsonObject object = feedToJson(feed);
+        if (!m_repairs.isEmpty()) {
+            QJsonArray repairs;
+            for (const Repair &repair : std::as_const(m_repairs))
+                repairs.append(QJsonObject {{u"kind"_s, repair.name()}, {u"line"_s, repair.line},
+                    {u"count"_s, repair.count}});
+            object.insert(u"recovered"_s, true);
+            object.insert(u"repairs"_s, repairs);
+        }
         if (isHttp(m_url))
             object.insert(u"http"_s, fetchInfoToJson(m_fetchInfo));
         if (m_options.jsonLines)
@@ -299,6 +316,19 @@ void ToolRun::print(const FeedPtr &feed)
             text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
         break;
     }
+    }
+    if (!m_repairs.isEmpty() && m_options.format != OutputFormat::Json) {
+        QStringList kinds;
+        for (const Repair &repair : std::as_const(m_repairs))
+            kinds.append(u"%1 (line %2, %3\u00d7)"_s.arg(repair.name()).arg(repair.line).arg(
+                repair.count));
+        const QByteArray note = "orvelle: "
+            + u"%1 was repaired to be read: %2"_s.arg(m_name, kinds.join(u", "_s)).toLocal8Bit()
+            + '\n';
+        if (m_result)
+            m_result->message += note; // printed in order with the output
+        else
+            std::fputs(note.constData(), stderr);
     }
     succeed(text.toUtf8());
 }

@@ -2,6 +2,7 @@
 #define ORVELLE_TOOL_TOOLRUN_H
 
 #include <Orvelle/core/parse.h>
+#include <Orvelle/core/repair.h>
 #include "capturingretriever.h"
 #include "options.h"
 
@@ -68,6 +69,7 @@ private:
     QString m_name; // how messages name it
     bool m_followed = false;
     FetchInfo m_fetchInfo; // of the load being reported
+    Repairs m_repairs; // what --recover changed in the document printed
 };
 
 } // namespace Orvelle::Tool

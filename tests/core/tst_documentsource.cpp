@@ -1,4 +1,8 @@
 #include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/item.h>
+#include "support/fixtures.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -24,6 +28,9 @@ private slots:
     void depthBound();
     void wideEncodings_data();
     void wideEncodings();
+    void htmlEntitiesWithExternalDtd();
+    void undeclaredEntitiesWithoutExternalDtd_data();
+    void undeclaredEntitiesWithoutExternalDtd();
 };
 
 void tst_DocumentSource::defaultConstructed()
@@ -198,6 +205,37 @@ void tst_DocumentSource::wideEncodings()
     QCOMPARE(!dom.isNull(), accepted);
     if (accepted)
         QCOMPARE(dom.documentElement().text(), u"\u00e9"_s);
+}
+
+void tst_DocumentSource::htmlEntitiesWithExternalDtd()
+{
+    const QByteArray bytes = TestSupport::readTestData(u"rss-0.91-html-entities.xml"_s);
+    QVERIFY(!bytes.isNull());
+    const Orvelle::FeedPtr feed = Orvelle::parse(DocumentSource(bytes, QString()));
+    QVERIFY(feed);
+    QCOMPARE(feed->title(), u"Gr\u00fc\u00dfe"_s);
+    QCOMPARE(feed->description(), u"Und tsch\u00fcss."_s);
+    const QList<Orvelle::ItemPtr> items = feed->items();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->title(), u"Caf\u00e9\u00a0&amp;\u00a0Bar"_s);
+    // A name the HTML table lacks stays unexpanded.
+    QCOMPARE(items.first()->description(), u"Tsch\u00fcss,  is dropped"_s);
+}
+
+void tst_DocumentSource::undeclaredEntitiesWithoutExternalDtd_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no-doctype") << QByteArray("<rss><channel><title>tsch&uuml;ss</title></channel></rss>");
+    QTest::newRow("internal-subset-only")
+        << QByteArray("<!DOCTYPE rss [<!ENTITY co 'C'>]>"
+                      "<rss><channel><title>tsch&uuml;ss</title></channel></rss>");
+}
+
+void tst_DocumentSource::undeclaredEntitiesWithoutExternalDtd()
+{
+    QFETCH(QByteArray, bytes);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"uuml"_s));
+    QVERIFY(DocumentSource(bytes, QString()).asDomDocument().isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentSource)

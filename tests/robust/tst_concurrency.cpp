@@ -158,6 +158,10 @@ void tst_Concurrency::initTestCase()
         QVERIFY2(!path.isEmpty(), dir);
         addFiles(m_inputs, path, QDir(path).entryList({ u"*.xml"_s }, QDir::Files, QDir::Name));
     }
+    const QString json = QFINDTESTDATA("../json/data");
+    QVERIFY(!json.isEmpty());
+    addFiles(m_inputs, json, QDir(json).entryList({ u"*.json"_s }, QDir::Files, QDir::Name));
+    m_inputs.append({ u"json-no-parser"_s, R"({"version": "2"})" });
     m_inputs.append({ u"not-xml"_s, "no <xml" });
     m_inputs.append({ u"empty"_s, QByteArray() });
     m_inputs.append({ u"no-parser"_s, "<html xmlns='http://www.w3.org/1999/xhtml'/>" });

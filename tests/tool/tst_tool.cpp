@@ -171,6 +171,7 @@ private slots:
     void standardInput();
     void preferredFormat_data();
     void preferredFormat();
+    void preferJson();
     void severalSources_data();
     void severalSources();
     void helpAndVersion();
@@ -231,6 +232,11 @@ void tst_Tool::initTestCase()
     junk.close();
 
     QVERIFY(dir.mkdir(u"a-directory"_s));
+
+    QFile notAFeed(dir.filePath(u"not-a-feed.json"_s));
+    QVERIFY(notAFeed.open(QIODevice::WriteOnly));
+    notAFeed.write(R"({"version": "1.1", "items": []})");
+    notAFeed.close();
 
     m_server.route("/feed.xml", { 200, "application/rss+xml", readTestData(u"rss2.xml"_s), false });
     m_server.route(
@@ -321,7 +327,7 @@ void tst_Tool::outputs_data()
         const char *format;
         const char *title;
     } feeds[] = { { "rss2.xml", "rss2", "Harbour Notes" }, { "atom.xml", "atom", "Lighthouse Log" },
-        { "rdf.xml", "rdf", "Ferry Timetable" } };
+        { "rdf.xml", "rdf", "Ferry Timetable" }, { "feed.json", "json", "Buoy Readings" } };
     for (const auto &feed : feeds) {
         for (const char *output : { "dump", "specific", "json" }) {
             QTest::addRow("%s-%s", feed.format, output)
@@ -368,6 +374,7 @@ void tst_Tool::jsonShape_data()
     QTest::newRow("rss2") << u"rss2.xml"_s;
     QTest::newRow("atom") << u"atom.xml"_s;
     QTest::newRow("rdf") << u"rdf.xml"_s;
+    QTest::newRow("json") << u"feed.json"_s;
 }
 
 // Every object carries exactly its keys, and each value has the right JSON type.
@@ -553,6 +560,21 @@ void tst_Tool::preferredFormat()
     }
 }
 
+// JSON documents are read whatever the preference; XML ones are not taken by the JSON parser.
+void tst_Tool::preferJson()
+{
+    for (const auto &[fixture, format] : { std::pair { "feed.json", "json" }, { "rss2.xml", "rss2" } }) {
+        const Run result = run({ u"--prefer"_s, u"json"_s, u"--format"_s, u"json"_s,
+            data(QString::fromLatin1(fixture)) });
+        QCOMPARE(result.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(result.out).object()[u"format"_s].toString(),
+            QString::fromLatin1(format));
+    }
+    const Run result = run({ u"--prefer"_s, u"rss2"_s, data(u"feed.json"_s) });
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.contains("title: #Buoy Readings#"));
+}
+
 void tst_Tool::severalSources_data()
 {
     QTest::addColumn<QString>("jobs");
@@ -702,6 +724,8 @@ void tst_Tool::loadErrors_data()
                                  << QStringList { u"not well-formed"_s, u"NotWellFormedXml"_s };
     QTest::newRow("xml-not-a-feed") << QStringList { QFINDTESTDATA("data/xhtml-page.xml") } << 4
                                     << QStringList { u"NoParserAccepted"_s, u"error 7"_s };
+    QTest::newRow("json-not-a-feed") << QStringList { temp.filePath(u"not-a-feed.json"_s) } << 4
+                                     << QStringList { u"JSON"_s, u"NoParserAccepted"_s };
     QTest::newRow("invalid-feed") << QStringList { QFINDTESTDATA("data/rss-without-channel.xml") }
                                   << 4 << QStringList { u"InvalidDocument"_s, u"error 8"_s };
     // A local page's link is a file: address, which --follow never loads.

@@ -1,0 +1,138 @@
+#include <Orvelle/json/document.h>
+
+#include <Orvelle/core/documentvisitor.h>
+#include "json/jsontools_p.h"
+#include "core/dump_p.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::JSON {
+
+Document::Document() = default;
+
+Document::Document(const QJsonObject &object) : Object(object) { }
+
+Document::Document(const Document &other) = default;
+Document &Document::operator=(const Document &other) = default;
+Document::~Document() = default;
+
+QString Document::version() const
+{
+    return stringMember("version"_L1);
+}
+
+QString Document::title() const
+{
+    return stringMember("title"_L1);
+}
+
+QString Document::homePageUrl() const
+{
+    return stringMember("home_page_url"_L1);
+}
+
+QString Document::feedUrl() const
+{
+    return stringMember("feed_url"_L1);
+}
+
+QString Document::description() const
+{
+    return stringMember("description"_L1);
+}
+
+QString Document::userComment() const
+{
+    return stringMember("user_comment"_L1);
+}
+
+QString Document::nextUrl() const
+{
+    return stringMember("next_url"_L1);
+}
+
+QString Document::icon() const
+{
+    return stringMember("icon"_L1);
+}
+
+QString Document::favicon() const
+{
+    return stringMember("favicon"_L1);
+}
+
+Author Document::author() const
+{
+    const QJsonValue value = member("author"_L1);
+    return value.isObject() ? Author(value.toObject()) : Author();
+}
+
+QList<Author> Document::authors() const
+{
+    return objectsIn<Author>(member("authors"_L1));
+}
+
+QString Document::language() const
+{
+    return stringMember("language"_L1);
+}
+
+bool Document::expired() const
+{
+    return member("expired"_L1).toBool(false);
+}
+
+QList<Hub> Document::hubs() const
+{
+    return objectsIn<Hub>(member("hubs"_L1));
+}
+
+QList<Item> Document::items() const
+{
+    return objectsIn<Item>(member("items"_L1));
+}
+
+bool Document::accept(DocumentVisitor *visitor)
+{
+    return visitor->visitJSONDocument(this);
+}
+
+bool Document::isValid() const
+{
+    const QJsonObject members = object();
+    return !isNull() && members.value("title"_L1).isString()
+        && members.value("items"_L1).isArray();
+}
+
+QString Document::debugInfo() const
+{
+    QString info = Dump::header("Document"_L1);
+    Dump::line(info, "version"_L1, version());
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "home_page_url"_L1, homePageUrl());
+    Dump::line(info, "feed_url"_L1, feedUrl());
+    Dump::line(info, "description"_L1, description());
+    Dump::line(info, "user_comment"_L1, userComment());
+    Dump::line(info, "next_url"_L1, nextUrl());
+    Dump::line(info, "icon"_L1, icon());
+    Dump::line(info, "favicon"_L1, favicon());
+    Dump::line(info, "language"_L1, language());
+    if (expired())
+        Dump::line(info, "expired"_L1, u"true"_s);
+    const Author author = this->author();
+    if (!author.isNull())
+        info += author.debugInfo();
+    const QList<Author> authors = this->authors();
+    for (const Author &each : authors)
+        info += each.debugInfo();
+    const QList<Hub> hubs = this->hubs();
+    for (const Hub &hub : hubs)
+        info += hub.debugInfo();
+    const QList<Item> items = this->items();
+    for (const Item &item : items)
+        info += item.debugInfo();
+    info += Dump::trailer("Document"_L1);
+    return info;
+}
+
+} // namespace Orvelle::JSON

@@ -1,0 +1,152 @@
+#include <Orvelle/json/item.h>
+
+#include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/core/tools.h>
+#include "json/jsontools_p.h"
+#include "core/dump_p.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::JSON {
+
+Item::Item() = default;
+
+Item::Item(const QJsonObject &object) : Object(object) { }
+
+Item::Item(const Item &other) = default;
+Item &Item::operator=(const Item &other) = default;
+Item::~Item() = default;
+
+QString Item::id() const
+{
+    const QJsonValue value = member("id"_L1);
+    if (value.isString())
+        return value.toString();
+    // Some feeds write numeric ids; the format says to read them as text.
+    if (value.isDouble())
+        return numberText(value);
+    return QString();
+}
+
+QString Item::url() const
+{
+    return stringMember("url"_L1);
+}
+
+QString Item::externalUrl() const
+{
+    return stringMember("external_url"_L1);
+}
+
+QString Item::title() const
+{
+    return stringMember("title"_L1);
+}
+
+QString Item::contentHtml() const
+{
+    return stringMember("content_html"_L1);
+}
+
+QString Item::contentText() const
+{
+    return stringMember("content_text"_L1);
+}
+
+QString Item::summary() const
+{
+    return stringMember("summary"_L1);
+}
+
+QString Item::image() const
+{
+    return stringMember("image"_L1);
+}
+
+QString Item::bannerImage() const
+{
+    return stringMember("banner_image"_L1);
+}
+
+uint Item::datePublished() const
+{
+    return parseDate(stringMember("date_published"_L1), ISODate);
+}
+
+uint Item::dateModified() const
+{
+    return parseDate(stringMember("date_modified"_L1), ISODate);
+}
+
+Author Item::author() const
+{
+    const QJsonValue value = member("author"_L1);
+    return value.isObject() ? Author(value.toObject()) : Author();
+}
+
+QList<Author> Item::authors() const
+{
+    return objectsIn<Author>(member("authors"_L1));
+}
+
+QStringList Item::tags() const
+{
+    const QJsonValue value = member("tags"_L1);
+    QStringList tags;
+    if (!value.isArray())
+        return tags;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &tag : array) {
+        if (tag.isString())
+            tags.append(tag.toString());
+    }
+    return tags;
+}
+
+QString Item::language() const
+{
+    return stringMember("language"_L1);
+}
+
+QList<Attachment> Item::attachments() const
+{
+    return objectsIn<Attachment>(member("attachments"_L1));
+}
+
+bool Item::accept(SpecificItemVisitor *visitor)
+{
+    return visitor->visitJSONItem(this);
+}
+
+QString Item::debugInfo() const
+{
+    QString info = Dump::header("Item"_L1);
+    Dump::line(info, "id"_L1, id());
+    Dump::line(info, "url"_L1, url());
+    Dump::line(info, "external_url"_L1, externalUrl());
+    Dump::line(info, "title"_L1, title());
+    Dump::line(info, "content_html"_L1, contentHtml());
+    Dump::line(info, "content_text"_L1, contentText());
+    Dump::line(info, "summary"_L1, summary());
+    Dump::line(info, "image"_L1, image());
+    Dump::line(info, "banner_image"_L1, bannerImage());
+    Dump::line(info, "date_published"_L1, dateTimeToString(datePublished()));
+    Dump::line(info, "date_modified"_L1, dateTimeToString(dateModified()));
+    Dump::line(info, "language"_L1, language());
+    const QStringList tags = this->tags();
+    for (const QString &tag : tags)
+        Dump::line(info, "tag"_L1, tag);
+    const Author author = this->author();
+    if (!author.isNull())
+        info += author.debugInfo();
+    const QList<Author> authors = this->authors();
+    for (const Author &each : authors)
+        info += each.debugInfo();
+    const QList<Attachment> attachments = this->attachments();
+    for (const Attachment &attachment : attachments)
+        info += attachment.debugInfo();
+    info += Dump::trailer("Item"_L1);
+    return info;
+}
+
+} // namespace Orvelle::JSON

@@ -1,0 +1,46 @@
+#include "mapper/enclosurejsonimpl_p.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Orvelle {
+
+EnclosureJSONImpl::EnclosureJSONImpl(const JSON::Attachment &attachment)
+    : m_attachment(attachment)
+{
+}
+
+bool EnclosureJSONImpl::isNull() const
+{
+    return m_attachment.isNull();
+}
+
+QString EnclosureJSONImpl::url() const
+{
+    return m_attachment.url();
+}
+
+QString EnclosureJSONImpl::title() const
+{
+    return m_attachment.title();
+}
+
+QString EnclosureJSONImpl::type() const
+{
+    return m_attachment.mimeType();
+}
+
+int EnclosureJSONImpl::length() const
+{
+    const qint64 size = m_attachment.sizeInBytes();
+    // A size beyond int would turn negative; treat it as not given, as for the other formats.
+    return size <= std::numeric_limits<int>::max() ? int(size) : 0;
+}
+
+uint EnclosureJSONImpl::duration() const
+{
+    const double seconds = std::round(m_attachment.durationInSeconds());
+    return seconds <= double(std::numeric_limits<uint>::max()) ? uint(seconds) : 0;
+}
+
+} // namespace Orvelle

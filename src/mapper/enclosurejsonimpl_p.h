@@ -1,0 +1,27 @@
+#ifndef ORVELLE_MAPPER_ENCLOSUREJSONIMPL_P_H
+#define ORVELLE_MAPPER_ENCLOSUREJSONIMPL_P_H
+
+#include <Orvelle/json/attachment.h>
+#include <Orvelle/model/enclosure.h>
+
+namespace Orvelle {
+
+class EnclosureJSONImpl : public Enclosure
+{
+public:
+    explicit EnclosureJSONImpl(const JSON::Attachment &attachment);
+
+    bool isNull() const override;
+    QString url() const override;
+    QString title() const override;
+    QString type() const override;
+    int length() const override;
+    uint duration() const override;
+
+private:
+    JSON::Attachment m_attachment;
+};
+
+} // namespace Orvelle
+
+#endif
