@@ -24,6 +24,7 @@
 #include "mapper/enclosurejsonimpl_p.h"
 #include "mapper/itemtools_p.h"
 #include "mapper/jsonmapping_p.h"
+#include "json/jsontools_p.h"
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/enclosure.h>
 
@@ -173,8 +174,8 @@ QMultiMap<QString, QDomElement> ItemJSONImpl::additionalProperties() const
         return keys;
     }();
     const QJsonObject members = m_item.object();
-    const QJsonValue url = members.value("url"_L1);
-    const bool urlIsLink = url.isString() && url != QJsonValue(QString());
+    // Testing the text itself: comparing with a QJsonValue costs a container of its own.
+    const bool urlIsLink = !JSON::stringMember(members, "url"_L1).isEmpty();
     return JSONMapping::propertiesOf(members, urlIsLink ? handledBesideUrl : handled);
 }
 

@@ -27,24 +27,25 @@ PersonPtr personOf(const QJsonObject &author)
         JSON::stringMember(author, "url"_L1), QString());
 }
 
-QLatin1String typeName(const QJsonValue &value)
+// Literals: the element names then cost no conversion per property.
+QString typeName(const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
-        return "boolean"_L1;
+        return u"boolean"_s;
     case QJsonValue::Double:
-        return "number"_L1;
+        return u"number"_s;
     case QJsonValue::String:
-        return "string"_L1;
+        return u"string"_s;
     case QJsonValue::Array:
-        return "array"_L1;
+        return u"array"_s;
     case QJsonValue::Object:
-        return "object"_L1;
+        return u"object"_s;
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         break;
     }
-    return "null"_L1;
+    return u"null"_s;
 }
 
 QString valueText(const QJsonValue &value)
