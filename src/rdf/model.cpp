@@ -70,6 +70,7 @@ bool Model::ModelPrivate::AddToHashesVisitor::visitProperty(PropertyPtr property
 {
     p->insertResource(property);
     p->properties.insert(property->uri(), property);
+    ++p->propertyEntries;
     return true;
 }
 
@@ -165,6 +166,11 @@ ResourcePtr Model::createResource(const QString &uri)
 PropertyPtr Model::createProperty(const QString &uri)
 {
     return createNamedNode(*this, *d, d->properties, uri);
+}
+
+quint64 Model::propertyEntries() const
+{
+    return d->propertyEntries;
 }
 
 SequencePtr Model::createSequence(const QString &uri)

@@ -41,6 +41,9 @@ public:
     virtual ResourcePtr createResource(const QString &uri = QString());
     /// As createResource; a new property adopts the id of a resource with the same URI.
     virtual PropertyPtr createProperty(const QString &uri);
+    /// Changes whenever a property node entering the model may take the place of one known by
+    /// its URI: until then createProperty gives the same node for the same URI.
+    quint64 propertyEntries() const;
     /// As createProperty, for sequences.
     virtual SequencePtr createSequence(const QString &uri = QString());
     /// Always a new literal, even for a text already in the model.

@@ -155,6 +155,8 @@ public:
     std::unique_ptr<AddToHashesVisitor> visitor;
     // Counts nodes entries overwritten by a node with the same id; see SubjectEntry.
     quint64 nodeReplacements = 0;
+    // Counts properties entered from outside, which may take the place of one known by its URI.
+    quint64 propertyEntries = 0;
 };
 
 } // namespace Orvelle::RDF

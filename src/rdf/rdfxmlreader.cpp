@@ -18,6 +18,54 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::RDF {
 
+// The predicates of one read by their elements' names. A feed repeats the same few property
+// elements in every item, in the same order, so the entry after the last hit is tried first;
+// naming a predicate otherwise costs a concatenated URI and a hash lookup per element.
+class PredicateCache
+{
+public:
+    PropertyPtr predicate(Model &model, const QDomElement &element)
+    {
+        const QString local = element.localName();
+        const QString ns = element.namespaceURI();
+        if (m_stamp != model.propertyEntries()) {
+            m_entries.clear();
+            m_next = 0;
+        }
+        const size_t n = m_entries.size();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = (m_next + i) % n;
+            const Entry &entry = m_entries[at];
+            if (entry.local == local && entry.ns == ns) {
+                m_next = at + 1;
+                return entry.property;
+            }
+        }
+        const QString uri = ns + local;
+        const PropertyPtr property = model.createProperty(uri);
+        // A null URI gives a new property every time; the stamp is read after creating,
+        // which enters nothing from outside.
+        m_stamp = model.propertyEntries();
+        if (!uri.isNull() && n < MaxEntries) {
+            m_entries.push_back({ns, local, property});
+            m_next = n + 1;
+        }
+        return property;
+    }
+
+private:
+    struct Entry
+    {
+        QString ns;
+        QString local;
+        PropertyPtr property;
+    };
+    static constexpr size_t MaxEntries = 64;
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+    quint64 m_stamp = 0;
+};
+
 namespace {
 
 QString elementUri(const QDomElement &element)
@@ -68,15 +116,23 @@ struct Frame
 Model RdfXmlReader::readModel(const QDomDocument &document) const
 {
     Model model;
+    PredicateCache predicates;
     for (QDomNode child = document.documentElement().firstChild(); !child.isNull();
          child = child.nextSibling()) {
         if (child.isElement())
-            readResource(model, child.toElement());
+            readResource(model, child.toElement(), predicates);
     }
     return model;
 }
 
 ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element) const
+{
+    PredicateCache predicates;
+    return readResource(model, element, predicates);
+}
+
+ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element,
+                                       PredicateCache &predicates) const
 {
     const RDFVocab *rdf = RDFVocab::self();
     std::vector<Frame> stack;
@@ -119,7 +175,7 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
         }
 
         const QDomElement property = top.child;
-        const PropertyPtr predicate = model.createProperty(elementUri(property));
+        const PropertyPtr predicate = predicates.predicate(model, property);
         if (property.hasAttribute(u"resource"_s)) {
             const QString uri = trimmedXmlSpace(property.attribute(u"resource"_s));
             attach(top, predicate, model.createResource(uri));

@@ -11,6 +11,7 @@ class QDomElement;
 namespace Orvelle::RDF {
 
 class Model;
+class PredicateCache;
 class Resource;
 using ResourcePtr = QSharedPointer<Resource>;
 
@@ -24,6 +25,10 @@ public:
     /// The node that element describes, with its statements added to model. Iterative, so
     /// nesting depth is bounded by memory, not by the stack.
     ResourcePtr readResource(Model &model, const QDomElement &element) const;
+
+private:
+    ResourcePtr readResource(Model &model, const QDomElement &element,
+                             PredicateCache &predicates) const;
 };
 
 } // namespace Orvelle::RDF
