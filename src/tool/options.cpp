@@ -114,11 +114,9 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption helpOption(
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
-    parser.addOptions({ formatOption, preferOption, followOption, timeoutOption, maxSizeOption,
-        ifNoneMatchOption, ifModifiedSinceOption, userAgentOption, jobsOption, helpOption,
-        versionOption });
-    parser.addOption(listFeedsOption);
-    parser.addOption(recoverOption);
+    parser.addOptions({ formatOption, preferOption, followOption, listFeedsOption, recoverOption,
+        timeoutOption, maxSizeOption, ifNoneMatchOption, ifModifiedSinceOption, userAgentOption,
+        jobsOption, helpOption, versionOption });
     parser.addPositionalArgument(u"SOURCE"_s,
         u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
         "are printed in the order given; a failed one is reported on stderr, and the exit "
