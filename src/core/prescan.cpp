@@ -1,5 +1,7 @@
 #include "core/prescan_p.h"
 
+#include "core/xmldeclaration_p.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -407,30 +409,6 @@ ScanResult byteScan(const QByteArray &bytes)
     return result;
 }
 
-// The encoding named in the XML declaration, lower-cased; empty when there is none.
-QByteArray declaredEncoding(const QByteArray &bytes)
-{
-    qsizetype start = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    if (!startsWith(bytes.constData(), bytes.size(), start, "<?xml"))
-        return QByteArray();
-    const qsizetype end = bytes.indexOf("?>", start);
-    if (end < 0)
-        return QByteArray();
-    const QByteArray declaration = bytes.sliced(start, end - start);
-    qsizetype at = declaration.indexOf("encoding");
-    if (at < 0)
-        return QByteArray();
-    at = declaration.indexOf('=', at);
-    while (at >= 0 && ++at < declaration.size() && declaration[at] == ' ') { }
-    if (at < 0 || at >= declaration.size())
-        return QByteArray();
-    const char quote = declaration[at];
-    const qsizetype close = declaration.indexOf(quote, at + 1);
-    if ((quote != '"' && quote != '\'') || close < 0)
-        return QByteArray();
-    return declaration.sliced(at + 1, close - at - 1).toLower();
-}
-
 // Encodings in which every byte below 0x80 stands for its ASCII character, so that the byte
 // scan sees what Qt's reader sees. Others (EBCDIC, UTF-7, ISO-2022, ...) spell '<' differently.
 bool isAsciiCompatible(const QByteArray &name)
@@ -462,7 +440,7 @@ QByteArray decodedView(const QByteArray &bytes,
         QStringDecoder decoder(*detected);
         return QString(decoder.decode(bytes)).toUtf8();
     }
-    const QByteArray name = declaredEncoding(bytes);
+    const QByteArray name = xmlDeclaredEncoding(bytes);
     if (isAsciiCompatible(name))
         return QByteArray();
     QStringDecoder decoder(name.constData());

@@ -2,6 +2,7 @@
 
 #include <Orvelle/core/constants.h>
 #include "core/entitycodec_p.h"
+#include "core/xmldeclaration_p.h"
 
 #include <QByteArrayMatcher>
 #include <QDomDocument>
@@ -261,30 +262,6 @@ QString filterDecoded(const QString &text, Recorder &recorder)
     return out;
 }
 
-// The encoding an XML declaration in the first kilobyte names, lower-cased.
-QByteArray declaredEncoding(const QByteArray &bytes)
-{
-    const qsizetype start = bytes.indexOf("<?xml");
-    if (start < 0 || start > 1024)
-        return QByteArray();
-    const qsizetype end = bytes.indexOf("?>", start);
-    if (end < 0)
-        return QByteArray();
-    const QByteArray declaration = bytes.sliced(start, end - start);
-    qsizetype at = declaration.indexOf("encoding");
-    if (at < 0)
-        return QByteArray();
-    at += 8;
-    while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '='))
-        ++at;
-    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
-        return QByteArray();
-    const qsizetype close = declaration.indexOf(declaration[at], at + 1);
-    if (close < 0)
-        return QByteArray();
-    return declaration.sliced(at + 1, close - at - 1).trimmed().toLower();
-}
-
 QString decode(const QByteArray &bytes, Recorder &recorder)
 {
     const std::optional<QStringConverter::Encoding> detected
@@ -294,7 +271,8 @@ QString decode(const QByteArray &bytes, Recorder &recorder)
         return filterDecoded(decoder.decode(bytes), recorder);
     }
     const qsizetype from = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    const QByteArray name = declaredEncoding(bytes);
+    // Text before the declaration is dropped later: look for it in the first kilobyte.
+    const QByteArray name = xmlDeclaredEncoding(bytes, 1024);
     if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii"
         || name == "ascii")
         return decodeUtf8(bytes, from, recorder);

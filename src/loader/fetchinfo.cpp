@@ -1,6 +1,7 @@
 #include <Orvelle/loader/fetchinfo.h>
 
-#include <QRegularExpression>
+#include "core/xmldeclaration_p.h"
+
 #include <QStringDecoder>
 
 namespace Orvelle {
@@ -87,13 +88,7 @@ static bool declaresEncoding(const QByteArray &document)
     // four bytes) is left to the parser as well.
     if (document.size() >= 2 && (document.at(0) == '\0' || document.at(1) == '\0'))
         return true;
-    if (!document.startsWith("<?xml"))
-        return false;
-    const qsizetype end = document.indexOf("?>");
-    if (end < 0)
-        return false;
-    static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*="));
-    return encoding.match(QString::fromLatin1(document.left(end))).hasMatch();
+    return !xmlDeclaredEncoding(document).isEmpty();
 }
 
 static bool looksLikeXml(const QByteArray &document)
