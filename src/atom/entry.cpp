@@ -122,16 +122,12 @@ QString Entry::debugInfo() const
     Dump::line(info, "title"_L1, title(), Dump::OmitEmpty);
     Dump::line(info, "summary"_L1, summary(), Dump::OmitEmpty);
     Dump::line(info, "id"_L1, id(), Dump::OmitEmpty);
-    const Content content = this->content();
-    if (!content.isNull())
-        info += content.debugInfo();
+    Dump::value(info, content());
     Dump::line(info, "rights"_L1, rights(), Dump::OmitEmpty);
     Dump::line(info, "updated"_L1, dateTimeToString(updated()), Dump::OmitEmpty);
     Dump::line(info, "published"_L1, dateTimeToString(published()), Dump::OmitEmpty);
     appendRelationsDebugInfo(info, *this);
-    const Source source = this->source();
-    if (!source.isNull())
-        info += source.debugInfo();
+    Dump::value(info, source());
     info += Dump::trailer("Entry"_L1);
     return info;
 }

@@ -126,9 +126,7 @@ QString FeedDocument::debugInfo() const
 {
     QString info = Dump::header("FeedDocument"_L1);
     appendMetadataDebugInfo(info, *this);
-    const QList<Entry> entries = this->entries();
-    for (const Entry &entry : entries)
-        info += entry.debugInfo();
+    Dump::values(info, entries());
     info += Dump::trailer("FeedDocument"_L1);
     return info;
 }

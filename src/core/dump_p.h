@@ -25,6 +25,22 @@ inline void line(QString &out, QLatin1String label, const QString &value, Omit o
     out += QLatin1String("#\n");
 }
 
+// The dump of a value, unless it is null.
+template<typename Value>
+void value(QString &out, const Value &value)
+{
+    if (!value.isNull())
+        out += value.debugInfo();
+}
+
+// The dumps of a list of values (not pointers), one after another.
+template<typename List>
+void values(QString &out, const List &list)
+{
+    for (const auto &value : list)
+        out += value.debugInfo();
+}
+
 // A format object's frames: "### Item: ###################\n" and "### Item end ################\n".
 // The Atom entry document's rules are one '#' shorter.
 inline QString header(QLatin1String className, int rule = 19)

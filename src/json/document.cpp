@@ -119,18 +119,10 @@ QString Document::debugInfo() const
     Dump::line(info, "language"_L1, language());
     if (expired())
         Dump::line(info, "expired"_L1, u"true"_s);
-    const Author author = this->author();
-    if (!author.isNull())
-        info += author.debugInfo();
-    const QList<Author> authors = this->authors();
-    for (const Author &each : authors)
-        info += each.debugInfo();
-    const QList<Hub> hubs = this->hubs();
-    for (const Hub &hub : hubs)
-        info += hub.debugInfo();
-    const QList<Item> items = this->items();
-    for (const Item &item : items)
-        info += item.debugInfo();
+    Dump::value(info, author());
+    Dump::values(info, authors());
+    Dump::values(info, hubs());
+    Dump::values(info, items());
     info += Dump::trailer("Document"_L1);
     return info;
 }

@@ -136,15 +136,9 @@ QString Item::debugInfo() const
     const QStringList tags = this->tags();
     for (const QString &tag : tags)
         Dump::line(info, "tag"_L1, tag);
-    const Author author = this->author();
-    if (!author.isNull())
-        info += author.debugInfo();
-    const QList<Author> authors = this->authors();
-    for (const Author &each : authors)
-        info += each.debugInfo();
-    const QList<Attachment> attachments = this->attachments();
-    for (const Attachment &attachment : attachments)
-        info += attachment.debugInfo();
+    Dump::value(info, author());
+    Dump::values(info, authors());
+    Dump::values(info, attachments());
     info += Dump::trailer("Item"_L1);
     return info;
 }

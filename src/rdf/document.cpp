@@ -233,12 +233,8 @@ QString Document::debugInfo() const
     info += dublinCore().debugInfo();
     info += orvelleInfo().debugInfo();
     info += image().debugInfo();
-    const TextInput input = textInput();
-    if (!input.isNull())
-        info += input.debugInfo();
-    const QList<Item> list = items();
-    for (const Item &item : list)
-        info += item.debugInfo();
+    Dump::value(info, textInput());
+    Dump::values(info, items());
     info += Dump::trailer("Document"_L1);
     return info;
 }

@@ -244,21 +244,11 @@ QString Document::debugInfo() const
     Dump::line(info, "webMaster"_L1, webMaster());
     Dump::line(info, "pubDate"_L1, dateTimeToString(pubDate()));
     Dump::line(info, "lastBuildDate"_L1, dateTimeToString(lastBuildDate()));
-    const TextInput input = textInput();
-    if (!input.isNull())
-        info += input.debugInfo();
-    const Cloud channelCloud = cloud();
-    if (!channelCloud.isNull())
-        info += channelCloud.debugInfo();
-    const Image channelImage = image();
-    if (!channelImage.isNull())
-        info += channelImage.debugInfo();
-    const QList<Category> channelCategories = categories();
-    for (const Category &category : channelCategories)
-        info += category.debugInfo();
-    const QList<Item> channelItems = items();
-    for (const Item &item : channelItems)
-        info += item.debugInfo();
+    Dump::value(info, textInput());
+    Dump::value(info, cloud());
+    Dump::value(info, image());
+    Dump::values(info, categories());
+    Dump::values(info, items());
     info += Dump::trailer("Document"_L1);
     return info;
 }

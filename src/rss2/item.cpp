@@ -343,15 +343,9 @@ QString Item::debugInfo() const
     Dump::line(info, "guid"_L1, guid());
     if (isGuidPermaLink())
         Dump::line(info, "guid is PL"_L1, u"true"_s);
-    const Source itemSource = source();
-    if (!itemSource.isNull())
-        info += itemSource.debugInfo();
-    const QList<Category> itemCategories = categories();
-    for (const Category &category : itemCategories)
-        info += category.debugInfo();
-    const QList<Enclosure> itemEnclosures = enclosures();
-    for (const Enclosure &enclosure : itemEnclosures)
-        info += enclosure.debugInfo();
+    Dump::value(info, source());
+    Dump::values(info, categories());
+    Dump::values(info, enclosures());
     info += Dump::trailer("Item"_L1);
     return info;
 }
