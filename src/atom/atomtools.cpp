@@ -9,14 +9,17 @@ namespace Orvelle::Atom {
 
 QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
 {
-    const QDomElement element = parent.firstElementByTagNameNS(atom1Namespace(), tagName);
+    return atomText(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+}
+
+QString atomText(const QDomElement &element)
+{
     const bool isCDATA = element.firstChild().isCDATASection();
     const QString type = element.attribute(u"type"_s, u"text"_s);
 
     if (type == u"xhtml")
         return ElementWrapper::childNodesAsXML(element).trimmed();
     if (type == u"text") {
-        // The element found above is the one a second lookup would find.
         QString text = element.isNull() ? QString() : elementText(element).trimmed();
         if (text.isNull())
             return text;
@@ -40,7 +43,17 @@ QString atomChildURI(const ElementWrapper &parent, const QString &tagName)
 
 uint extractAtomDate(const ElementWrapper &parent, const QString &tagName)
 {
-    return parseDate(parent.extractElementTextNS(atom1Namespace(), tagName), ISODate);
+    return atomDate(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+}
+
+uint atomDate(const QDomElement &element)
+{
+    return parseDate(trimmedElementText(element), ISODate);
+}
+
+QString trimmedElementText(const QDomElement &element)
+{
+    return element.isNull() ? QString() : elementText(element).trimmed();
 }
 
 } // namespace Orvelle::Atom

@@ -21,8 +21,17 @@ namespace Orvelle::Atom {
 // serialised XHTML; null when the child is missing or its type is unknown.
 QString extractAtomText(const ElementWrapper &parent, const QString &tagName);
 
+// The same for the construct `element` itself; a null element gives null.
+QString atomText(const QDomElement &element);
+
 // The date in the Atom child `tagName`, ISO 8601 first; 0 when missing or unreadable.
 uint extractAtomDate(const ElementWrapper &parent, const QString &tagName);
+
+// The date in `element`; 0 when it is null or unreadable.
+uint atomDate(const QDomElement &element);
+
+// The trimmed text of `element`; null when it is null.
+QString trimmedElementText(const QDomElement &element);
 
 // The text of the Atom child `tagName` resolved against the xml:base in scope of that child;
 // null when the child is missing or empty.

@@ -1,23 +1,173 @@
 #include <Orvelle/atom/entry.h>
 
 #include "atom/atomtools_p.h"
+#include "atom/entrychildren_p.h"
 #include <Orvelle/core/constants.h>
-#include "core/children_p.h"
 #include "core/dump_p.h"
+#include "core/oncecache_p.h"
 #include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/core/tools.h>
 
 #include <QDomElement>
 #include <QList>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::Atom {
 
-Entry::Entry() = default;
+namespace {
+
+EntryChild atomKind(const QString &name)
+{
+    // Lengths first: most names are told apart without looking at a character.
+    switch (name.size()) {
+    case 2:
+        if (name == u"id")
+            return EntryChild::Id;
+        break;
+    case 4:
+        if (name == u"link")
+            return EntryChild::Link;
+        break;
+    case 5:
+        if (name == u"title")
+            return EntryChild::Title;
+        break;
+    case 6:
+        if (name == u"author")
+            return EntryChild::Author;
+        if (name == u"rights")
+            return EntryChild::Rights;
+        if (name == u"source")
+            return EntryChild::Source;
+        break;
+    case 7:
+        if (name == u"updated")
+            return EntryChild::Updated;
+        if (name == u"summary")
+            return EntryChild::Summary;
+        if (name == u"content")
+            return EntryChild::Content;
+        break;
+    case 8:
+        if (name == u"category")
+            return EntryChild::Category;
+        break;
+    case 9:
+        if (name == u"published")
+            return EntryChild::Published;
+        break;
+    case 11:
+        if (name == u"contributor")
+            return EntryChild::Contributor;
+        break;
+    default:
+        break;
+    }
+    return EntryChild::Other;
+}
+
+EntryChild kindOf(const QDomNode &node)
+{
+    static const QString atom = atom1Namespace();
+    static const QString slash = slashNamespace();
+    static const QString commentApi = commentApiNamespace();
+    const QString ns = node.namespaceURI();
+    if (ns == atom)
+        return atomKind(node.localName());
+    if (ns == slash)
+        return node.localName() == u"comments" ? EntryChild::SlashComments : EntryChild::Other;
+    if (ns == commentApi) {
+        const QString name = node.localName();
+        if (name == u"commentRss")
+            return EntryChild::CommentRss;
+        if (name == u"comment")
+            return EntryChild::Comment;
+    }
+    return EntryChild::Other;
+}
+
+} // namespace
+
+EntryChildren::EntryChildren(const QDomElement &entry)
+{
+    std::fill(std::begin(m_first), std::end(m_first), -1);
+    for (QDomNode node = entry.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        const EntryChild kind = kindOf(node);
+        int &first = m_first[int(kind)];
+        if (first < 0)
+            first = int(m_children.size());
+        m_children.append({ kind, node.toElement() });
+    }
+}
+
+QDomElement EntryChildren::first(EntryChild kind) const
+{
+    const int position = m_first[int(kind)];
+    return position < 0 ? QDomElement() : m_children[position].element;
+}
+
+QList<QDomElement> EntryChildren::all(EntryChild kind) const
+{
+    QList<QDomElement> result;
+    const int position = m_first[int(kind)];
+    if (position < 0)
+        return result;
+    for (auto it = m_children.cbegin() + position; it != m_children.cend(); ++it) {
+        if (it->kind == kind)
+            result.append(it->element);
+    }
+    return result;
+}
+
+QList<QDomElement> EntryChildren::unhandled() const
+{
+    QList<QDomElement> result;
+    result.reserve(m_children.size());
+    for (const Child &child : m_children) {
+        if (child.kind >= EntryChild::SlashComments)
+            result.append(child.element);
+    }
+    return result;
+}
+
+class Entry::EntryPrivate
+{
+public:
+    OncePointer<EntryChildren> children;
+};
+
+const EntryChildren &entryChildren(const Entry &entry)
+{
+    return entry.d->children.get([&entry] { return EntryChildren(entry.element()); });
+}
+
+namespace {
+
+template <typename T> QList<T> wrapped(const QList<QDomElement> &elements)
+{
+    QList<T> result;
+    result.reserve(elements.size());
+    for (const QDomElement &element : elements)
+        result.append(T(element));
+    return result;
+}
+
+} // namespace
+
+Entry::Entry()
+    : d(QSharedPointer<EntryPrivate>::create())
+{
+}
 
 Entry::Entry(const QDomElement &element)
     : ElementWrapper(element)
+    , d(QSharedPointer<EntryPrivate>::create())
 {
 }
 
@@ -25,7 +175,7 @@ Entry::~Entry() = default;
 
 QList<Person> Entry::authors() const
 {
-    QList<Person> authors = childrenAs<Person>(*this, atom1Namespace(), u"author"_s);
+    QList<Person> authors = wrapped<Person>(entryChildren(*this).all(EntryChild::Author));
     if (authors.isEmpty())
         authors = source().authors();
     return authors.isEmpty() ? m_feedAuthors : authors;
@@ -33,77 +183,62 @@ QList<Person> Entry::authors() const
 
 QList<Person> Entry::contributors() const
 {
-    return childrenAs<Person>(*this, atom1Namespace(), u"contributor"_s);
+    return wrapped<Person>(entryChildren(*this).all(EntryChild::Contributor));
 }
 
 QList<Category> Entry::categories() const
 {
-    return childrenAs<Category>(*this, atom1Namespace(), u"category"_s);
+    return wrapped<Category>(entryChildren(*this).all(EntryChild::Category));
 }
 
 QList<Link> Entry::links() const
 {
-    return childrenAs<Link>(*this, atom1Namespace(), u"link"_s);
+    return wrapped<Link>(entryChildren(*this).all(EntryChild::Link));
 }
 
 Source Entry::source() const
 {
-    return Source(firstElementByTagNameNS(atom1Namespace(), u"source"_s));
+    return Source(entryChildren(*this).first(EntryChild::Source));
 }
 
 QString Entry::id() const
 {
-    return extractElementTextNS(atom1Namespace(), u"id"_s);
+    return trimmedElementText(entryChildren(*this).first(EntryChild::Id));
 }
 
 QString Entry::title() const
 {
-    return extractAtomText(*this, u"title"_s);
+    return atomText(entryChildren(*this).first(EntryChild::Title));
 }
 
 QString Entry::summary() const
 {
-    return extractAtomText(*this, u"summary"_s);
+    return atomText(entryChildren(*this).first(EntryChild::Summary));
 }
 
 QString Entry::rights() const
 {
-    return extractAtomText(*this, u"rights"_s);
+    return atomText(entryChildren(*this).first(EntryChild::Rights));
 }
 
 uint Entry::published() const
 {
-    return extractAtomDate(*this, u"published"_s);
+    return atomDate(entryChildren(*this).first(EntryChild::Published));
 }
 
 uint Entry::updated() const
 {
-    return extractAtomDate(*this, u"updated"_s);
+    return atomDate(entryChildren(*this).first(EntryChild::Updated));
 }
 
 Content Entry::content() const
 {
-    return Content(firstElementByTagNameNS(atom1Namespace(), u"content"_s));
+    return Content(entryChildren(*this).first(EntryChild::Content));
 }
 
 QList<QDomElement> Entry::unhandledElements() const
 {
-    static const QString atom = atom1Namespace();
-    static const QList<ElementName> handled = {
-        { atom, u"author"_s },
-        { atom, u"contributor"_s },
-        { atom, u"category"_s },
-        { atom, u"id"_s },
-        { atom, u"link"_s },
-        { atom, u"rights"_s },
-        { atom, u"source"_s },
-        { atom, u"published"_s },
-        { atom, u"updated"_s },
-        { atom, u"summary"_s },
-        { atom, u"title"_s },
-        { atom, u"content"_s },
-    };
-    return unhandledChildren(element(), handled);
+    return entryChildren(*this).unhandled();
 }
 
 void Entry::setFeedAuthors(const QList<Person> &feedAuthors)

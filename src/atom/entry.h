@@ -12,6 +12,7 @@
 
 #include <QDomElement>
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
 
 namespace Orvelle {
@@ -19,6 +20,8 @@ class SpecificItemVisitor;
 }
 
 namespace Orvelle::Atom {
+
+class EntryChildren;
 
 /// An Atom entry; it knows its feed's authors so that it can answer for an entry naming none.
 class ORVELLE_EXPORT Entry : public ElementWrapper, public SpecificItem
@@ -55,6 +58,10 @@ public:
     QString debugInfo() const;
 
 private:
+    friend const EntryChildren &entryChildren(const Entry &entry);
+
+    class EntryPrivate;
+    QSharedPointer<EntryPrivate> d; // shared by copies, like the element wrapper's record
     QList<Person> m_feedAuthors;
 };
 

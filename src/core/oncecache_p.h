@@ -60,6 +60,36 @@ private:
     std::atomic<int> m_state { Empty };
 };
 
+// A larger value built on first use and then only read, handed out by reference: copying it
+// out on every use, as OnceCache does, would cost more than building it. Threads that race
+// each build one; the first to publish wins and the others drop theirs.
+template<typename T>
+class OncePointer
+{
+public:
+    OncePointer() = default;
+    OncePointer(const OncePointer &) = delete;
+    OncePointer &operator=(const OncePointer &) = delete;
+    ~OncePointer() { delete m_value.load(std::memory_order_acquire); }
+
+    template<typename Build>
+    const T &get(Build &&build) const
+    {
+        if (const T *value = m_value.load(std::memory_order_acquire))
+            return *value;
+        T *built = new T(build());
+        T *expected = nullptr;
+        if (m_value.compare_exchange_strong(expected, built, std::memory_order_acq_rel,
+                                            std::memory_order_acquire))
+            return *built;
+        delete built;
+        return *expected;
+    }
+
+private:
+    mutable std::atomic<T *> m_value { nullptr };
+};
+
 } // namespace Orvelle
 
 #endif

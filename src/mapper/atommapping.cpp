@@ -1,6 +1,7 @@
 #include "mapper/atommapping_p.h"
 
 #include <Orvelle/core/constants.h>
+#include "atom/atomtools_p.h"
 #include <Orvelle/model/personimpl.h>
 
 using namespace Qt::StringLiterals;
@@ -29,12 +30,50 @@ QString alternateLink(const QDomElement &parent)
     return link.isNull() ? QString() : Atom::Link(link).href();
 }
 
+namespace {
+
+PersonPtr person(const QDomElement &element)
+{
+    // name, email and uri as Atom::Person reads them: the first of each in the Atom namespace.
+    static const QString atom = Atom::atom1Namespace();
+    QDomElement name;
+    QDomElement email;
+    QDomElement uri;
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        const QString localName = node.localName();
+        QDomElement *slot = localName == u"name" ? &name
+            : localName == u"email"              ? &email
+            : localName == u"uri"                ? &uri
+                                                 : nullptr;
+        if (slot && slot->isNull() && node.namespaceURI() == atom)
+            *slot = node.toElement();
+    }
+    QString address = Atom::trimmedElementText(uri);
+    // A missing or empty uri stays null; the uri element's own xml:base counts.
+    address = address.isEmpty() ? QString() : ElementWrapper(uri).completeURI(address);
+    return PersonPtr(new PersonImpl(Atom::trimmedElementText(name), address,
+                                    Atom::trimmedElementText(email)));
+}
+
+} // namespace
+
+QList<PersonPtr> persons(const QList<QDomElement> &persons)
+{
+    QList<PersonPtr> result;
+    result.reserve(persons.size());
+    for (const QDomElement &element : persons)
+        result.append(person(element));
+    return result;
+}
+
 QList<PersonPtr> persons(const QList<Atom::Person> &persons)
 {
     QList<PersonPtr> result;
     result.reserve(persons.size());
-    for (const Atom::Person &person : persons)
-        result.append(PersonPtr(new PersonImpl(person.name(), person.uri(), person.email())));
+    for (const Atom::Person &each : persons)
+        result.append(person(each.element()));
     return result;
 }
 

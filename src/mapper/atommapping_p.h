@@ -21,6 +21,8 @@ QString alternateLink(const QDomElement &parent);
 
 // A new abstract person for each Atom person, in order.
 QList<PersonPtr> persons(const QList<Atom::Person> &persons);
+// The same for Atom person elements: what Atom::Person reads, in one walk of each.
+QList<PersonPtr> persons(const QList<QDomElement> &persons);
 
 } // namespace Orvelle::AtomMapping
 

@@ -18,6 +18,8 @@
 #include <Orvelle/atom/content.h>
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
+#include "atom/atomtools_p.h"
+#include "atom/entrychildren_p.h"
 #include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include "mapper/atommapping_p.h"
@@ -34,6 +36,27 @@
 using namespace Qt::StringLiterals;
 
 namespace Orvelle {
+
+using Atom::EntryChild;
+
+namespace {
+
+const Atom::EntryChildren &childrenOf(const Atom::Entry &entry)
+{
+    return Atom::entryChildren(entry);
+}
+
+QDomElement alternateLinkElement(const Atom::Entry &entry)
+{
+    for (const Atom::EntryChildren::Child &child : childrenOf(entry).children()) {
+        if (child.kind == EntryChild::Link
+            && child.element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
+            return child.element;
+    }
+    return QDomElement();
+}
+
+} // namespace
 
 ItemAtomImpl::ItemAtomImpl(const Atom::Entry &entry)
     : m_entry(entry)
@@ -52,7 +75,8 @@ QString ItemAtomImpl::title() const
 
 QString ItemAtomImpl::link() const
 {
-    return AtomMapping::alternateLink(m_entry.element());
+    const QDomElement link = alternateLinkElement(m_entry);
+    return link.isNull() ? QString() : Atom::Link(link).href();
 }
 
 QString ItemAtomImpl::description() const
@@ -85,36 +109,25 @@ QString ItemAtomImpl::id() const
         return id;
     // The texts as written, not as converted to HTML: an id must not change when the way
     // constructs are converted or links completed does.
-    const QString atom = Atom::atom1Namespace();
-    const QDomElement link = AtomMapping::alternateLinkElement(m_entry.element());
-    return generatedItemId(m_entry.extractElementTextNS(atom, u"title"_s),
-                           m_entry.extractElementTextNS(atom, u"summary"_s),
+    const Atom::EntryChildren &children = childrenOf(m_entry);
+    const QDomElement link = alternateLinkElement(m_entry);
+    return generatedItemId(Atom::trimmedElementText(children.first(EntryChild::Title)),
+                           Atom::trimmedElementText(children.first(EntryChild::Summary)),
                            link.attribute(u"href"_s).trimmed(),
-                           m_entry.extractElementTextNS(atom, u"content"_s));
+                           Atom::trimmedElementText(children.first(EntryChild::Content)));
 }
 
 QList<PersonPtr> ItemAtomImpl::authors() const
 {
-    // One walk finds the entry's own authors and its contributors; the source's or the feed's
-    // authors are looked up only for an entry without any.
-    const QString atom = Atom::atom1Namespace();
-    const QString author = u"author"_s;
-    const QString contributor = u"contributor"_s;
-    QList<Atom::Person> authors;
-    QList<Atom::Person> contributors;
-    for (QDomNode node = m_entry.element().firstChild(); !node.isNull();
-         node = node.nextSibling()) {
-        if (!node.isElement() || node.namespaceURI() != atom)
-            continue;
-        const QString name = node.localName();
-        if (name == author)
-            authors.append(Atom::Person(node.toElement()));
-        else if (name == contributor)
-            contributors.append(Atom::Person(node.toElement()));
+    // The source's or the feed's authors are looked up only for an entry without any.
+    const Atom::EntryChildren &children = childrenOf(m_entry);
+    QList<QDomElement> people = children.all(EntryChild::Author);
+    if (people.isEmpty()) {
+        for (const Atom::Person &person : m_entry.authors())
+            people.append(person.element());
     }
-    if (authors.isEmpty())
-        authors = m_entry.authors();
-    return AtomMapping::persons(authors + contributors);
+    people += children.all(EntryChild::Contributor);
+    return AtomMapping::persons(people);
 }
 
 QString ItemAtomImpl::language() const
@@ -125,28 +138,28 @@ QString ItemAtomImpl::language() const
 QList<EnclosurePtr> ItemAtomImpl::enclosures() const
 {
     // Only the enclosure links get a wrapper, not every link of the entry.
-    const QString atom = Atom::atom1Namespace();
-    const QString link = u"link"_s;
     QList<EnclosurePtr> enclosures;
-    for (QDomNode node = m_entry.element().firstChild(); !node.isNull();
-         node = node.nextSibling()) {
-        if (!node.isElement() || node.localName() != link || node.namespaceURI() != atom)
-            continue;
-        const QDomElement element = node.toElement();
-        if (element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
-            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(element))));
+    for (const Atom::EntryChildren::Child &child : childrenOf(m_entry).children()) {
+        if (child.kind == EntryChild::Link
+            && child.element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
+            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child.element))));
     }
     return enclosures;
 }
 
 QList<CategoryPtr> ItemAtomImpl::categories() const
 {
-    return wrapAll<Category, CategoryAtomImpl>(m_entry.categories());
+    QList<CategoryPtr> categories;
+    for (const Atom::EntryChildren::Child &child : childrenOf(m_entry).children()) {
+        if (child.kind == EntryChild::Category)
+            categories.append(CategoryPtr(new CategoryAtomImpl(Atom::Category(child.element))));
+    }
+    return categories;
 }
 
 int ItemAtomImpl::commentsCount() const
 {
-    return commentCount(m_entry.extractElementTextNS(slashNamespace(), u"comments"_s));
+    return commentCount(Atom::trimmedElementText(childrenOf(m_entry).first(EntryChild::SlashComments)));
 }
 
 QString ItemAtomImpl::commentsLink() const
@@ -156,12 +169,12 @@ QString ItemAtomImpl::commentsLink() const
 
 QString ItemAtomImpl::commentsFeed() const
 {
-    return m_entry.extractElementTextNS(commentApiNamespace(), u"commentRss"_s);
+    return Atom::trimmedElementText(childrenOf(m_entry).first(EntryChild::CommentRss));
 }
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return m_entry.extractElementTextNS(commentApiNamespace(), u"comment"_s);
+    return Atom::trimmedElementText(childrenOf(m_entry).first(EntryChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const

@@ -139,6 +139,7 @@ private slots:
     void coldStart();
     void warm();
     void oneFeedManyReaders();
+    void oneItemManyReaders();
     void registrationWhileParsing(); // changes the process-wide registry: keep it last
     void corpus();
 
@@ -243,6 +244,45 @@ void tst_Concurrency::oneFeedManyReaders()
                 qPrintable(m_inputs.at(i).name));
         }
     }
+}
+
+namespace {
+
+QString itemDump(const ItemPtr &item)
+{
+    TestSupport::WalkResult walk;
+    TestSupport::walkItem(item, walk);
+    return item->debugInfo() + u"walk %1 %2"_s.arg(walk.characters).arg(walk.problem);
+}
+
+QList<ItemPtr> itemsOf(const QByteArray &bytes)
+{
+    const FeedPtr feed = parse(DocumentSource(bytes, u"http://example.org/feed"_s));
+    return feed ? feed->items() : QList<ItemPtr>();
+}
+
+} // namespace
+
+void tst_Concurrency::oneItemManyReaders()
+{
+    // Each feed hands out fresh items, so the test above never shares one: here every thread
+    // reads the same items, whose own caches are filled while the threads race.
+    QList<QList<ItemPtr>> lists;
+    std::vector<QString> reference;
+    for (const Input &input : std::as_const(m_inputs)) {
+        lists.append(itemsOf(input.bytes));
+        for (const ItemPtr &item : itemsOf(input.bytes))
+            reference.push_back(itemDump(item));
+    }
+    std::vector<std::vector<QString>> dumps(Threads);
+    onThreads([&](int t) {
+        for (const QList<ItemPtr> &items : std::as_const(lists)) {
+            for (const ItemPtr &item : items)
+                dumps[size_t(t)].push_back(itemDump(item));
+        }
+    });
+    for (const std::vector<QString> &dump : dumps)
+        QVERIFY(dump == reference);
 }
 
 namespace {
