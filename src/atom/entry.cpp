@@ -95,7 +95,30 @@ EntryChild kindOf(const QDomNode &node)
 EntryChildren::EntryChildren(const QDomElement &entry)
 {
     std::fill(std::begin(m_first), std::end(m_first), -1);
-    for (QDomNode node = entry.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    // The tree is long cold when an entry is first read, and each step along the siblings waits
+    // for memory: two walkers, from either end, wait at the same time.
+    QVarLengthArray<QDomNode, 48> nodes;
+    QVarLengthArray<QDomNode, 24> fromBack;
+    QDomNode front = entry.firstChild();
+    QDomNode back = entry.lastChild();
+    while (!front.isNull()) {
+        nodes.append(front);
+        if (front == back)
+            break;
+        fromBack.append(back);
+        const QDomNode next = front.nextSibling();
+        if (next == back)
+            break;
+        back = back.previousSibling();
+        if (back == next) {
+            nodes.append(next);
+            break;
+        }
+        front = next;
+    }
+    for (auto it = fromBack.crbegin(); it != fromBack.crend(); ++it)
+        nodes.append(*it);
+    for (const QDomNode &node : std::as_const(nodes)) {
         if (!node.isElement())
             continue;
         const EntryChild kind = kindOf(node);
