@@ -35,8 +35,13 @@ QString atomText(const QDomElement &element)
 
 QString atomChildURI(const ElementWrapper &parent, const QString &tagName)
 {
-    // The child's own xml:base counts too, not only the parent's.
-    const ElementWrapper child(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+    return atomURI(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+}
+
+QString atomURI(const QDomElement &element)
+{
+    // The element's own xml:base counts too, not only its parent's.
+    const ElementWrapper child(element);
     const QString uri = child.text().trimmed();
     return uri.isEmpty() ? QString() : child.completeURI(uri);
 }

@@ -36,6 +36,8 @@ QString trimmedElementText(const QDomElement &element);
 // The text of the Atom child `tagName` resolved against the xml:base in scope of that child;
 // null when the child is missing or empty.
 QString atomChildURI(const ElementWrapper &parent, const QString &tagName);
+// The same for the child `element` itself.
+QString atomURI(const QDomElement &element);
 
 // The dump of the links, categories and people of a feed, a source or an entry.
 template <typename Wrapper> void appendRelationsDebugInfo(QString &info, const Wrapper &wrapper)

@@ -21,7 +21,7 @@ class SpecificItemVisitor;
 
 namespace Orvelle::Atom {
 
-class EntryChildren;
+class AtomChildren;
 
 /// An Atom entry; it knows its feed's authors so that it can answer for an entry naming none.
 class ORVELLE_EXPORT Entry : public ElementWrapper, public SpecificItem
@@ -58,7 +58,7 @@ public:
     QString debugInfo() const;
 
 private:
-    friend const EntryChildren &entryChildren(const Entry &entry);
+    friend const AtomChildren &entryChildren(const Entry &entry);
 
     class EntryPrivate;
     QSharedPointer<EntryPrivate> d; // shared by copies, like the element wrapper's record

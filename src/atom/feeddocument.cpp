@@ -1,10 +1,11 @@
 #include <Orvelle/atom/feeddocument.h>
 
+#include "atom/atomchildren_p.h"
 #include "atom/atomtools_p.h"
 #include <Orvelle/core/constants.h>
-#include "core/children_p.h"
 #include <Orvelle/core/documentvisitor.h>
 #include "core/dump_p.h"
+#include "core/oncecache_p.h"
 #include <Orvelle/core/tools.h>
 
 #include <QList>
@@ -13,10 +14,25 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::Atom {
 
-FeedDocument::FeedDocument() = default;
+class FeedDocument::FeedDocumentPrivate
+{
+public:
+    OncePointer<AtomChildren> children;
+};
+
+const AtomChildren &feedChildren(const FeedDocument &feed)
+{
+    return feed.d->children.get([&feed] { return AtomChildren(feed.element()); });
+}
+
+FeedDocument::FeedDocument()
+    : d(QSharedPointer<FeedDocumentPrivate>::create())
+{
+}
 
 FeedDocument::FeedDocument(const QDomElement &element)
     : ElementWrapper(element)
+    , d(QSharedPointer<FeedDocumentPrivate>::create())
 {
 }
 
@@ -24,68 +40,68 @@ FeedDocument::~FeedDocument() = default;
 
 QList<Person> FeedDocument::authors() const
 {
-    return childrenAs<Person>(*this, atom1Namespace(), u"author"_s);
+    return wrapped<Person>(feedChildren(*this).all(AtomChild::Author));
 }
 
 QList<Person> FeedDocument::contributors() const
 {
-    return childrenAs<Person>(*this, atom1Namespace(), u"contributor"_s);
+    return wrapped<Person>(feedChildren(*this).all(AtomChild::Contributor));
 }
 
 QList<Category> FeedDocument::categories() const
 {
-    return childrenAs<Category>(*this, atom1Namespace(), u"category"_s);
+    return wrapped<Category>(feedChildren(*this).all(AtomChild::Category));
 }
 
 QList<Link> FeedDocument::links() const
 {
-    return childrenAs<Link>(*this, atom1Namespace(), u"link"_s);
+    return wrapped<Link>(feedChildren(*this).all(AtomChild::Link));
 }
 
 Generator FeedDocument::generator() const
 {
-    return Generator(firstElementByTagNameNS(atom1Namespace(), u"generator"_s));
+    return Generator(feedChildren(*this).first(AtomChild::Generator));
 }
 
 QString FeedDocument::icon() const
 {
-    return atomChildURI(*this, u"icon"_s);
+    return atomURI(feedChildren(*this).first(AtomChild::Icon));
 }
 
 QString FeedDocument::logo() const
 {
-    return atomChildURI(*this, u"logo"_s);
+    return atomURI(feedChildren(*this).first(AtomChild::Logo));
 }
 
 QString FeedDocument::id() const
 {
-    return extractElementTextNS(atom1Namespace(), u"id"_s);
+    return trimmedElementText(feedChildren(*this).first(AtomChild::Id));
 }
 
 QString FeedDocument::rights() const
 {
-    return extractAtomText(*this, u"rights"_s);
+    return atomText(feedChildren(*this).first(AtomChild::Rights));
 }
 
 QString FeedDocument::title() const
 {
-    return extractAtomText(*this, u"title"_s);
+    return atomText(feedChildren(*this).first(AtomChild::Title));
 }
 
 QString FeedDocument::subtitle() const
 {
-    return extractAtomText(*this, u"subtitle"_s);
+    return atomText(feedChildren(*this).first(AtomChild::Subtitle));
 }
 
 uint FeedDocument::updated() const
 {
-    return extractAtomDate(*this, u"updated"_s);
+    return atomDate(feedChildren(*this).first(AtomChild::Updated));
 }
 
 QList<Entry> FeedDocument::entries() const
 {
     const QList<Person> feedAuthors = authors();
-    QList<Entry> entries = childrenAs<Entry>(*this, atom1Namespace(), u"entry"_s);
+    QList<Entry> entries = wrapped<Entry>(feedChildren(*this).all(AtomChild::Entry));
     for (Entry &entry : entries)
         entry.setFeedAuthors(feedAuthors);
     return entries;
@@ -93,23 +109,22 @@ QList<Entry> FeedDocument::entries() const
 
 QList<QDomElement> FeedDocument::unhandledElements() const
 {
-    static const QString atom = atom1Namespace();
-    static const QList<ElementName> handled = {
-        { atom, u"author"_s },
-        { atom, u"contributor"_s },
-        { atom, u"category"_s },
-        { atom, u"generator"_s },
-        { atom, u"icon"_s },
-        { atom, u"logo"_s },
-        { atom, u"id"_s },
-        { atom, u"rights"_s },
-        { atom, u"title"_s },
-        { atom, u"subtitle"_s },
-        { atom, u"updated"_s },
-        { atom, u"link"_s },
-        { atom, u"entry"_s },
-    };
-    return unhandledChildren(element(), handled);
+    static constexpr AtomChildSet handled = atomChildSet({
+        AtomChild::Author,
+        AtomChild::Contributor,
+        AtomChild::Category,
+        AtomChild::Generator,
+        AtomChild::Icon,
+        AtomChild::Logo,
+        AtomChild::Id,
+        AtomChild::Rights,
+        AtomChild::Title,
+        AtomChild::Subtitle,
+        AtomChild::Updated,
+        AtomChild::Link,
+        AtomChild::Entry,
+    });
+    return feedChildren(*this).unhandled(handled);
 }
 
 bool FeedDocument::accept(DocumentVisitor *visitor)

@@ -12,6 +12,7 @@
 
 #include <QDomElement>
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
 
 namespace Orvelle {
@@ -19,6 +20,8 @@ class DocumentVisitor;
 }
 
 namespace Orvelle::Atom {
+
+class AtomChildren;
 
 /// An Atom feed document: the feed element with its metadata and entries.
 class ORVELLE_EXPORT FeedDocument : public SpecificDocument, public ElementWrapper
@@ -52,6 +55,12 @@ public:
     bool accept(DocumentVisitor *visitor) override;
     bool isValid() const override;
     QString debugInfo() const override;
+
+private:
+    friend const AtomChildren &feedChildren(const FeedDocument &feed);
+
+    class FeedDocumentPrivate;
+    QSharedPointer<FeedDocumentPrivate> d;
 };
 
 } // namespace Orvelle::Atom

@@ -19,7 +19,7 @@
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
 #include "atom/atomtools_p.h"
-#include "atom/entrychildren_p.h"
+#include "atom/atomchildren_p.h"
 #include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include "mapper/atommapping_p.h"
@@ -37,19 +37,19 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 
-using Atom::EntryChild;
+using Atom::AtomChild;
 
 namespace {
 
-const Atom::EntryChildren &childrenOf(const Atom::Entry &entry)
+const Atom::AtomChildren &childrenOf(const Atom::Entry &entry)
 {
     return Atom::entryChildren(entry);
 }
 
 QDomElement alternateLinkElement(const Atom::Entry &entry)
 {
-    for (const Atom::EntryChildren::Child &child : childrenOf(entry).children()) {
-        if (child.kind == EntryChild::Link
+    for (const Atom::AtomChildren::Child &child : childrenOf(entry).children()) {
+        if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
             return child.element;
     }
@@ -109,24 +109,24 @@ QString ItemAtomImpl::id() const
         return id;
     // The texts as written, not as converted to HTML: an id must not change when the way
     // constructs are converted or links completed does.
-    const Atom::EntryChildren &children = childrenOf(m_entry);
+    const Atom::AtomChildren &children = childrenOf(m_entry);
     const QDomElement link = alternateLinkElement(m_entry);
-    return generatedItemId(Atom::trimmedElementText(children.first(EntryChild::Title)),
-                           Atom::trimmedElementText(children.first(EntryChild::Summary)),
+    return generatedItemId(Atom::trimmedElementText(children.first(AtomChild::Title)),
+                           Atom::trimmedElementText(children.first(AtomChild::Summary)),
                            link.attribute(u"href"_s).trimmed(),
-                           Atom::trimmedElementText(children.first(EntryChild::Content)));
+                           Atom::trimmedElementText(children.first(AtomChild::Content)));
 }
 
 QList<PersonPtr> ItemAtomImpl::authors() const
 {
     // The source's or the feed's authors are looked up only for an entry without any.
-    const Atom::EntryChildren &children = childrenOf(m_entry);
-    QList<QDomElement> people = children.all(EntryChild::Author);
+    const Atom::AtomChildren &children = childrenOf(m_entry);
+    QList<QDomElement> people = children.all(AtomChild::Author);
     if (people.isEmpty()) {
         for (const Atom::Person &person : m_entry.authors())
             people.append(person.element());
     }
-    people += children.all(EntryChild::Contributor);
+    people += children.all(AtomChild::Contributor);
     return AtomMapping::persons(people);
 }
 
@@ -139,8 +139,8 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
 {
     // Only the enclosure links get a wrapper, not every link of the entry.
     QList<EnclosurePtr> enclosures;
-    for (const Atom::EntryChildren::Child &child : childrenOf(m_entry).children()) {
-        if (child.kind == EntryChild::Link
+    for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
+        if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
             enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child.element))));
     }
@@ -150,8 +150,8 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
 QList<CategoryPtr> ItemAtomImpl::categories() const
 {
     QList<CategoryPtr> categories;
-    for (const Atom::EntryChildren::Child &child : childrenOf(m_entry).children()) {
-        if (child.kind == EntryChild::Category)
+    for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
+        if (child.kind == AtomChild::Category)
             categories.append(CategoryPtr(new CategoryAtomImpl(Atom::Category(child.element))));
     }
     return categories;
@@ -159,7 +159,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
 
 int ItemAtomImpl::commentsCount() const
 {
-    return commentCount(Atom::trimmedElementText(childrenOf(m_entry).first(EntryChild::SlashComments)));
+    return commentCount(Atom::trimmedElementText(childrenOf(m_entry).first(AtomChild::SlashComments)));
 }
 
 QString ItemAtomImpl::commentsLink() const
@@ -169,12 +169,12 @@ QString ItemAtomImpl::commentsLink() const
 
 QString ItemAtomImpl::commentsFeed() const
 {
-    return Atom::trimmedElementText(childrenOf(m_entry).first(EntryChild::CommentRss));
+    return Atom::trimmedElementText(childrenOf(m_entry).first(AtomChild::CommentRss));
 }
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return Atom::trimmedElementText(childrenOf(m_entry).first(EntryChild::Comment));
+    return Atom::trimmedElementText(childrenOf(m_entry).first(AtomChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const
