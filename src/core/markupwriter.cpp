@@ -53,8 +53,12 @@ void appendEscaped(QString &out, QStringView text, bool attribute)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // Everything past '>' is written as it is: one test for nearly every character.
+        const char16_t c = text[i].unicode();
+        if (c > u'>')
+            continue;
         QLatin1String replacement;
-        switch (text[i].unicode()) {
+        switch (c) {
         case u'&':
             replacement = "&amp;"_L1;
             break;
@@ -102,17 +106,25 @@ bool isVoidElement(QStringView name)
         "area"_L1, "base"_L1, "br"_L1,     "col"_L1,   "embed"_L1, "hr"_L1,  "img"_L1,
         "input"_L1, "link"_L1, "meta"_L1, "source"_L1, "track"_L1, "wbr"_L1,
     };
+    // Lengths first: a case-insensitive comparison costs far more than telling them apart.
     return std::any_of(std::begin(names), std::end(names), [name](QLatin1String voidName) {
-        return name.compare(voidName, Qt::CaseInsensitive) == 0;
+        return name.size() == voidName.size() && name.compare(voidName, Qt::CaseInsensitive) == 0;
     });
 }
 
 // An HTML parser drops one line feed right after these start tags.
 bool dropsLeadingNewline(QStringView name)
 {
-    return name.compare("pre"_L1, Qt::CaseInsensitive) == 0
-        || name.compare("textarea"_L1, Qt::CaseInsensitive) == 0
-        || name.compare("listing"_L1, Qt::CaseInsensitive) == 0;
+    switch (name.size()) {
+    case 3:
+        return name.compare("pre"_L1, Qt::CaseInsensitive) == 0;
+    case 7:
+        return name.compare("listing"_L1, Qt::CaseInsensitive) == 0;
+    case 8:
+        return name.compare("textarea"_L1, Qt::CaseInsensitive) == 0;
+    default:
+        return false;
+    }
 }
 
 void appendDeclaration(QString &out, const QString &prefix, const QString &uri)
