@@ -95,38 +95,38 @@ AtomChild kindOf(const QDomNode &node)
 
 AtomChildren::AtomChildren(const QDomElement &parent)
 {
-    std::fill(std::begin(m_first), std::end(m_first), -1);
-    // The tree is long cold when a feed or entry is first read, and each step along the siblings waits
-    // for memory: two walkers, from either end, wait at the same time.
-    QVarLengthArray<QDomNode, 48> nodes;
-    QVarLengthArray<QDomNode, 24> fromBack;
+    // The tree is long cold when a feed or entry is first read, and each step along the
+    // siblings waits for memory: two walkers, from either end, wait at the same time, and each
+    // child's names are read as it is reached, so that their waits overlap with the walk's.
+    const auto take = [](Children &into, const QDomNode &node) {
+        if (node.isElement())
+            into.append({ kindOf(node), node.toElement() });
+    };
+    Children fromBack;
     QDomNode front = parent.firstChild();
     QDomNode back = parent.lastChild();
     while (!front.isNull()) {
-        nodes.append(front);
+        take(m_children, front);
         if (front == back)
             break;
-        fromBack.append(back);
+        take(fromBack, back);
         const QDomNode next = front.nextSibling();
         if (next == back)
             break;
         back = back.previousSibling();
         if (back == next) {
-            nodes.append(next);
+            take(m_children, next);
             break;
         }
         front = next;
     }
     for (auto it = fromBack.crbegin(); it != fromBack.crend(); ++it)
-        nodes.append(*it);
-    for (const QDomNode &node : std::as_const(nodes)) {
-        if (!node.isElement())
-            continue;
-        const AtomChild kind = kindOf(node);
-        int &first = m_first[int(kind)];
+        m_children.append(*it);
+    std::fill(std::begin(m_first), std::end(m_first), -1);
+    for (int i = 0; i < int(m_children.size()); ++i) {
+        int &first = m_first[int(m_children[i].kind)];
         if (first < 0)
-            first = int(m_children.size());
-        m_children.append({ kind, node.toElement() });
+            first = i;
     }
 }
 
