@@ -283,12 +283,10 @@ QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,
     return QDomElement();
 }
 
-QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
-{
-    if (parent.isNull())
-        return QString();
+namespace {
 
-    const QString base = ElementWrapper(parent).xmlBase();
+QString childMarkup(const QDomElement &parent, const QString &base)
+{
     // Embedded XHTML is read apart from its feed: carry the base that was in scope, in the
     // output only. Reading never writes the tree, which other threads may be reading.
     QString text;
@@ -296,9 +294,19 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
     return text.trimmed();
 }
 
+} // namespace
+
+QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
+{
+    if (parent.isNull())
+        return QString();
+    return childMarkup(parent, ElementWrapper(parent).xmlBase());
+}
+
 QString ElementWrapper::childNodesAsXML() const
 {
-    return childNodesAsXML(d->element);
+    // This wrapper's own base, found once, instead of a new wrapper's.
+    return d->element.isNull() ? QString() : childMarkup(d->element, xmlBase());
 }
 
 QList<QDomElement> ElementWrapper::elementsByTagName(const QString &tagName) const
