@@ -1,10 +1,14 @@
 // parse() of arbitrary bytes, with each preferred format and none, strict and in recovery mode,
-// then every field and dump of the result, read after the source is gone.
+// then every field and dump of the result, read after the source is gone. A strict parse must
+// give what the same parse gives once the source's tree is built (detection by the document
+// element, and the RDF graph read from the bytes, are shortcuts past the tree).
 #include "fuzzsupport.h"
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/model/feed.h>
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
 #include "support/feedwalk.h"
@@ -24,6 +28,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+namespace {
+
+QString outcome(const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error)
+{
+    QString text = u"error "_s + QString::number(int(error));
+    if (feed)
+        text += u'\n' + feed->debugInfo() + feed->specificDocument()->debugInfo();
+    return text;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The length picks the preferred format, so every byte stays document and the seed feeds
@@ -41,6 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         feed = Orvelle::parse(source, format);
         if (!recover && !source.repairs().isEmpty())
             FuzzSupport::fail(u"repairs without recovery"_s);
+    }
+    if (!recover) {
+        const Orvelle::ErrorCode error = Orvelle::parserCollection()->lastError();
+        const Orvelle::DocumentSource tree(bytes, u"http://example.org/feeds/feed.xml"_s);
+        tree.asDomDocument();
+        Orvelle::ErrorCode treeError = Orvelle::Success;
+        const Orvelle::FeedPtr fromTree = Orvelle::parse(tree, format, &treeError);
+        const QString expected = outcome(fromTree, treeError);
+        const QString actual = outcome(feed, error);
+        if (actual != expected)
+            FuzzSupport::fail(u"not what the tree gives:\n"_s + actual + u"\ninstead of\n"_s + expected);
     }
     if (recover) {
         // Without its document type declaration, the repaired text is always XML (unless the

@@ -5,6 +5,7 @@
 #include <Orvelle/atom/feeddocument.h>
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/documentsource.h>
+#include "core/documentsourceinternal_p.h"
 
 #include <QDomAttr>
 #include <QDomDocument>
@@ -116,6 +117,11 @@ Parser::~Parser() = default;
 
 bool Parser::accept(const DocumentSource &source) const
 {
+    // A document of another format is told apart without building its tree.
+    const std::optional<RootElement> element = DocumentSourceInternal::rootElement(source);
+    if (element && element->namespaceUri != atom1Namespace()
+        && element->namespaceUri != atom0_3Namespace())
+        return false;
     const QDomElement root = source.asDomDocument().documentElement();
     if (root.isNull())
         return false;

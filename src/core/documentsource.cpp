@@ -1,5 +1,6 @@
 #include <Orvelle/core/documentsource.h>
 
+#include "core/documentsourceinternal_p.h"
 #include "core/entitycodec_p.h"
 #include "core/oncecache_p.h"
 #include "core/prescan_p.h"
@@ -9,10 +10,12 @@
 #include <QDomDocument>
 #include <QJsonDocument>
 #include <QList>
+#include <QXmlStreamReader>
 #include <QtDebug>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -118,11 +121,13 @@ QString refusalText(PreScan::Refusal refusal, qsizetype size)
 enum class Outcome { Read, Refused, NotWellFormed };
 
 // The pre-scan and the DOM build; `dom` is null unless the bytes are read, and `problem` says
-// why. It is written as a warning when `warn` is set.
+// why. It is written as a warning when `warn` is set. `known` is the pre-scan's verdict when
+// it has been made already.
 Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *problem,
-             PreScan::Refusal *refusal = nullptr)
+             PreScan::Refusal *refusal = nullptr,
+             std::optional<PreScan::Refusal> known = std::nullopt)
 {
-    const PreScan::Refusal scanned = PreScan::scan(input);
+    const PreScan::Refusal scanned = known ? *known : PreScan::scan(input);
     if (refusal)
         *refusal = scanned;
     Outcome outcome = Outcome::Read;
@@ -175,6 +180,15 @@ public:
     QJsonDocument json;
     std::atomic<bool> jsonParsed { false };
     std::mutex jsonMutex;
+
+    // The pre-scan's verdict on the bytes, and the document element; the tree and the
+    // readers that take the bytes straight share them.
+    OnceCache<PreScan::Refusal> verdict;
+    OnceCache<std::optional<RootElement>> root;
+    PreScan::Refusal scanned()
+    {
+        return verdict.get([this] { return PreScan::scan(bytes); });
+    }
 };
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
@@ -221,7 +235,8 @@ QDomDocument DocumentSource::DocumentSourcePrivate::parse()
 {
     QDomDocument document;
     QString problem;
-    if (read(bytes, true, &document, &problem) == Outcome::Read && hasExternalSubset(document))
+    if (read(bytes, true, &document, &problem, nullptr, scanned()) == Outcome::Read
+        && hasExternalSubset(document))
         resolveExternalEntities(document);
     return document;
 }
@@ -234,7 +249,7 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
     // A document nested too deep may be so for want of end tags; the other refusals stand, as
     // the repair keeps the attributes and the entity declarations they are about.
     PreScan::Refusal refusal = PreScan::Refusal::None;
-    const Outcome strict = read(bytes, false, &document, &problem, &refusal);
+    const Outcome strict = read(bytes, false, &document, &problem, &refusal, scanned());
     bool readable = strict == Outcome::Read;
     const bool repairable = strict == Outcome::NotWellFormed
         || (strict == Outcome::Refused && refusal == PreScan::Refusal::Depth)
@@ -333,6 +348,8 @@ bool DocumentSource::isRecovered() const
 
 Repairs DocumentSource::repairs() const
 {
+    if (!d->options.testFlag(Recover))
+        return Repairs(); // nothing to build a tree for
     asDomDocument(); // the repairs are made with the tree
     return d->repairs;
 }
@@ -340,6 +357,35 @@ Repairs DocumentSource::repairs() const
 int DocumentSource::maximumDepth()
 {
     return PreScan::MaximumDepth;
+}
+
+std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSource &source)
+{
+    DocumentSource::DocumentSourcePrivate &d = *source.d;
+    if (d.options.testFlag(DocumentSource::Recover) || looksLikeJson(d.bytes)
+        || d.scanned() != PreScan::Refusal::None)
+        return std::nullopt;
+    return d.root.get([&d]() -> std::optional<RootElement> {
+        // The tree is built by the same reader from the same device, so it sees the same
+        // element; only the prolog and the element's start tag are read.
+        QBuffer device;
+        device.setData(d.bytes);
+        device.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&device);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement)
+                return RootElement { xml.namespaceUri().toString(), xml.name().toString(),
+                                     xml.qualifiedName().toString() };
+        }
+        return std::nullopt;
+    });
+}
+
+bool DocumentSourceInternal::mayStream(const DocumentSource &source)
+{
+    DocumentSource::DocumentSourcePrivate &d = *source.d;
+    return !d.options.testFlag(DocumentSource::Recover) && !looksLikeJson(d.bytes)
+        && !d.parsed.load(std::memory_order_acquire) && d.scanned() == PreScan::Refusal::None;
 }
 
 } // namespace Orvelle

@@ -61,6 +61,7 @@ public:
     static int maximumDepth();
 
 private:
+    friend class DocumentSourceInternal;
     class DocumentSourcePrivate;
     QSharedPointer<DocumentSourcePrivate> d;
 };

@@ -120,7 +120,11 @@ private:
     {
         const SpecificDocumentPtr document = parser->parse(source);
         if (!document || !document->isValid()) {
-            *code = InvalidDocument;
+            // A parser may accept by the document element alone and find the bytes broken
+            // only as it reads them.
+            *code = source.asDomDocument().isNull() && source.asJsonDocument().isNull()
+                ? NotWellFormedXml
+                : InvalidDocument;
             return QSharedPointer<T>();
         }
         Mapper<T> *mapper = tables.mappers.value(format);

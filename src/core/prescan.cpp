@@ -304,12 +304,20 @@ bool startsWith(const char *data, qsizetype size, qsizetype from, const char *pr
 }
 
 // Finds `needle` at or after `from`; returns the index just past it, or `size` when absent.
+// CDATA sections and comments make up much of many feeds: skipped with memchr, not bytewise.
 qsizetype skipPast(const char *data, qsizetype size, qsizetype from, const char *needle)
 {
     const qsizetype n = qsizetype(std::strlen(needle));
-    for (qsizetype i = from; i + n <= size; ++i) {
-        if (data[i] == needle[0] && std::memcmp(data + i, needle, size_t(n)) == 0)
+    qsizetype i = from;
+    while (i + n <= size) {
+        const char *found = static_cast<const char *>(
+                std::memchr(data + i, needle[0], size_t(size - n + 1 - i)));
+        if (!found)
+            break;
+        i = found - data;
+        if (std::memcmp(data + i, needle, size_t(n)) == 0)
             return i + n;
+        ++i;
     }
     return size;
 }
@@ -379,17 +387,19 @@ ScanResult byteScan(const QByteArray &bytes)
             if (depth > 0)
                 --depth;
         } else {
-            char quote = 0;
             char previous = 0;
             int attributes = 0;
             for (; i < size; ++i) {
                 const char b = data[i];
-                if (quote) {
-                    if (b == quote)
-                        quote = 0;
-                } else if (b == '"' || b == '\'') {
-                    quote = b;
-                } else if (b == '=') {
+                if (b == '"' || b == '\'') {
+                    // An attribute value: nothing in it counts up to its closing quote.
+                    const char *end = static_cast<const char *>(
+                            std::memchr(data + i + 1, b, size_t(size - i - 1)));
+                    i = end ? end - data : size - 1;
+                    previous = data[i];
+                    continue;
+                }
+                if (b == '=') {
                     if (++attributes > MaximumAttributes) {
                         result.refusal = Refusal::Attributes;
                         return result;

@@ -1,6 +1,7 @@
 #include "rdf/parser_p.h"
 
 #include <Orvelle/core/documentsource.h>
+#include "core/documentsourceinternal_p.h"
 #include "rdf/document_p.h"
 #include "rdf/model_p.h"
 #include "rdf/property_p.h"
@@ -41,6 +42,10 @@ Parser::~Parser() = default;
 
 bool Parser::accept(const DocumentSource &source) const
 {
+    // Told by the document element alone when the bytes may be read without the tree; bytes
+    // that then turn out broken give an invalid document, reported as not well-formed.
+    if (const std::optional<RootElement> root = DocumentSourceInternal::rootElement(source))
+        return root->namespaceUri == RDFVocab::self()->namespaceURI();
     const QDomDocument document = source.asDomDocument();
     if (document.isNull())
         return false;
@@ -50,12 +55,18 @@ bool Parser::accept(const DocumentSource &source) const
 
 SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 {
-    QDomDocument document = source.asDomDocument();
-    if (document.isNull())
-        return SpecificDocumentPtr(new Document);
-
-    addItemIndexes(document);
-    Model model = RdfXmlReader().readModel(document);
+    // The graph is read straight from the bytes where that gives the same graph as the tree,
+    // which then is never built: the tree costs more than the graph, in time and memory.
+    Model model;
+    const QString rss09 = RSS09Vocab::self()->namespaceURI();
+    if (!DocumentSourceInternal::mayStream(source)
+        || !RdfXmlReader().readModel(source.asByteArray(), rss09, &model)) {
+        QDomDocument document = source.asDomDocument();
+        if (document.isNull())
+            return SpecificDocumentPtr(new Document);
+        addItemIndexes(document);
+        model = RdfXmlReader().readModel(document);
+    }
 
     if (!model.resourcesWithType(RSS09Vocab::self()->channel()).isEmpty()) {
         mapRss09ToRss10(model);

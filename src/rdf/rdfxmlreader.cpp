@@ -9,8 +9,10 @@
 #include "rdf/resource_p.h"
 #include "rdf/sequence_p.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -26,8 +28,11 @@ class PredicateCache
 public:
     PropertyPtr predicate(Model &model, const QDomElement &element)
     {
-        const QString local = element.localName();
-        const QString ns = element.namespaceURI();
+        return predicate(model, element.namespaceURI(), element.localName());
+    }
+
+    PropertyPtr predicate(Model &model, QStringView ns, QStringView local)
+    {
         if (m_stamp != model.propertyEntries()) {
             m_entries.clear();
             m_next = 0;
@@ -41,13 +46,13 @@ public:
                 return entry.property;
             }
         }
-        const QString uri = ns + local;
+        const QString uri = ns.toString() + local.toString();
         const PropertyPtr property = model.createProperty(uri);
         // A null URI gives a new property every time; the stamp is read after creating,
         // which enters nothing from outside.
         m_stamp = model.propertyEntries();
         if (!uri.isNull() && n < MaxEntries) {
-            m_entries.push_back({ns, local, property});
+            m_entries.push_back({ns.toString(), local.toString(), property});
             m_next = n + 1;
         }
         return property;
@@ -102,6 +107,30 @@ bool hasTextBesideElements(const QDomElement &property)
     return false;
 }
 
+// A node element's node, with the statement of its type.
+ResourcePtr enterNode(Model &model, const QString &typeUri, const QString &about)
+{
+    const RDFVocab *rdf = RDFVocab::self();
+    const ResourcePtr type = model.createResource(typeUri);
+    ResourcePtr node;
+    if (*type == *rdf->seq())
+        node = model.createSequence(about);
+    else
+        node = model.createResource(about);
+    model.addStatement(node, rdf->type(), type);
+    return node;
+}
+
+// A property of a node: a member where the node is a sequence, a statement otherwise.
+void attachObject(Model &model, const ResourcePtr &node, bool isSequence,
+                  const PropertyPtr &predicate, const NodePtr &object)
+{
+    if (isSequence && *predicate == *RDFVocab::self()->li())
+        node.staticCast<Sequence>()->append(object);
+    else
+        model.addStatement(node, predicate, object);
+}
+
 // One node element whose property elements are being read.
 struct Frame
 {
@@ -134,18 +163,11 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element)
 ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element,
                                        PredicateCache &predicates) const
 {
-    const RDFVocab *rdf = RDFVocab::self();
     std::vector<Frame> stack;
 
     const auto open = [&](const QDomElement &e) {
-        const ResourcePtr type = model.createResource(elementUri(e));
-        const QString about = trimmedXmlSpace(e.attribute(u"about"_s, QString()));
-        ResourcePtr node;
-        if (*type == *rdf->seq())
-            node = model.createSequence(about);
-        else
-            node = model.createResource(about);
-        model.addStatement(node, rdf->type(), type);
+        const ResourcePtr node = enterNode(model, elementUri(e),
+                                           trimmedXmlSpace(e.attribute(u"about"_s, QString())));
         Frame frame;
         frame.node = node;
         frame.isSequence = node->isSequence();
@@ -154,10 +176,7 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element,
     };
 
     const auto attach = [&](Frame &frame, const PropertyPtr &predicate, const NodePtr &object) {
-        if (frame.isSequence && *predicate == *rdf->li())
-            frame.node.staticCast<Sequence>()->append(object);
-        else
-            model.addStatement(frame.node, predicate, object);
+        attachObject(model, frame.node, frame.isSequence, predicate, object);
         frame.child = frame.child.nextSiblingElement();
     };
 
@@ -199,6 +218,162 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element,
         top.predicate = predicate;
         open(property.lastChildElement()); // invalidates top
     }
+}
+
+namespace {
+
+// The value of the one attribute with this local name, in any namespace, as the tree's
+// lookup by name finds it; null when there is none. False when there are several, of which
+// the tree's lookup picks one by rules of its own.
+bool uniqueAttribute(const QXmlStreamAttributes &attributes, QStringView name, QString *value)
+{
+    bool found = false;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.name() != name)
+            continue;
+        if (found)
+            return false;
+        found = true;
+        *value = attribute.value().toString();
+        if (value->isNull())
+            *value = QString(u""_s); // present, if empty: the tree gives an empty string
+    }
+    return true;
+}
+
+bool isXmlSpace(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedItemsNamespace,
+                             Model *out) const
+{
+    // Node and property elements alternate below the document element: an odd depth holds a
+    // node element, an even one a property element. A property element either names its
+    // object (resource), holds text, is empty, or holds one node element; every other shape
+    // is left to the tree.
+    struct Node
+    {
+        ResourcePtr node;
+        bool isSequence = false;
+    };
+    struct Property
+    {
+        PropertyPtr predicate;
+        QString text;
+        bool hasText = false;    // more than XML white space
+        bool hasElement = false; // its node element was read
+    };
+
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
+
+    Model model;
+    PredicateCache predicates;
+    std::vector<Node> nodes;
+    std::vector<Property> properties;
+    bool inDocument = false;
+    QString value;
+
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (!inDocument) {
+                inDocument = true; // the document element itself names nothing
+                break;
+            }
+            if (xml.name() == u"item" && xml.namespaceUri() == numberedItemsNamespace)
+                return false;
+            if (nodes.size() == properties.size()) {
+                // A node element, below the document element or alone in a property element.
+                if (!properties.empty()) {
+                    Property &holder = properties.back();
+                    if (holder.hasElement || holder.hasText)
+                        return false;
+                    holder.hasElement = true;
+                }
+                value = QString();
+                if (!uniqueAttribute(xml.attributes(), u"about", &value))
+                    return false;
+                const ResourcePtr node = enterNode(
+                    model, xml.namespaceUri().toString() + xml.name().toString(),
+                    trimmedXmlSpace(value));
+                nodes.push_back({node, node->isSequence()});
+                break;
+            }
+            const PropertyPtr predicate
+                = predicates.predicate(model, xml.namespaceUri(), xml.name());
+            value = QString();
+            if (!uniqueAttribute(xml.attributes(), u"resource", &value))
+                return false;
+            if (!value.isNull()) {
+                const Node &subject = nodes.back();
+                attachObject(model, subject.node, subject.isSequence, predicate,
+                             model.createResource(trimmedXmlSpace(value)));
+                xml.skipCurrentElement(); // what it holds is never read
+                break;
+            }
+            properties.push_back({predicate, QString(), false, false});
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            if (nodes.size() > properties.size()) {
+                const Node done = nodes.back();
+                nodes.pop_back();
+                if (!properties.empty()) {
+                    const Node &subject = nodes.back();
+                    attachObject(model, subject.node, subject.isSequence,
+                                 properties.back().predicate, done.node);
+                }
+            } else if (!properties.empty()) {
+                const Property done = std::move(properties.back());
+                properties.pop_back();
+                if (done.hasElement)
+                    break;
+                // An empty property element stands for a new blank node, as the tree reads it.
+                const NodePtr object = done.text.isEmpty()
+                    ? NodePtr(enterNode(model, QString(), trimmedXmlSpace(QString())))
+                    : NodePtr(model.createLiteral(done.text));
+                const Node &subject = nodes.back();
+                attachObject(model, subject.node, subject.isSequence, done.predicate, object);
+            }
+            break;
+        }
+        case QXmlStreamReader::Characters: {
+            // The tree drops text of white space alone (not CDATA sections), and reads none
+            // outside property elements.
+            if (xml.isWhitespace() || properties.empty() || nodes.size() != properties.size())
+                break;
+            Property &property = properties.back();
+            const QStringView text = xml.text();
+            if (!isXmlSpace(text)) {
+                if (property.hasElement)
+                    return false;
+                property.hasText = true;
+            }
+            property.text.append(text);
+            break;
+        }
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        default:
+            break; // the document's start and end, comments, processing instructions
+        }
+    }
+    if (xml.hasError())
+        return false;
+    *out = model;
+    return true;
 }
 
 } // namespace Orvelle::RDF

@@ -5,8 +5,10 @@
 
 #include <QSharedPointer>
 
+class QByteArray;
 class QDomDocument;
 class QDomElement;
+class QString;
 
 namespace Orvelle::RDF {
 
@@ -22,6 +24,15 @@ class RdfXmlReader
 public:
     /// A new model with every node element below the document element.
     Model readModel(const QDomDocument &document) const;
+    /// The same model, read from the bytes without a tree, into *model. False, with *model
+    /// untouched, where only the tree gives that model or the bytes are not well-formed: a
+    /// document type declaration or entity reference, an element named item in
+    /// numberedItemsNamespace (the parser numbers those in the tree), a literal holding
+    /// markup, a property element with several elements in it, or two attributes of one
+    /// element with the same local name where about or resource is read. The bytes must have
+    /// passed the hostile-input pre-scan.
+    bool readModel(const QByteArray &bytes, const QString &numberedItemsNamespace,
+                   Model *model) const;
     /// The node that element describes, with its statements added to model. Iterative, so
     /// nesting depth is bounded by memory, not by the stack.
     ResourcePtr readResource(Model &model, const QDomElement &element) const;

@@ -1,6 +1,7 @@
 #include "rss2/parser_p.h"
 
 #include <Orvelle/core/documentsource.h>
+#include "core/documentsourceinternal_p.h"
 #include "rss2/document_p.h"
 
 #include <QDomDocument>
@@ -14,6 +15,11 @@ Parser::~Parser() = default;
 
 bool Parser::accept(const DocumentSource &source) const
 {
+    // A document of another format is told apart without building its tree. The tree's
+    // lookup by name takes an element's local name as well as its qualified one.
+    const std::optional<RootElement> root = DocumentSourceInternal::rootElement(source);
+    if (root && root->localName != u"rss" && root->qualifiedName != u"rss")
+        return false;
     const QDomDocument dom = source.asDomDocument();
     if (dom.isNull())
         return false;

@@ -1,0 +1,37 @@
+#ifndef ORVELLE_CORE_DOCUMENTSOURCEINTERNAL_P_H
+#define ORVELLE_CORE_DOCUMENTSOURCEINTERNAL_P_H
+
+#include <Orvelle/core/documentsource.h>
+
+#include <QString>
+
+#include <optional>
+
+namespace Orvelle {
+
+/// The document element's name, read from the bytes without building the tree.
+struct RootElement
+{
+    QString namespaceUri;
+    QString localName;
+    QString qualifiedName;
+};
+
+/// What the built-in parsers learn from a source before, or instead of, its tree.
+class DocumentSourceInternal
+{
+public:
+    /// The document element of bytes that are read strictly and pass the hostile-input
+    /// pre-scan; nothing otherwise (recovery may change the element, and the tree decides).
+    /// The element is the tree's own when the tree can be built; a later well-formedness
+    /// error is left for the tree to find.
+    static std::optional<RootElement> rootElement(const DocumentSource &source);
+
+    /// Whether a reader may take the bytes straight instead of the tree: read strictly, past
+    /// the pre-scan, and no tree built yet (then the tree is the cheaper way).
+    static bool mayStream(const DocumentSource &source);
+};
+
+} // namespace Orvelle
+
+#endif

@@ -1,0 +1,231 @@
+// The graph read straight from the bytes must be the graph read from the tree, and every shape
+// the byte reader leaves to the tree must be left to it.
+
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/model/feed.h>
+#include "corpusdir.h"
+#include "rdf/model_p.h"
+#include "rdf/property_p.h"
+#include "rdf/rdfxmlreader_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/sequence_p.h"
+#include "rdf/statement_p.h"
+#include <Orvelle/rdf/rss09vocab.h>
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QHash>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace Orvelle;
+
+namespace {
+
+// Blank nodes are numbered in the order they first appear; both readers make the nodes in the
+// same order, so equal graphs give equal texts.
+class GraphText
+{
+public:
+    explicit GraphText(const RDF::Model &model)
+    {
+        const QList<RDF::StatementPtr> statements = model.statements();
+        for (const RDF::StatementPtr &statement : statements) {
+            lines.append(label(statement->subject()) + u' ' + label(statement->predicate())
+                         + u' ' + label(statement->object()));
+        }
+        for (qsizetype i = 0; i < sequences.size(); ++i) { // grows while members are named
+            QStringList members;
+            const QList<RDF::NodePtr> items = sequences.at(i).second->items();
+            for (const RDF::NodePtr &item : items)
+                members.append(label(item));
+            lines.append(sequences.at(i).first + u" = ("_s + members.join(u' ') + u')');
+        }
+    }
+    QStringList lines;
+
+private:
+    QString label(const RDF::NodePtr &node)
+    {
+        if (node->isLiteral())
+            return u'"' + node->text() + u'"';
+        const QString text = node->isAnon()
+            ? u"_:"_s + QString::number(blank(node->id()))
+            : u'<' + node.staticCast<RDF::Resource>()->uri() + u'>';
+        if (node->isSequence() && !named.contains(node->id())) {
+            named.insert(node->id());
+            sequences.append({text, node.staticCast<RDF::Sequence>()});
+        }
+        return text;
+    }
+    int blank(RDF::NodeId id)
+    {
+        const auto it = blanks.constFind(id);
+        if (it != blanks.constEnd())
+            return it.value();
+        const int number = int(blanks.size());
+        blanks.insert(id, number);
+        return number;
+    }
+    QHash<RDF::NodeId, int> blanks;
+    QSet<RDF::NodeId> named;
+    QList<QPair<QString, RDF::SequencePtr>> sequences;
+};
+
+const QByteArray rdfOpen = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                           "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/"
+                           "elements/1.1/\" xmlns:x=\"urn:x\">";
+
+QByteArray document(const QByteArray &body)
+{
+    return rdfOpen + body + "</rdf:RDF>";
+}
+
+// The feed's dump and its document's through the tree and, for a new source, the way parse()
+// chooses, with the error codes.
+QString parsed(const DocumentSource &source)
+{
+    ErrorCode error = Success;
+    const FeedPtr feed = parse(source, QString(), &error);
+    QString text = u"error "_s + QString::number(int(error)) + u'\n';
+    if (feed)
+        text += feed->debugInfo() + feed->specificDocument()->debugInfo();
+    return text;
+}
+
+} // namespace
+
+class tst_StreamReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameGraph_data();
+    void sameGraph();
+    void sameFeed_data();
+    void sameFeed();
+    void sameCorpusFeed_data();
+    void sameCorpusFeed();
+};
+
+void tst_StreamReader::sameGraph_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("streams");
+
+    const auto row = [](const char *name, const QByteArray &body, bool streams) {
+        QTest::newRow(name) << body << streams;
+    };
+    row("channel-with-sequence",
+        "<channel rdf:about=\"http://e.org/\"><title>T</title><items><rdf:Seq>"
+        "<rdf:li rdf:resource=\"http://e.org/1\"/><rdf:li resource=\"http://e.org/2\"/>"
+        "</rdf:Seq></items></channel><item rdf:about=\"http://e.org/1\"><title>One</title></item>",
+        true);
+    row("texts", "<item rdf:about=\"i\"><title>a &amp; b</title><dc:subject>x<![CDATA[<y>]]>z"
+                 "</dc:subject><description>a <!-- c --> b<?pi x?></description></item>",
+        true);
+    row("spacing", "<item rdf:about=\" i \">\n  <title>  </title>\n  <link>\n http://e.org/ \n"
+                   "</link><dc:subject><![CDATA[ ]]></dc:subject><x:e><![CDATA[]]></x:e></item>",
+        true);
+    row("empty-properties", "<item><title/><x:a></x:a><x:b rdf:resource=\"\"/></item>"
+                            "<item rdf:about=\"\"/><item rdf:about=\"\"><title/></item>",
+        true);
+    row("nested-nodes",
+        "<item rdf:about=\"i\"><x:by><x:Person rdf:about=\"p\"><x:name>N</x:name>"
+        "<x:knows>\n<x:Person><x:name>M</x:name></x:Person>\n</x:knows></x:Person></x:by>"
+        "<x:in> <![CDATA[ ]]> <rdf:Bag/> </x:in></item>",
+        true);
+    row("resource-wins-over-content",
+        "<item rdf:about=\"i\"><x:r rdf:resource=\" r \">text<x:Node/></x:r><x:s x:resource=\"s\"/>"
+        "</item>",
+        true);
+    row("no-namespace", "<item xmlns=\"\" about=\"i\"><title>T</title><plain>p</plain></item>"
+                        "<x:Thing/>",
+        true);
+    row("text-outside-properties", "text<item rdf:about=\"i\">more<title>T</title>tail</item>",
+        true);
+
+    row("markup-literal", "<item rdf:about=\"i\"><description>Item <b>bold</b></description></item>",
+        false);
+    row("text-after-node", "<item rdf:about=\"i\"><x:p><x:N/> tail</x:p></item>", false);
+    row("two-nodes-in-a-property", "<item rdf:about=\"i\"><x:p><x:A/><x:B/></x:p></item>", false);
+    row("two-abouts", "<item rdf:about=\"a\" x:about=\"b\"><title>T</title></item>", false);
+    row("two-resources", "<item rdf:about=\"a\"><x:p rdf:resource=\"a\" x:resource=\"b\"/></item>",
+        false);
+    row("rss090-item",
+        "<item xmlns=\"http://my.netscape.com/rdf/simple/0.9/\"><title>T</title></item>", false);
+    row("not-well-formed", "<item rdf:about=\"i\"><title>T</item>", false);
+}
+
+void tst_StreamReader::sameGraph()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, streams);
+    const QByteArray bytes = document(body);
+
+    RDF::Model streamed;
+    const QString rss09 = RDF::RSS09Vocab::self()->namespaceURI();
+    QCOMPARE(RDF::RdfXmlReader().readModel(bytes, rss09, &streamed), streams);
+    if (!streams)
+        return;
+    QDomDocument tree;
+    QVERIFY(tree.setContent(bytes, true));
+    const RDF::Model read = RDF::RdfXmlReader().readModel(tree);
+    QCOMPARE(GraphText(streamed).lines, GraphText(read).lines);
+}
+
+void tst_StreamReader::sameFeed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QDir fixtures(QFINDTESTDATA("data"));
+    const QStringList names = fixtures.entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << TestSupport::readFile(fixtures.filePath(name));
+    QTest::newRow("broken-after-the-root") << document("<item rdf:about=\"i\"><title>T</item>");
+    QTest::newRow("no-channel") << document("<item rdf:about=\"i\"><title>T</title></item>");
+    QTest::newRow("too-deep")
+        << document(QByteArray("<x:a>").repeated(DocumentSource::maximumDepth()));
+}
+
+void tst_StreamReader::sameFeed()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isNull());
+
+    const DocumentSource fromTree(bytes, u"http://example.org/feed"_s);
+    fromTree.asDomDocument(); // a source with its tree built is read from the tree
+    const DocumentSource fromBytes(bytes, u"http://example.org/feed"_s);
+    QCOMPARE(parsed(fromBytes), parsed(fromTree));
+}
+
+void tst_StreamReader::sameCorpusFeed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    if (!CorpusDir::present())
+        return; // the test function skips, or fails where the corpus is required
+    QFile manifest(CorpusDir::path() + u"/manifest.tsv"_s);
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    manifest.readLine(); // column names
+    while (!manifest.atEnd()) {
+        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
+        if (fields.size() > 3 && fields.at(3) == "rdf") {
+            const QString path = CorpusDir::path() + u'/' + QString::fromUtf8(fields.at(0));
+            QTest::newRow(fields.at(0).constData()) << TestSupport::readFile(path);
+        }
+    }
+}
+
+void tst_StreamReader::sameCorpusFeed()
+{
+    ORVELLE_CORPUS_OR_SKIP();
+    sameFeed();
+}
+
+QTEST_GUILESS_MAIN(tst_StreamReader)
+#include "tst_streamreader.moc"
