@@ -4,6 +4,7 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parsercollection.h>
 #include <Orvelle/core/specificdocument.h>
+#include "core/documentsourceinternal_p.h"
 
 #include <QDomDocument>
 #include <QHash>
@@ -120,9 +121,9 @@ private:
     {
         const SpecificDocumentPtr document = parser->parse(source);
         if (!document || !document->isValid()) {
-            // A parser may accept by the document element alone and find the bytes broken
+            // A parser may accept XML by its document element alone and find the bytes broken
             // only as it reads them.
-            *code = source.asDomDocument().isNull() && source.asJsonDocument().isNull()
+            *code = DocumentSourceInternal::rootElement(source) && source.asDomDocument().isNull()
                 ? NotWellFormedXml
                 : InvalidDocument;
             return QSharedPointer<T>();

@@ -19,6 +19,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,7 @@ private slots:
     void sameFeed();
     void sameCorpusFeed_data();
     void sameCorpusFeed();
+    void brokenAfterTheRootIsNotWellFormed();
 };
 
 void tst_StreamReader::sameGraph_data()
@@ -225,6 +227,17 @@ void tst_StreamReader::sameCorpusFeed()
 {
     ORVELLE_CORPUS_OR_SKIP();
     sameFeed();
+}
+
+void tst_StreamReader::brokenAfterTheRootIsNotWellFormed()
+{
+    // The parser accepts by the document element and finds the bytes broken as it reads them.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"mismatch"_s));
+    ErrorCode error = Success;
+    const FeedPtr feed = parse(DocumentSource(document("<channel><title>T</channel>"), QString()),
+                               QString(), &error);
+    QVERIFY(!feed);
+    QCOMPARE(error, NotWellFormedXml);
 }
 
 QTEST_GUILESS_MAIN(tst_StreamReader)
