@@ -58,9 +58,10 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
     // The graph is read straight from the bytes where that gives the same graph as the tree,
     // which then is never built: the tree costs more than the graph, in time and memory.
     Model model;
-    const QString rss09 = RSS09Vocab::self()->namespaceURI();
+    const ItemNumbering numbering { RSS09Vocab::self()->namespaceURI(), u"item"_s,
+                                    d->internalNamespace, d->itemIndexName };
     if (!DocumentSourceInternal::mayStream(source)
-        || !RdfXmlReader().readModel(source.asByteArray(), rss09, &model)) {
+        || !RdfXmlReader().readModel(source.asByteArray(), numbering, &model)) {
         QDomDocument document = source.asDomDocument();
         if (document.isNull())
             return SpecificDocumentPtr(new Document);

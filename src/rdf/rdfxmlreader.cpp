@@ -252,7 +252,7 @@ bool isXmlSpace(QStringView text)
 
 } // namespace
 
-bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedItemsNamespace,
+bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbering,
                              Model *out) const
 {
     // Node and property elements alternate below the document element: an odd depth holds a
@@ -263,6 +263,7 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedIte
     {
         ResourcePtr node;
         bool isSequence = false;
+        qsizetype number = -1; // a numbered item's position
     };
     struct Property
     {
@@ -283,6 +284,10 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedIte
     std::vector<Property> properties;
     bool inDocument = false;
     QString value;
+    qsizetype numbered = 0; // numbered items so far, in document order
+    const auto isNumbered = [&xml, &numbering] {
+        return xml.name() == numbering.itemName && xml.namespaceUri() == numbering.itemNamespace;
+    };
 
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -291,8 +296,6 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedIte
                 inDocument = true; // the document element itself names nothing
                 break;
             }
-            if (xml.name() == u"item" && xml.namespaceUri() == numberedItemsNamespace)
-                return false;
             if (nodes.size() == properties.size()) {
                 // A node element, below the document element or alone in a property element.
                 if (!properties.empty()) {
@@ -304,12 +307,16 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedIte
                 value = QString();
                 if (!uniqueAttribute(xml.attributes(), u"about", &value))
                     return false;
+                const qsizetype number = isNumbered() ? numbered++ : -1;
                 const ResourcePtr node = enterNode(
                     model, xml.namespaceUri().toString() + xml.name().toString(),
                     trimmedXmlSpace(value));
-                nodes.push_back({node, node->isSequence()});
+                nodes.push_back({node, node->isSequence(), number});
                 break;
             }
+            // Numbered, a property element would hold an element: markup or a node.
+            if (isNumbered())
+                return false;
             const PropertyPtr predicate
                 = predicates.predicate(model, xml.namespaceUri(), xml.name());
             value = QString();
@@ -319,7 +326,17 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedIte
                 const Node &subject = nodes.back();
                 attachObject(model, subject.node, subject.isSequence, predicate,
                              model.createResource(trimmedXmlSpace(value)));
-                xml.skipCurrentElement(); // what it holds is never read
+                // What it holds is never read, but numbered items in it count.
+                for (int depth = 1; depth > 0 && !xml.atEnd();) {
+                    const QXmlStreamReader::TokenType token = xml.readNext();
+                    if (token == QXmlStreamReader::StartElement) {
+                        ++depth;
+                        if (isNumbered())
+                            ++numbered;
+                    } else if (token == QXmlStreamReader::EndElement) {
+                        --depth;
+                    }
+                }
                 break;
             }
             properties.push_back({predicate, QString(), false, false});
@@ -328,6 +345,13 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const QString &numberedIte
         case QXmlStreamReader::EndElement: {
             if (nodes.size() > properties.size()) {
                 const Node done = nodes.back();
+                if (done.number >= 0) {
+                    // Its number, read as the tree's last property element would be.
+                    const PropertyPtr index
+                        = predicates.predicate(model, numbering.indexNamespace, numbering.indexName);
+                    attachObject(model, done.node, done.isSequence, index,
+                                 model.createLiteral(QString::number(done.number)));
+                }
                 nodes.pop_back();
                 if (!properties.empty()) {
                     const Node &subject = nodes.back();

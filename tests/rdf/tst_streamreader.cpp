@@ -12,11 +12,11 @@
 #include "rdf/resource_p.h"
 #include "rdf/sequence_p.h"
 #include "rdf/statement_p.h"
-#include <Orvelle/rdf/rss09vocab.h>
 #include "support/fixtures.h"
 
 #include <QDir>
 #include <QDomDocument>
+#include <QDomNodeList>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -79,7 +79,25 @@ private:
 
 const QByteArray rdfOpen = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
                            "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/"
-                           "elements/1.1/\" xmlns:x=\"urn:x\">";
+                           "elements/1.1/\" xmlns:x=\"urn:x\" "
+                           "xmlns:o=\"http://my.netscape.com/rdf/simple/0.9/\">";
+
+const RDF::ItemNumbering numbering { u"http://my.netscape.com/rdf/simple/0.9/"_s, u"item"_s,
+                                     u"urn:test:numbering#"_s, u"index"_s };
+
+// What the parser does to the tree before reading it.
+void numberItems(QDomDocument &tree)
+{
+    const QDomNodeList found = tree.elementsByTagNameNS(numbering.itemNamespace, numbering.itemName);
+    QList<QDomElement> items;
+    for (int i = 0; i < found.size(); ++i)
+        items.append(found.item(i).toElement());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QDomElement index = tree.createElementNS(numbering.indexNamespace, numbering.indexName);
+        index.appendChild(tree.createTextNode(QString::number(i)));
+        items[i].appendChild(index);
+    }
+}
 
 QByteArray document(const QByteArray &body)
 {
@@ -158,8 +176,12 @@ void tst_StreamReader::sameGraph_data()
     row("two-abouts", "<item rdf:about=\"a\" x:about=\"b\"><title>T</title></item>", false);
     row("two-resources", "<item rdf:about=\"a\"><x:p rdf:resource=\"a\" x:resource=\"b\"/></item>",
         false);
-    row("rss090-item",
-        "<item xmlns=\"http://my.netscape.com/rdf/simple/0.9/\"><title>T</title></item>", false);
+    row("numbered-items",
+        "<o:channel><o:title>C</o:title></o:channel><o:item><o:title>A</o:title></o:item>"
+        "<x:Holder><x:r rdf:resource=\"r\"><o:item/></x:r><x:p><o:item><o:title>B</o:title>"
+        "</o:item></x:p></x:Holder><o:item/>",
+        true);
+    row("numbered-item-as-property", "<item rdf:about=\"i\"><o:item>text</o:item></item>", false);
     row("not-well-formed", "<item rdf:about=\"i\"><title>T</item>", false);
 }
 
@@ -170,12 +192,12 @@ void tst_StreamReader::sameGraph()
     const QByteArray bytes = document(body);
 
     RDF::Model streamed;
-    const QString rss09 = RDF::RSS09Vocab::self()->namespaceURI();
-    QCOMPARE(RDF::RdfXmlReader().readModel(bytes, rss09, &streamed), streams);
+    QCOMPARE(RDF::RdfXmlReader().readModel(bytes, numbering, &streamed), streams);
     if (!streams)
         return;
     QDomDocument tree;
     QVERIFY(tree.setContent(bytes, true));
+    numberItems(tree);
     const RDF::Model read = RDF::RdfXmlReader().readModel(tree);
     QCOMPARE(GraphText(streamed).lines, GraphText(read).lines);
 }
