@@ -4,17 +4,31 @@
 #include <Orvelle/core/orvelleglobal.h>
 
 #include <QString>
+#include <QStringView>
 
 namespace Orvelle {
 
-/// `text` without the XML white space (space, tab, CR, LF) at its ends; null stays null.
+/// XML white space: space, tab, CR, LF.
+inline bool isXmlSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+/// Whether `text` holds XML white space only (true for an empty text).
+inline bool isXmlSpaceOnly(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!isXmlSpace(c))
+            return false;
+    }
+    return true;
+}
+
+/// `text` without the XML white space at its ends; null stays null.
 /// Attribute values keep the blanks a feed puts around a URL, which would otherwise become part
 /// of the link.
 inline QString trimmedXmlSpace(const QString &text)
 {
-    const auto isXmlSpace = [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-    };
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isXmlSpace(text.at(begin)))

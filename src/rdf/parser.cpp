@@ -15,7 +15,6 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QDomNodeList>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -28,9 +27,9 @@ namespace Orvelle::RDF {
 class Parser::ParserPrivate
 {
 public:
-    // Names the element that keeps the document order of RSS 0.90 items through the graph.
-    QString internalNamespace = u"http://orvelle.invalid/rdf/internal#"_s;
-    QString itemIndexName = u"itemIndex"_s;
+    // The element that keeps the document order of RSS 0.90 items through the graph.
+    ItemNumbering numbering { RSS09Vocab::self()->namespaceURI(), u"item"_s,
+                              u"http://orvelle.invalid/rdf/internal#"_s, u"itemIndex"_s };
 };
 
 Parser::Parser()
@@ -58,14 +57,12 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
     // The graph is read straight from the bytes where that gives the same graph as the tree,
     // which then is never built: the tree costs more than the graph, in time and memory.
     Model model;
-    const ItemNumbering numbering { RSS09Vocab::self()->namespaceURI(), u"item"_s,
-                                    d->internalNamespace, d->itemIndexName };
     if (!DocumentSourceInternal::mayStream(source)
-        || !RdfXmlReader().readModel(source.asByteArray(), numbering, &model)) {
+        || !RdfXmlReader().readModel(source.asByteArray(), d->numbering, &model)) {
         QDomDocument document = source.asDomDocument();
         if (document.isNull())
             return SpecificDocumentPtr(new Document);
-        addItemIndexes(document);
+        numberItems(document, d->numbering);
         model = RdfXmlReader().readModel(document);
     }
 
@@ -85,25 +82,6 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 QString Parser::format() const
 {
     return u"rdf"_s;
-}
-
-void Parser::addItemIndexes(QDomDocument &document) const
-{
-    // Collect first: the node list is live, and appending to the tree while walking it would
-    // rebuild the list on every step.
-    const QDomNodeList found
-        = document.elementsByTagNameNS(RSS09Vocab::self()->namespaceURI(), u"item"_s);
-    QList<QDomElement> items;
-    items.reserve(found.size());
-    for (int i = 0; i < found.size(); ++i)
-        items.append(found.item(i).toElement());
-
-    const QString qualifiedName = d->itemIndexName;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        QDomElement index = document.createElementNS(d->internalNamespace, qualifiedName);
-        index.appendChild(document.createTextNode(QString::number(i)));
-        items[i].appendChild(index);
-    }
 }
 
 void Parser::mapRss09ToRss10(Model &model) const
@@ -162,7 +140,7 @@ void Parser::addRss09ItemSequence(Model &model) const
     if (channels.isEmpty())
         return;
 
-    const PropertyPtr indexProperty = model.createProperty(d->internalNamespace + d->itemIndexName);
+    const PropertyPtr indexProperty = model.createProperty(d->numbering.indexNamespace + d->numbering.indexName);
     QMap<int, ResourcePtr> byIndex;
     for (const ResourcePtr &item : items) {
         bool ok = false;

@@ -29,7 +29,6 @@ public:
     QString format() const override;
 
 private:
-    void addItemIndexes(QDomDocument &document) const;
     void mapRss09ToRss10(Model &model) const;
     void addRss09ItemSequence(Model &model) const;
 

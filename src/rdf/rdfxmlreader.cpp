@@ -1,5 +1,6 @@
 #include "rdf/rdfxmlreader_p.h"
 
+#include "core/domtext_p.h"
 #include "core/markupwriter_p.h"
 #include "core/tools_p.h"
 #include "rdf/literal_p.h"
@@ -12,6 +13,8 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QDomNodeList>
+#include <QList>
 #include <QXmlStreamReader>
 
 #include <vector>
@@ -81,16 +84,6 @@ QString elementUri(const QDomElement &element)
     return element.namespaceURI() + element.localName();
 }
 
-QString elementText(const QDomElement &element)
-{
-    // QDomElement::text() always builds a new string; the value of a lone text (or CDATA)
-    // node is shared with the tree instead of copied, which halves what long texts cost.
-    const QDomNode child = element.firstChild();
-    if (!child.isNull() && child.isText() && child.nextSibling().isNull())
-        return child.nodeValue();
-    return element.text();
-}
-
 // Text beside child elements makes a property element a literal holding markup
 // ("Item <b>bold</b>"); white space alone does not (the usual <items><rdf:Seq>).
 bool hasTextBesideElements(const QDomElement &property)
@@ -98,11 +91,8 @@ bool hasTextBesideElements(const QDomElement &property)
     for (QDomNode child = property.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isText() && !child.isCDATASection())
             continue;
-        const QString text = child.nodeValue();
-        for (const QChar c : text) {
-            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-                return true;
-        }
+        if (!isXmlSpaceOnly(child.nodeValue()))
+            return true;
     }
     return false;
 }
@@ -241,16 +231,24 @@ bool uniqueAttribute(const QXmlStreamAttributes &attributes, QStringView name, Q
     return true;
 }
 
-bool isXmlSpace(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
+
+void numberItems(QDomDocument &document, const ItemNumbering &numbering)
+{
+    // Collect first: the node list is live, and appending to the tree while walking it would
+    // rebuild the list on every step.
+    const QDomNodeList found
+        = document.elementsByTagNameNS(numbering.itemNamespace, numbering.itemName);
+    QList<QDomElement> items;
+    items.reserve(found.size());
+    for (int i = 0; i < found.size(); ++i)
+        items.append(found.item(i).toElement());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QDomElement index = document.createElementNS(numbering.indexNamespace, numbering.indexName);
+        index.appendChild(document.createTextNode(QString::number(i)));
+        items[i].appendChild(index);
+    }
+}
 
 bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbering,
                              Model *out) const
@@ -379,7 +377,7 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                 break;
             Property &property = properties.back();
             const QStringView text = xml.text();
-            if (!isXmlSpace(text)) {
+            if (!isXmlSpaceOnly(text)) {
                 if (property.hasElement)
                     return false;
                 property.hasText = true;

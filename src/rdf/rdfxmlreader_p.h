@@ -30,6 +30,9 @@ struct ItemNumbering
     QString indexName;
 };
 
+/// Numbers the items of `document` as ItemNumbering says.
+void numberItems(QDomDocument &document, const ItemNumbering &numbering);
+
 class RdfXmlReader
 {
 public:

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QDomDocument>
-#include <QDomNodeList>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -84,20 +83,6 @@ const QByteArray rdfOpen = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rd
 
 const RDF::ItemNumbering numbering { u"http://my.netscape.com/rdf/simple/0.9/"_s, u"item"_s,
                                      u"urn:test:numbering#"_s, u"index"_s };
-
-// What the parser does to the tree before reading it.
-void numberItems(QDomDocument &tree)
-{
-    const QDomNodeList found = tree.elementsByTagNameNS(numbering.itemNamespace, numbering.itemName);
-    QList<QDomElement> items;
-    for (int i = 0; i < found.size(); ++i)
-        items.append(found.item(i).toElement());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        QDomElement index = tree.createElementNS(numbering.indexNamespace, numbering.indexName);
-        index.appendChild(tree.createTextNode(QString::number(i)));
-        items[i].appendChild(index);
-    }
-}
 
 QByteArray document(const QByteArray &body)
 {
@@ -197,7 +182,7 @@ void tst_StreamReader::sameGraph()
         return;
     QDomDocument tree;
     QVERIFY(tree.setContent(bytes, true));
-    numberItems(tree);
+    RDF::numberItems(tree, numbering);
     const RDF::Model read = RDF::RdfXmlReader().readModel(tree);
     QCOMPARE(GraphText(streamed).lines, GraphText(read).lines);
 }
