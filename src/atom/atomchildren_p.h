@@ -3,6 +3,7 @@
 
 #include <Orvelle/atom/entry.h>
 #include <Orvelle/atom/feeddocument.h>
+#include "core/children_p.h"
 
 #include <QDomElement>
 #include <QList>
@@ -77,16 +78,6 @@ private:
     Children m_children;
     int m_first[Kinds]; // position in m_children, -1 for none
 };
-
-// Each of `elements` wrapped as T.
-template <typename T> QList<T> wrapped(const QList<QDomElement> &elements)
-{
-    QList<T> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(T(element));
-    return result;
-}
 
 // Built once per record and shared by the copies of the entry or feed; safe to call from
 // several threads.

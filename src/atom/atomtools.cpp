@@ -20,7 +20,7 @@ QString atomText(const QDomElement &element)
     if (type == u"xhtml")
         return ElementWrapper::childNodesAsXML(element).trimmed();
     if (type == u"text") {
-        QString text = element.isNull() ? QString() : elementText(element).trimmed();
+        QString text = trimmedElementText(element);
         if (text.isNull())
             return text;
         // Inside CDATA, entity references are left as written; resolve them before escaping.
@@ -54,11 +54,6 @@ uint extractAtomDate(const ElementWrapper &parent, const QString &tagName)
 uint atomDate(const QDomElement &element)
 {
     return parseDate(trimmedElementText(element), ISODate);
-}
-
-QString trimmedElementText(const QDomElement &element)
-{
-    return element.isNull() ? QString() : elementText(element).trimmed();
 }
 
 } // namespace Orvelle::Atom

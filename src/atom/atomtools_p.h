@@ -30,9 +30,6 @@ uint extractAtomDate(const ElementWrapper &parent, const QString &tagName);
 // The date in `element`; 0 when it is null or unreadable.
 uint atomDate(const QDomElement &element);
 
-// The trimmed text of `element`; null when it is null.
-QString trimmedElementText(const QDomElement &element);
-
 // The text of the Atom child `tagName` resolved against the xml:base in scope of that child;
 // null when the child is missing or empty.
 QString atomChildURI(const ElementWrapper &parent, const QString &tagName);

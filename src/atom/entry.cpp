@@ -1,6 +1,7 @@
 #include <Orvelle/atom/entry.h>
 
 #include "atom/atomtools_p.h"
+#include "core/domtext_p.h"
 #include "atom/atomchildren_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"

@@ -2,6 +2,7 @@
 
 #include "atom/atomchildren_p.h"
 #include "atom/atomtools_p.h"
+#include "core/domtext_p.h"
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/documentvisitor.h>
 #include "core/dump_p.h"

@@ -10,18 +10,24 @@
 
 namespace Orvelle {
 
+// Each of `elements` wrapped as T.
+template <typename T>
+QList<T> wrapped(const QList<QDomElement> &elements)
+{
+    QList<T> result;
+    result.reserve(elements.size());
+    for (const QDomElement &element : elements)
+        result.append(T(element));
+    return result;
+}
+
 // The children `localName` in `namespaceURI` of `parent` (an empty namespace for none), each
 // wrapped as T, in document order.
 template <typename T>
 QList<T> childrenAs(const ElementWrapper &parent, const QString &namespaceURI,
                     const QString &localName)
 {
-    const QList<QDomElement> elements = parent.elementsByTagNameNS(namespaceURI, localName);
-    QList<T> result;
-    result.reserve(elements.size());
-    for (const QDomElement &element : elements)
-        result.append(T(element));
-    return result;
+    return wrapped<T>(parent.elementsByTagNameNS(namespaceURI, localName));
 }
 
 struct ElementName

@@ -19,6 +19,12 @@ inline QString elementText(const QDomElement &element)
     return element.text();
 }
 
+// The trimmed text of `element`; null when it is null.
+inline QString trimmedElementText(const QDomElement &element)
+{
+    return element.isNull() ? QString() : elementText(element).trimmed();
+}
+
 } // namespace Orvelle
 
 #endif

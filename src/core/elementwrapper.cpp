@@ -268,7 +268,7 @@ QString ElementWrapper::extractElementTextNS(const QString &namespaceURI,
                                              const QString &localName) const
 {
     const QDomElement element = firstElementByTagNameNS(namespaceURI, localName);
-    return element.isNull() ? QString() : elementText(element).trimmed();
+    return trimmedElementText(element);
 }
 
 QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,

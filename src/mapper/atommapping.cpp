@@ -2,6 +2,7 @@
 
 #include <Orvelle/core/constants.h>
 #include "atom/atomtools_p.h"
+#include "core/domtext_p.h"
 #include <Orvelle/model/personimpl.h>
 
 using namespace Qt::StringLiterals;
@@ -50,11 +51,11 @@ PersonPtr person(const QDomElement &element)
         if (slot && slot->isNull() && node.namespaceURI() == atom)
             *slot = node.toElement();
     }
-    QString address = Atom::trimmedElementText(uri);
+    QString address = trimmedElementText(uri);
     // A missing or empty uri stays null; the uri element's own xml:base counts.
     address = address.isEmpty() ? QString() : ElementWrapper(uri).completeURI(address);
-    return PersonPtr(new PersonImpl(Atom::trimmedElementText(name), address,
-                                    Atom::trimmedElementText(email)));
+    return PersonPtr(new PersonImpl(trimmedElementText(name), address,
+                                    trimmedElementText(email)));
 }
 
 } // namespace

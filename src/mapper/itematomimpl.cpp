@@ -20,6 +20,7 @@
 #include <Orvelle/atom/person.h>
 #include "atom/atomtools_p.h"
 #include "atom/atomchildren_p.h"
+#include "core/domtext_p.h"
 #include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include "mapper/atommapping_p.h"
@@ -111,10 +112,10 @@ QString ItemAtomImpl::id() const
     // constructs are converted or links completed does.
     const Atom::AtomChildren &children = childrenOf(m_entry);
     const QDomElement link = alternateLinkElement(m_entry);
-    return generatedItemId(Atom::trimmedElementText(children.first(AtomChild::Title)),
-                           Atom::trimmedElementText(children.first(AtomChild::Summary)),
+    return generatedItemId(trimmedElementText(children.first(AtomChild::Title)),
+                           trimmedElementText(children.first(AtomChild::Summary)),
                            link.attribute(u"href"_s).trimmed(),
-                           Atom::trimmedElementText(children.first(AtomChild::Content)));
+                           trimmedElementText(children.first(AtomChild::Content)));
 }
 
 QList<PersonPtr> ItemAtomImpl::authors() const
@@ -159,7 +160,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
 
 int ItemAtomImpl::commentsCount() const
 {
-    return commentCount(Atom::trimmedElementText(childrenOf(m_entry).first(AtomChild::SlashComments)));
+    return commentCount(trimmedElementText(childrenOf(m_entry).first(AtomChild::SlashComments)));
 }
 
 QString ItemAtomImpl::commentsLink() const
@@ -169,12 +170,12 @@ QString ItemAtomImpl::commentsLink() const
 
 QString ItemAtomImpl::commentsFeed() const
 {
-    return Atom::trimmedElementText(childrenOf(m_entry).first(AtomChild::CommentRss));
+    return trimmedElementText(childrenOf(m_entry).first(AtomChild::CommentRss));
 }
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return Atom::trimmedElementText(childrenOf(m_entry).first(AtomChild::Comment));
+    return trimmedElementText(childrenOf(m_entry).first(AtomChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const
