@@ -212,6 +212,23 @@ qsizetype readParameterReference(const char *data, qsizetype size, qsizetype at,
     return j + 1;
 }
 
+// One step through the markup declarations of a subset at `i`, which holds '<' or '%': past a
+// comment or processing instruction, through an entity declaration, or into the text of a
+// parameter entity. Returns the index of the last byte it took.
+qsizetype subsetStep(const char *data, qsizetype size, qsizetype i, ScanResult &result,
+                     int nesting, qsizetype &budget)
+{
+    if (data[i] == '%')
+        return readParameterReference(data, size, i, result, nesting, budget) - 1;
+    if (startsWith(data, size, i, "<!--"))
+        return skipPast(data, size, i + 4, "-->") - 1;
+    if (startsWith(data, size, i, "<?"))
+        return skipPast(data, size, i + 2, "?>") - 1;
+    if (startsWith(data, size, i, "<!ENTITY"))
+        readEntityDeclaration(data, size, i + 8, result);
+    return i;
+}
+
 // The markup declarations of an internal subset (or of a parameter entity's text): entity
 // declarations and parameter references, past comments, processing instructions and quotes.
 void scanSubset(const char *data, qsizetype size, ScanResult &result, int nesting,
@@ -225,15 +242,8 @@ void scanSubset(const char *data, qsizetype size, ScanResult &result, int nestin
                 quote = 0;
         } else if (b == '"' || b == '\'') {
             quote = b;
-        } else if (b == '%') {
-            i = readParameterReference(data, size, i, result, nesting, budget) - 1;
-        } else if (b == '<') {
-            if (startsWith(data, size, i, "<!--"))
-                i = skipPast(data, size, i + 4, "-->") - 1;
-            else if (startsWith(data, size, i, "<?"))
-                i = skipPast(data, size, i + 2, "?>") - 1;
-            else if (startsWith(data, size, i, "<!ENTITY"))
-                readEntityDeclaration(data, size, i + 8, result);
+        } else if (b == '%' || b == '<') {
+            i = subsetStep(data, size, i, result, nesting, budget);
         }
     }
 }
@@ -367,15 +377,8 @@ ScanResult byteScan(const QByteArray &bytes)
                         ++i;
                         result.subsetEnd = i;
                         break;
-                    } else if (b == '<' && bracket > 0) {
-                        if (startsWith(data, size, i, "<!--"))
-                            i = skipPast(data, size, i + 4, "-->") - 1;
-                        else if (startsWith(data, size, i, "<?"))
-                            i = skipPast(data, size, i + 2, "?>") - 1;
-                        else if (startsWith(data, size, i, "<!ENTITY"))
-                            readEntityDeclaration(data, size, i + 8, result);
-                    } else if (b == '%' && bracket > 0) {
-                        i = readParameterReference(data, size, i, result, 0, budget) - 1;
+                    } else if ((b == '<' || b == '%') && bracket > 0) {
+                        i = subsetStep(data, size, i, result, 0, budget);
                     }
                 }
             }
