@@ -189,6 +189,12 @@ public:
     {
         return verdict.get([this] { return PreScan::scan(bytes); });
     }
+    // XML read strictly that passes the pre-scan: what a reader may take without the tree.
+    bool isPlainXml()
+    {
+        return !options.testFlag(Recover) && !looksLikeJson(bytes)
+            && scanned() == PreScan::Refusal::None;
+    }
 };
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
@@ -362,8 +368,7 @@ int DocumentSource::maximumDepth()
 std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSource &source)
 {
     DocumentSource::DocumentSourcePrivate &d = *source.d;
-    if (d.options.testFlag(DocumentSource::Recover) || looksLikeJson(d.bytes)
-        || d.scanned() != PreScan::Refusal::None)
+    if (!d.isPlainXml())
         return std::nullopt;
     return d.root.get([&d]() -> std::optional<RootElement> {
         // The tree is built by the same reader from the same device, so it sees the same
@@ -384,8 +389,7 @@ std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSou
 bool DocumentSourceInternal::mayStream(const DocumentSource &source)
 {
     DocumentSource::DocumentSourcePrivate &d = *source.d;
-    return !d.options.testFlag(DocumentSource::Recover) && !looksLikeJson(d.bytes)
-        && !d.parsed.load(std::memory_order_acquire) && d.scanned() == PreScan::Refusal::None;
+    return !d.parsed.load(std::memory_order_acquire) && d.isPlainXml();
 }
 
 } // namespace Orvelle
