@@ -1,8 +1,11 @@
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/elementwrapper.h>
 
+#include "core/markupwriter_p.h"
+
 #include <QDomDocument>
 #include <QDomElement>
+#include <QDomEntityReference>
 #include <QTest>
 #include <QUrl>
 
@@ -25,6 +28,9 @@ private slots:
     void completeURISameAsQUrl();
     void childLookups();
     void childNodesAsXML();
+    void markup_data();
+    void markup();
+    void markupOfBuiltTree();
     void namespaces();
 
 private:
@@ -247,6 +253,149 @@ void tst_ElementWrapper::childNodesAsXML()
     QCOMPARE(ElementWrapper::childNodesAsXML(c), xml);
     QCOMPARE(ElementWrapper(doc.documentElement().firstChildElement(u"t"_s)).childNodesAsXML(),
              u"a &amp; b"_s);
+}
+
+// Children of the document element written as markup. The cases pin the output of what
+// the writer decides on its own: attribute order, declarations, prefixes, void elements.
+void tst_ElementWrapper::markup_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("namespaces");
+    QTest::addColumn<bool>("declare");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("attributes-sorted-with-declarations")
+        << QByteArray("<r xmlns='urn:r'><p z='1' a='2' xmlns:b='urn:b' b:x='3' m='&quot;4&quot;' "
+                      "xml:lang='en' b:a='5'/></r>")
+        << true << true << QString()
+        << u"<p xmlns=\"urn:r\" a=\"2\" b:a=\"5\" b:x=\"3\" m=\"&quot;4&quot;\" "
+           "xml:lang=\"en\" xmlns:b=\"urn:b\" z=\"1\"></p>"_s;
+    QTest::newRow("many-attributes")
+        << QByteArray("<r><e a9='9' a8='8' a7='7' a6='6' a5='5' a4='4' a3='3' a2='2' a1='1' "
+                      "a0='0' b='&#10;&#9;&#13;&lt;&amp;&gt;'/></r>")
+        << true << true << QString()
+        << u"<e a0=\"0\" a1=\"1\" a2=\"2\" a3=\"3\" a4=\"4\" a5=\"5\" a6=\"6\" a7=\"7\" a8=\"8\" "
+           "a9=\"9\" b=\"&#10;&#9;&#13;&lt;&amp;&gt;\"></e>"_s;
+    QTest::newRow("declared-again-after-scope-ends")
+        << QByteArray("<r><a xmlns='urn:a'><b/><c xmlns='urn:c'><d/></c><e/></a>"
+                      "<f xmlns='urn:a'/>t</r>")
+        << true << true << QString()
+        << u"<a xmlns=\"urn:a\"><b></b><c xmlns=\"urn:c\"><d></d></c><e></e></a>"
+           "<f xmlns=\"urn:a\"></f>t"_s;
+    QTest::newRow("no-namespace-inside-default")
+        << QByteArray("<r xmlns='urn:r'><a><b xmlns=''><c/></b><d/></a></r>")
+        << true << true << QString()
+        << u"<a xmlns=\"urn:r\"><b xmlns=\"\"><c></c></b><d></d></a>"_s;
+    QTest::newRow("prefixes-kept-and-declared-once")
+        << QByteArray("<r xmlns:x='urn:x' xmlns:y='urn:y'><x:a y:k='1'><x:b><y:c x:k='2'/>"
+                      "</x:b></x:a><x:d/></r>")
+        << true << true << QString()
+        << u"<x:a xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" y:k=\"1\"><x:b><y:c x:k=\"2\"></y:c>"
+           "</x:b></x:a><x:d xmlns:x=\"urn:x\"></x:d>"_s;
+    QTest::newRow("prefix-bound-again-to-another-uri")
+        << QByteArray("<r xmlns:p='urn:1'><p:a><b xmlns:p='urn:2' p:k='v'/></p:a></r>")
+        << true << true << QString()
+        << u"<p:a xmlns:p=\"urn:1\"><b p:k=\"v\" xmlns:p=\"urn:2\"></b></p:a>"_s;
+    QTest::newRow("xhtml-prefix-dropped-attribute-prefix-kept")
+        << QByteArray("<r xmlns:h='http://www.w3.org/1999/xhtml'><h:p h:title='t'>x</h:p></r>")
+        << true << true << QString()
+        << u"<p xmlns=\"http://www.w3.org/1999/xhtml\" h:title=\"t\" "
+           "xmlns:h=\"http://www.w3.org/1999/xhtml\">x</p>"_s;
+    QTest::newRow("void-elements-any-case-children-follow")
+        << QByteArray("<r><BR>x<b>y</b></BR>z<Img src='a'/><brr/><col/></r>")
+        << true << true << QString()
+        << u"<BR/>x<b>y</b>z<Img src=\"a\"/><brr></brr><col/>"_s;
+    // The parser drops text that is only blanks: "\n" stands beside other characters here.
+    QTest::newRow("leading-newline-doubled")
+        << QByteArray("<r><pre><![CDATA[\nc]]></pre><TEXTAREA>\nt</TEXTAREA><listing>\nl</listing>"
+                      "<pre><b/>\nx</pre><p>\np</p></r>")
+        << true << true << QString()
+        << u"<pre>\n\nc</pre><TEXTAREA>\n\nt</TEXTAREA><listing>\n\nl</listing>"
+           "<pre><b></b>\nx</pre><p>\np</p>"_s;
+    QTest::newRow("comments-that-would-end-early")
+        << QByteArray("<r><!-->a--><!--->b--><!--c-->&#13;x</r>")
+        << true << true << QString()
+        << u"<!-- >a--><!-- ->b--><!--c-->&#13;x"_s;
+    QTest::newRow("entities-expanded")
+        << QByteArray("<!DOCTYPE r [<!ENTITY e '<b a=\"1\">x &amp; y</b>'>]><r>[&e;]</r>")
+        << true << true << QString() << u"[<b a=\"1\">x &amp; y</b>]"_s;
+    QTest::newRow("base-on-top-level-elements-only")
+        << QByteArray("<r>t<a><b/></a><c xml:base='own/'/><!--n--><d k='v'/></r>")
+        << true << true << u"http://e.example/?a=\"1\"&b"_s
+        << u"t<a xml:base=\"http://e.example/?a=&quot;1&quot;&amp;b\"><b></b></a>"
+           "<c xml:base=\"own/\"></c><!--n-->"
+           "<d k=\"v\" xml:base=\"http://e.example/?a=&quot;1&quot;&amp;b\"></d>"_s;
+    QTest::newRow("declarations-omitted")
+        << QByteArray("<r xmlns='urn:r' xmlns:x='urn:x'><x:a x:b='1' c='2' xml:lang='en'>"
+                      "<d/></x:a></r>")
+        << true << false << QString()
+        << u"<x:a c=\"2\" x:b=\"1\" xml:lang=\"en\"><d></d></x:a>"_s;
+    QTest::newRow("without-namespace-processing")
+        << QByteArray("<r><h:p xmlns:h='urn:h' h:a='1' b='2'>x<br/></h:p></r>")
+        << false << true << u"http://e.example/"_s
+        << u"<h:p b=\"2\" h:a=\"1\" xml:base=\"http://e.example/\" xmlns:h=\"urn:h\">x<br/>"
+           "</h:p>"_s;
+    QByteArray deep = "<r>";
+    QString deepExpected;
+    for (int i = 0; i < 300; ++i) {
+        deep += "<i xmlns='urn:" + QByteArray::number(i % 2) + "'>";
+        deepExpected += u"<i xmlns=\"urn:%1\">"_s.arg(i % 2);
+    }
+    deep += "x";
+    deepExpected += u"x"_s;
+    for (int i = 0; i < 300; ++i) {
+        deep += "</i>";
+        deepExpected += u"</i>"_s;
+    }
+    deep += "</r>";
+    QTest::newRow("deep-nesting") << deep << true << true << QString() << deepExpected;
+}
+
+void tst_ElementWrapper::markup()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, namespaces);
+    QFETCH(bool, declare);
+    QFETCH(QString, base);
+    QFETCH(QString, expected);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(xml, namespaces));
+    const auto declarations = declare ? Orvelle::NamespaceDeclarations::Written
+                                      : Orvelle::NamespaceDeclarations::Omitted;
+    // What the string held before stays in front.
+    QString out = u"before:"_s;
+    Orvelle::appendChildMarkup(out, doc.documentElement(), declarations, base);
+    QCOMPARE(out, u"before:"_s + expected);
+}
+
+// Trees built in code can hold what no parsed document does: namespaced attributes without
+// a prefix, or with a prefix the element binds to another namespace, and entity references.
+void tst_ElementWrapper::markupOfBuiltTree()
+{
+    QDomDocument doc;
+    QDomElement root = doc.createElement(u"r"_s);
+    doc.appendChild(root);
+    QDomElement a = doc.createElementNS(u"urn:a"_s, u"p:a"_s);
+    a.setAttributeNS(u"urn:b"_s, u"k"_s, u"1"_s);
+    root.appendChild(a);
+    QDomElement b = doc.createElementNS(u"urn:a"_s, u"ns1:b"_s);
+    b.setAttributeNS(u"urn:e"_s, u"ns1:k"_s, u"2"_s);
+    a.appendChild(b);
+    QDomElement c = doc.createElementNS(u"urn:a"_s, u"p:c"_s);
+    c.setAttributeNS(u"urn:d"_s, u"xmlns:k"_s, u"3"_s);
+    root.appendChild(c);
+    QDomEntityReference e = doc.createEntityReference(u"e"_s);
+    root.appendChild(e);
+    QDomEntityReference f = doc.createEntityReference(u"f"_s);
+    f.appendChild(doc.createTextNode(u"<f>"_s));
+    c.appendChild(f);
+    QString out;
+    Orvelle::appendChildMarkup(out, root);
+    // Each gets a prefix not in scope; the element keeps its binding.
+    QCOMPARE(out, u"<p:a xmlns:p=\"urn:a\" ns1:k=\"1\" xmlns:ns1=\"urn:b\">"
+                  "<ns1:b xmlns:ns1=\"urn:a\" ns2:k=\"2\" xmlns:ns2=\"urn:e\"></ns1:b></p:a>"
+                  "<p:c xmlns:p=\"urn:a\" ns1:k=\"3\" xmlns:ns1=\"urn:d\">&lt;f&gt;</p:c>&e;"_s);
 }
 
 void tst_ElementWrapper::namespaces()
