@@ -277,6 +277,10 @@ void tst_ElementWrapper::markup_data()
         << true << true << QString()
         << u"<e a0=\"0\" a1=\"1\" a2=\"2\" a3=\"3\" a4=\"4\" a5=\"5\" a6=\"6\" a7=\"7\" a8=\"8\" "
            "a9=\"9\" b=\"&#10;&#9;&#13;&lt;&amp;&gt;\"></e>"_s;
+    QTest::newRow("attributes-sorted-by-code-unit")
+        << QByteArray("<r><e z='1' Z='2' \xc3\xa9='3' ab='4' a='5'/></r>")
+        << true << true << QString()
+        << u"<e Z=\"2\" a=\"5\" ab=\"4\" z=\"1\" \u00e9=\"3\"></e>"_s;
     QTest::newRow("declared-again-after-scope-ends")
         << QByteArray("<r><a xmlns='urn:a'><b/><c xmlns='urn:c'><d/></c><e/></a>"
                       "<f xmlns='urn:a'/>t</r>")
@@ -306,6 +310,10 @@ void tst_ElementWrapper::markup_data()
         << QByteArray("<r><BR>x<b>y</b></BR>z<Img src='a'/><brr/><col/></r>")
         << true << true << QString()
         << u"<BR/>x<b>y</b>z<Img src=\"a\"/><brr></brr><col/>"_s;
+    // Names compare as QString compares them ignoring case: the Kelvin sign matches "k".
+    QTest::newRow("void-names-beyond-ascii")
+        << QByteArray("<r><lin\xe2\x84\xaa/><l\xc3\xafnk/></r>")
+        << true << true << QString() << u"<lin\u212a/><l\u00efnk></l\u00efnk>"_s;
     // The parser drops text that is only blanks: "\n" stands beside other characters here.
     QTest::newRow("leading-newline-doubled")
         << QByteArray("<r><pre><![CDATA[\nc]]></pre><TEXTAREA>\nt</TEXTAREA><listing>\nl</listing>"
@@ -336,6 +344,15 @@ void tst_ElementWrapper::markup_data()
         << false << true << u"http://e.example/"_s
         << u"<h:p b=\"2\" h:a=\"1\" xml:base=\"http://e.example/\" xmlns:h=\"urn:h\">x<br/>"
            "</h:p>"_s;
+    // Escapes on both sides of each eight characters, and in a short tail after one.
+    QTest::newRow("escapes-anywhere-in-long-text")
+        << QByteArray("<r><p t='&amp;bcdefg&quot;&#9;ijklmno&lt;qrstuvwxy&#10;'>&amp;bcdefg&gt;&lt;"
+                      "ijklmno&#13;qrstuvwxyz&amp;</p><p>abcdefghij&lt;l</p><p>abcdefghijklmnopq&gt;"
+                      "</p><p>&lt;bcdefghi&amp;</p></r>")
+        << true << true << QString()
+        << u"<p t=\"&amp;bcdefg&quot;&#9;ijklmno&lt;qrstuvwxy&#10;\">&amp;bcdefg&gt;&lt;ijklmno"
+           "&#13;qrstuvwxyz&amp;</p><p>abcdefghij&lt;l</p><p>abcdefghijklmnopq&gt;</p>"
+           "<p>&lt;bcdefghi&amp;</p>"_s;
     QByteArray deep = "<r>";
     QString deepExpected;
     for (int i = 0; i < 300; ++i) {
