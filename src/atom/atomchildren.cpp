@@ -4,8 +4,6 @@
 
 #include <QDomNode>
 
-#include <algorithm>
-#include <iterator>
 
 namespace Orvelle::Atom {
 
@@ -94,69 +92,8 @@ AtomChild kindOf(const QDomNode &node)
 } // namespace
 
 AtomChildren::AtomChildren(const QDomElement &parent)
+    : ChildIndex(parent, kindOf)
 {
-    // The tree is long cold when a feed or entry is first read, and each step along the
-    // siblings waits for memory: two walkers, from either end, wait at the same time, and each
-    // child's names are read as it is reached, so that their waits overlap with the walk's.
-    const auto take = [](Children &into, const QDomNode &node) {
-        if (node.isElement())
-            into.append({ kindOf(node), node.toElement() });
-    };
-    Children fromBack;
-    QDomNode front = parent.firstChild();
-    QDomNode back = parent.lastChild();
-    while (!front.isNull()) {
-        take(m_children, front);
-        if (front == back)
-            break;
-        take(fromBack, back);
-        const QDomNode next = front.nextSibling();
-        if (next == back)
-            break;
-        back = back.previousSibling();
-        if (back == next) {
-            take(m_children, next);
-            break;
-        }
-        front = next;
-    }
-    for (auto it = fromBack.crbegin(); it != fromBack.crend(); ++it)
-        m_children.append(*it);
-    std::fill(std::begin(m_first), std::end(m_first), -1);
-    for (int i = 0; i < int(m_children.size()); ++i) {
-        int &first = m_first[int(m_children[i].kind)];
-        if (first < 0)
-            first = i;
-    }
-}
-
-QDomElement AtomChildren::first(AtomChild kind) const
-{
-    const int position = m_first[int(kind)];
-    return position < 0 ? QDomElement() : m_children[position].element;
-}
-
-QList<QDomElement> AtomChildren::all(AtomChild kind) const
-{
-    QList<QDomElement> result;
-    const int position = m_first[int(kind)];
-    if (position < 0)
-        return result;
-    for (auto it = m_children.cbegin() + position; it != m_children.cend(); ++it) {
-        if (it->kind == kind)
-            result.append(it->element);
-    }
-    return result;
-}
-
-QList<QDomElement> AtomChildren::unhandled(AtomChildSet handled) const
-{
-    QList<QDomElement> result;
-    for (const Child &child : m_children) {
-        if (!(handled & (AtomChildSet(1) << int(child.kind))))
-            result.append(child.element);
-    }
-    return result;
 }
 
 } // namespace Orvelle::Atom

@@ -3,6 +3,7 @@
 #include "atom/atomtools_p.h"
 #include "core/domtext_p.h"
 #include "atom/atomchildren_p.h"
+#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include "core/oncecache_p.h"

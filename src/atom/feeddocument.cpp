@@ -1,6 +1,7 @@
 #include <Orvelle/atom/feeddocument.h>
 
 #include "atom/atomchildren_p.h"
+#include "core/children_p.h"
 #include "atom/atomtools_p.h"
 #include "core/domtext_p.h"
 #include <Orvelle/core/constants.h>

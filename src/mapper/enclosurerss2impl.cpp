@@ -47,7 +47,7 @@ int EnclosureRSS2Impl::length() const
 uint EnclosureRSS2Impl::duration() const
 {
     // "s", "m:s" or "h:m:s"; anything else is no duration rather than a guess.
-    const QString text = m_item.extractElementTextNS(itunesNamespace(), u"duration"_s);
+    const QString text = m_item.childText(RSS2::ItemChild::ItunesDuration);
     if (text.isEmpty())
         return 0;
     // Views: the parts are only read as numbers.

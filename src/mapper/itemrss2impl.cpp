@@ -35,13 +35,13 @@ namespace {
 // with: how that is serialised is no part of the item's identity.
 QString writtenContent(const RSS2::Item &item)
 {
-    const QDomElement encoded = item.firstElementByTagNameNS(contentNameSpace(), u"encoded"_s);
+    const QDomElement encoded = item.child(RSS2::ItemChild::ContentEncoded);
     if (!encoded.isNull())
         return encoded.text().trimmed();
-    const QDomElement body = item.firstElementByTagNameNS(xhtmlNamespace(), u"body"_s);
+    const QDomElement body = item.child(RSS2::ItemChild::XhtmlBody);
     if (!body.isNull())
         return body.text().trimmed();
-    return item.extractElementTextNS(xhtmlNamespace(), u"div"_s);
+    return item.childText(RSS2::ItemChild::XhtmlDiv);
 }
 
 } // namespace
@@ -88,7 +88,7 @@ time_t ItemRSS2Impl::datePublished() const
 
 time_t ItemRSS2Impl::dateUpdated() const
 {
-    const QString updated = m_item.extractElementTextNS(Atom::atom1Namespace(), u"updated"_s);
+    const QString updated = m_item.childText(RSS2::ItemChild::AtomUpdated);
     if (!updated.isEmpty())
         return parseDate(updated, ISODate);
     return datePublished();
@@ -102,7 +102,7 @@ QString ItemRSS2Impl::id() const
     // The texts as written: the channel-wide markup guess and link completion would let other
     // items and the channel change the id.
     return generatedItemId(m_item.rawTitle(), m_item.rawDescription(),
-                           m_item.extractElementTextNS(QString(), u"link"_s),
+                           m_item.childText(RSS2::ItemChild::Link),
                            writtenContent(m_item));
 }
 
@@ -131,7 +131,7 @@ QList<CategoryPtr> ItemRSS2Impl::categories() const
 
 int ItemRSS2Impl::commentsCount() const
 {
-    return commentCount(m_item.extractElementTextNS(slashNamespace(), u"comments"_s));
+    return commentCount(m_item.childText(RSS2::ItemChild::SlashComments));
 }
 
 QString ItemRSS2Impl::commentsLink() const
@@ -141,15 +141,15 @@ QString ItemRSS2Impl::commentsLink() const
 
 QString ItemRSS2Impl::commentsFeed() const
 {
-    const QString feed = m_item.extractElementTextNS(commentApiNamespace(), u"commentRss"_s);
+    const QString feed = m_item.childText(RSS2::ItemChild::CommentRss);
     if (!feed.isNull())
         return feed;
-    return m_item.extractElementTextNS(commentApiNamespace(), u"commentRSS"_s);
+    return m_item.childText(RSS2::ItemChild::CommentRSS);
 }
 
 QString ItemRSS2Impl::commentPostUri() const
 {
-    return m_item.extractElementTextNS(commentApiNamespace(), u"comment"_s);
+    return m_item.childText(RSS2::ItemChild::Comment);
 }
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const

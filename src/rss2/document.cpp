@@ -160,7 +160,9 @@ QString Document::webMaster() const
 
 uint Document::pubDate() const
 {
-    return pubDateOrDublinCoreDate(*this);
+    return pubDateOrDublinCoreDate(extractElementTextNS(QString(), u"pubDate"_s), [this] {
+        return extractElementTextNS(dublinCoreNamespace(), u"date"_s);
+    });
 }
 
 uint Document::lastBuildDate() const

@@ -1,6 +1,9 @@
 #include "rss2/item_p.h"
 
+#include "core/childindex_p.h"
 #include "core/children_p.h"
+#include "core/domtext_p.h"
+#include "core/oncecache_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include <Orvelle/core/specificitemvisitor.h>
@@ -22,22 +25,116 @@ namespace {
 
 // Children that Item's accessors consume. expirationDate and rating have no accessor but are
 // never reported either.
-const QList<ElementName> &handledItemElements()
+constexpr ChildKindSet handledItemElements = childKindSet({
+    ItemChild::Title,
+    ItemChild::Link,
+    ItemChild::Description,
+    ItemChild::PubDate,
+    ItemChild::ExpirationDate,
+    ItemChild::Rating,
+    ItemChild::Source,
+    ItemChild::Guid,
+    ItemChild::Comments,
+    ItemChild::Author,
+    ItemChild::DublinCoreDate,
+});
+
+ItemChild plainKind(const QString &name)
 {
-    static const QList<ElementName> names = {
-        { QString(), u"title"_s },
-        { QString(), u"link"_s },
-        { QString(), u"description"_s },
-        { QString(), u"pubDate"_s },
-        { QString(), u"expirationDate"_s },
-        { QString(), u"rating"_s },
-        { QString(), u"source"_s },
-        { QString(), u"guid"_s },
-        { QString(), u"comments"_s },
-        { QString(), u"author"_s },
-        { dublinCoreNamespace(), u"date"_s },
-    };
-    return names;
+    // Lengths first: most names are told apart without looking at a character.
+    switch (name.size()) {
+    case 4:
+        if (name == u"link")
+            return ItemChild::Link;
+        if (name == u"guid")
+            return ItemChild::Guid;
+        break;
+    case 5:
+        if (name == u"title")
+            return ItemChild::Title;
+        break;
+    case 6:
+        if (name == u"author")
+            return ItemChild::Author;
+        if (name == u"source")
+            return ItemChild::Source;
+        if (name == u"rating")
+            return ItemChild::Rating;
+        break;
+    case 7:
+        if (name == u"pubDate")
+            return ItemChild::PubDate;
+        break;
+    case 8:
+        if (name == u"category")
+            return ItemChild::Category;
+        if (name == u"comments")
+            return ItemChild::Comments;
+        break;
+    case 9:
+        if (name == u"enclosure")
+            return ItemChild::Enclosure;
+        break;
+    case 11:
+        if (name == u"description")
+            return ItemChild::Description;
+        break;
+    case 14:
+        if (name == u"expirationDate")
+            return ItemChild::ExpirationDate;
+        break;
+    default:
+        break;
+    }
+    return ItemChild::Other;
+}
+
+ItemChild itemKind(const QDomNode &node)
+{
+    const QString name = node.localName();
+    if (name.isEmpty())
+        return ItemChild::Other; // a tree built without namespaces: no name matches
+    const QString ns = node.namespaceURI();
+    if (ns.isEmpty())
+        return plainKind(name);
+    static const QString dublinCore = dublinCoreNamespace();
+    static const QString content = contentNameSpace();
+    static const QString xhtml = xhtmlNamespace();
+    static const QString atom = Atom::atom1Namespace();
+    static const QString itunes = itunesNamespace();
+    static const QString slash = slashNamespace();
+    static const QString commentApi = commentApiNamespace();
+    if (ns == dublinCore) {
+        if (name == u"date")
+            return ItemChild::DublinCoreDate;
+        if (name == u"creator")
+            return ItemChild::DublinCoreCreator;
+    } else if (ns == content) {
+        if (name == u"encoded")
+            return ItemChild::ContentEncoded;
+    } else if (ns == xhtml) {
+        if (name == u"body")
+            return ItemChild::XhtmlBody;
+        if (name == u"div")
+            return ItemChild::XhtmlDiv;
+    } else if (ns == atom) {
+        if (name == u"updated")
+            return ItemChild::AtomUpdated;
+    } else if (ns == itunes) {
+        if (name == u"duration")
+            return ItemChild::ItunesDuration;
+    } else if (ns == slash) {
+        if (name == u"comments")
+            return ItemChild::SlashComments;
+    } else if (ns == commentApi) {
+        if (name == u"commentRss")
+            return ItemChild::CommentRss;
+        if (name == u"commentRSS")
+            return ItemChild::CommentRSS;
+        if (name == u"comment")
+            return ItemChild::Comment;
+    }
+    return ItemChild::Other;
 }
 
 bool isAsciiLetter(QChar c)
@@ -204,6 +301,8 @@ class Item::ItemPrivate
 {
 public:
     QSharedPointer<Document> document;
+    // Shared by the copies of the item (its mapping and enclosures read it too).
+    OncePointer<ChildIndex<ItemChild>> children;
 };
 
 Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
@@ -229,12 +328,12 @@ QString Item::title() const
 
 QString Item::rawTitle() const
 {
-    return extractElementTextNS(QString(), u"title"_s);
+    return childText(ItemChild::Title);
 }
 
 QString Item::link() const
 {
-    const QString link = extractElementTextNS(QString(), u"link"_s);
+    const QString link = childText(ItemChild::Link);
     if (link.isEmpty())
         return QString();
     // A link with a scheme stands on its own, in any case and of any kind (mailto:, ftp:).
@@ -265,45 +364,57 @@ QString Item::description() const
 
 QString Item::rawDescription() const
 {
-    return extractElementTextNS(QString(), u"description"_s);
+    return childText(ItemChild::Description);
 }
 
 QString Item::content() const
 {
-    return contentFromElement(*this);
+    if (isNull())
+        return QString();
+    // Only the first of each is used.
+    const QDomElement encoded = child(ItemChild::ContentEncoded);
+    if (!encoded.isNull())
+        return encoded.text().trimmed();
+    const QDomElement body = child(ItemChild::XhtmlBody);
+    if (!body.isNull())
+        return ElementWrapper::childNodesAsXML(body).trimmed();
+    const QDomElement div = child(ItemChild::XhtmlDiv);
+    if (!div.isNull())
+        return ElementWrapper::childNodesAsXML(div).trimmed();
+    return QString();
 }
 
 QList<Category> Item::categories() const
 {
-    return childrenAs<Category>(*this, QString(), u"category"_s);
+    return wrapped<Category>(children().all(ItemChild::Category));
 }
 
 QString Item::comments() const
 {
-    return extractElementTextNS(QString(), u"comments"_s);
+    return childText(ItemChild::Comments);
 }
 
 QString Item::author() const
 {
-    const QString author = extractElementTextNS(QString(), u"author"_s);
+    const QString author = childText(ItemChild::Author);
     if (!author.isNull())
         return author;
-    return extractElementTextNS(dublinCoreNamespace(), u"creator"_s);
+    return childText(ItemChild::DublinCoreCreator);
 }
 
 QList<Enclosure> Item::enclosures() const
 {
-    return childrenAs<Enclosure>(*this, QString(), u"enclosure"_s);
+    return wrapped<Enclosure>(children().all(ItemChild::Enclosure));
 }
 
 QString Item::guid() const
 {
-    return extractElementTextNS(QString(), u"guid"_s);
+    return childText(ItemChild::Guid);
 }
 
 bool Item::isGuidPermaLink() const
 {
-    const QDomElement guid = firstElementByTagNameNS(QString(), u"guid"_s);
+    const QDomElement guid = child(ItemChild::Guid);
     if (guid.isNull())
         return true;
     // The attribute defaults to true; only the exact word turns it off.
@@ -312,17 +423,33 @@ bool Item::isGuidPermaLink() const
 
 uint Item::pubDate() const
 {
-    return pubDateOrDublinCoreDate(*this);
+    return pubDateOrDublinCoreDate(childText(ItemChild::PubDate),
+                                   [this] { return childText(ItemChild::DublinCoreDate); });
 }
 
 Source Item::source() const
 {
-    return Source(firstElementByTagNameNS(QString(), u"source"_s));
+    return Source(child(ItemChild::Source));
 }
 
 QList<QDomElement> Item::unhandledElements() const
 {
-    return unhandledChildren(element(), handledItemElements());
+    return children().unhandled(handledItemElements);
+}
+
+const ChildIndex<ItemChild> &Item::children() const
+{
+    return d->children.get([this] { return ChildIndex<ItemChild>(element(), itemKind); });
+}
+
+QDomElement Item::child(ItemChild kind) const
+{
+    return children().first(kind);
+}
+
+QString Item::childText(ItemChild kind) const
+{
+    return trimmedElementText(child(kind));
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)
@@ -348,27 +475,6 @@ QString Item::debugInfo() const
     Dump::values(info, enclosures());
     info += Dump::trailer("Item"_L1);
     return info;
-}
-
-QString contentFromElement(const ElementWrapper &element)
-{
-    if (element.isNull())
-        return QString();
-
-    // Only the first of each is used: the lookups stop there instead of listing every match.
-    const QDomElement encoded = element.firstElementByTagNameNS(contentNameSpace(), u"encoded"_s);
-    if (!encoded.isNull())
-        return encoded.text().trimmed();
-
-    const QDomElement body = element.firstElementByTagNameNS(xhtmlNamespace(), u"body"_s);
-    if (!body.isNull())
-        return ElementWrapper::childNodesAsXML(body).trimmed();
-
-    const QDomElement div = element.firstElementByTagNameNS(xhtmlNamespace(), u"div"_s);
-    if (!div.isNull())
-        return ElementWrapper::childNodesAsXML(div).trimmed();
-
-    return QString();
 }
 
 } // namespace Orvelle::RSS2

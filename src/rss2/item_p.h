@@ -13,6 +13,8 @@ class QDomElement;
 namespace Orvelle {
 
 class SpecificItemVisitor;
+template<typename Kind>
+class ChildIndex;
 
 namespace RSS2 {
 
@@ -20,6 +22,34 @@ class Category;
 class Document;
 class Enclosure;
 class Source;
+
+// The child elements of an item that it or its mapping reads, by namespace and local name.
+enum class ItemChild : quint8 {
+    Title,
+    Link,
+    Description,
+    PubDate,
+    ExpirationDate,
+    Rating,
+    Source,
+    Guid,
+    Comments,
+    Author,
+    Category,
+    Enclosure,
+    DublinCoreDate,
+    DublinCoreCreator,
+    ContentEncoded,
+    XhtmlBody,
+    XhtmlDiv,
+    AtomUpdated,
+    ItunesDuration,
+    SlashComments,
+    CommentRss,
+    CommentRSS, // a common misspelling
+    Comment,
+    Other,
+};
 
 class Item : public ElementWrapper, public SpecificItem
 {
@@ -45,17 +75,21 @@ public:
     Source source() const;
     QList<QDomElement> unhandledElements() const;
 
+    /// The first child of that kind; null when there is none.
+    QDomElement child(ItemChild kind) const;
+    /// Its trimmed text; null when there is none.
+    QString childText(ItemChild kind) const;
+
     bool accept(SpecificItemVisitor *visitor) override;
 
     QString debugInfo() const;
 
 private:
+    const ChildIndex<ItemChild> &children() const;
+
     class ItemPrivate;
     QSharedPointer<ItemPrivate> d;
 };
-
-/// Full content of an item: content:encoded, else the children of an XHTML body or div.
-QString contentFromElement(const ElementWrapper &element);
 
 } // namespace RSS2
 } // namespace Orvelle
