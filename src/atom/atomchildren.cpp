@@ -4,7 +4,6 @@
 
 #include <QDomNode>
 
-
 namespace Orvelle::Atom {
 
 namespace {
