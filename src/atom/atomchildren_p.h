@@ -7,8 +7,6 @@
 
 #include <QDomElement>
 
-#include <initializer_list>
-
 namespace Orvelle::Atom {
 
 // The names among the child elements of a feed or an entry that they or their mapping read.
@@ -36,13 +34,6 @@ enum class AtomChild : quint8 {
     Comment,
     Other,
 };
-
-// A set of AtomChild kinds.
-using AtomChildSet = ChildKindSet;
-constexpr AtomChildSet atomChildSet(std::initializer_list<AtomChild> kinds)
-{
-    return childKindSet(kinds);
-}
 
 // The child elements of a feed or an entry, sorted by kind when first needed.
 class AtomChildren : public ChildIndex<AtomChild>

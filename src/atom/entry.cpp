@@ -106,7 +106,7 @@ Content Entry::content() const
 
 QList<QDomElement> Entry::unhandledElements() const
 {
-    static constexpr AtomChildSet handled = atomChildSet({
+    static constexpr ChildKindSet handled = childKindSet({
         AtomChild::Author,
         AtomChild::Contributor,
         AtomChild::Category,

@@ -111,7 +111,7 @@ QList<Entry> FeedDocument::entries() const
 
 QList<QDomElement> FeedDocument::unhandledElements() const
 {
-    static constexpr AtomChildSet handled = atomChildSet({
+    static constexpr ChildKindSet handled = childKindSet({
         AtomChild::Author,
         AtomChild::Contributor,
         AtomChild::Category,

@@ -101,7 +101,6 @@ public:
     QList<QDomElement> unhandled(ChildKindSet handled) const
     {
         QList<QDomElement> result;
-        result.reserve(m_children.size());
         for (const Child &child : m_children) {
             if (!(handled & (ChildKindSet(1) << int(child.kind))))
                 result.append(child.element);

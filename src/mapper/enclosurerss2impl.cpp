@@ -2,14 +2,10 @@
 // title: none; duration: the item's itunes:duration, shared by all its enclosures, else 0.
 #include "mapper/enclosurerss2impl_p.h"
 
-#include <Orvelle/core/constants.h>
-
 #include <QList>
 #include <QStringView>
 
 #include <limits>
-
-using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 

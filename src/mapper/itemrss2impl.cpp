@@ -13,7 +13,6 @@
 #include "mapper/itemrss2impl_p.h"
 
 #include "core/children_p.h"
-#include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
 #include "mapper/categoryrss2impl_p.h"
 #include "mapper/enclosurerss2impl_p.h"
@@ -24,8 +23,6 @@
 #include "rss2/enclosure_p.h"
 
 #include <QDomElement>
-
-using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 

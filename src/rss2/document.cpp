@@ -64,12 +64,12 @@ struct ItemTextFormat
 // The first item decides CDATA, the first ten together decide markup: one plain title says
 // little about a feed that uses markup elsewhere.
 ItemTextFormat analyseItems(
-    const QList<Item> &items, const QString &tagName, QString (Item::*raw)() const)
+    const QList<Item> &items, ItemChild kind, QString (Item::*raw)() const)
 {
     ItemTextFormat format;
     if (items.isEmpty())
         return format;
-    const QDomElement first = items.first().firstElementByTagNameNS(QString(), tagName);
+    const QDomElement first = items.first().child(kind);
     format.isCDATA = first.firstChild().isCDATASection();
     QString texts;
     const qsizetype n = qMin<qsizetype>(items.size(), 10);
@@ -213,14 +213,14 @@ QList<QDomElement> Document::unhandledElements() const
 void Document::itemTitleFormat(bool *isCDATA, bool *containsMarkup) const
 {
     const ItemTextFormat format = d->titleFormat.get(
-        [this] { return analyseItems(items(), u"title"_s, &Item::rawTitle); });
+        [this] { return analyseItems(items(), ItemChild::Title, &Item::rawTitle); });
     reportFormat(format, isCDATA, containsMarkup);
 }
 
 void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
 {
     const ItemTextFormat format = d->descriptionFormat.get(
-        [this] { return analyseItems(items(), u"description"_s, &Item::rawDescription); });
+        [this] { return analyseItems(items(), ItemChild::Description, &Item::rawDescription); });
     reportFormat(format, isCDATA, containsMarkup);
 }
 
