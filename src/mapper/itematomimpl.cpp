@@ -10,7 +10,8 @@
 //   language:      xml:lang in scope of <entry> > null
 //   enclosures:    every <link rel="enclosure">
 //   commentsCount: <slash:comments> > -1
-//   commentsFeed:  <wfw:commentRss> as written > null; commentPostUri: <wfw:comment> > null
+//   commentsFeed:  <wfw:commentRss> > null; commentPostUri: <wfw:comment> > null, both
+//                  resolved against the xml:base in scope and the document's address
 //   additionalProperties: every child that no field above reads, keyed namespace + local name
 #include "mapper/itematomimpl_p.h"
 
@@ -168,14 +169,25 @@ QString ItemAtomImpl::commentsLink() const
     return QString();
 }
 
+namespace {
+
+// Empty stays empty, and absent absent.
+QString completedText(const QDomElement &element)
+{
+    const QString text = trimmedElementText(element);
+    return text.isEmpty() ? text : ElementWrapper(element).completeURI(text);
+}
+
+} // namespace
+
 QString ItemAtomImpl::commentsFeed() const
 {
-    return trimmedElementText(childrenOf(m_entry).first(AtomChild::CommentRss));
+    return completedText(childrenOf(m_entry).first(AtomChild::CommentRss));
 }
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return trimmedElementText(childrenOf(m_entry).first(AtomChild::Comment));
+    return completedText(childrenOf(m_entry).first(AtomChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const

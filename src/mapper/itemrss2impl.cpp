@@ -9,6 +9,8 @@
 //   commentsCount: slash:comments > -1
 //   commentsLink:  <comments>; commentsFeed: wfw:commentRss > wfw:commentRSS;
 //   commentPostUri: wfw:comment
+//   every URL (link, guid as link, comment links, enclosures) resolved against the channel
+//   link > the xml:base in scope > the document's address
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
 #include "mapper/itemrss2impl_p.h"
 
@@ -64,7 +66,7 @@ QString ItemRSS2Impl::link() const
     if (!link.isEmpty())
         return link;
     if (m_item.isGuidPermaLink())
-        return m_item.guid(); // some feeds give only a permalink guid
+        return m_item.completeURL(m_item.guid()); // some feeds give only a permalink guid
     return QString();
 }
 
@@ -133,20 +135,20 @@ int ItemRSS2Impl::commentsCount() const
 
 QString ItemRSS2Impl::commentsLink() const
 {
-    return m_item.comments();
+    return m_item.completeURL(m_item.comments());
 }
 
 QString ItemRSS2Impl::commentsFeed() const
 {
     const QString feed = m_item.childText(RSS2::ItemChild::CommentRss);
     if (!feed.isNull())
-        return feed;
-    return m_item.childText(RSS2::ItemChild::CommentRSS);
+        return m_item.completeURL(feed);
+    return m_item.completeURL(m_item.childText(RSS2::ItemChild::CommentRSS));
 }
 
 QString ItemRSS2Impl::commentPostUri() const
 {
-    return m_item.childText(RSS2::ItemChild::Comment);
+    return m_item.completeURL(m_item.childText(RSS2::ItemChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const
