@@ -62,6 +62,12 @@ public:
     /// The charset parameter of the Content-Type, lower case; null when there is none.
     QByteArray charset() const;
 
+    /// Fetches of this source that failed in a row, this one included; 0 after a success.
+    /// Retrievers leave it 0: the host keeps the count across fetches, for nextFetch().
+    int failureCount() const;
+    /// Sets the count of failed fetches in a row.
+    void setFailureCount(int failures);
+
 private:
     class FetchInfoPrivate;
     std::unique_ptr<FetchInfoPrivate> d;
