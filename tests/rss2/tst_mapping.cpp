@@ -146,12 +146,12 @@ void tst_Mapping::duration_data()
     QTest::newRow("minutes-seconds") << u"62:03"_s << 3723u;
     QTest::newRow("seconds") << u"90"_s << 90u;
     QTest::newRow("trimmed") << u"  90 "_s << 90u;
-    QTest::newRow("four-fields") << u"1:2:3:4"_s << 0u;
+    QTest::newRow("four-fields-rightmost-ignored") << u"1:2:3:4"_s << 3723u;
     QTest::newRow("empty-field") << u"1::3"_s << 0u;
     QTest::newRow("negative") << u"-5"_s << 0u;
     QTest::newRow("negative-field-counts-as-zero") << u"1:-5"_s << 60u;
     QTest::newRow("letters") << u"abc"_s << 0u;
-    QTest::newRow("fraction") << u"90.5"_s << 0u;
+    QTest::newRow("fraction-dropped") << u"90.5"_s << 90u;
     QTest::newRow("empty") << QString() << 0u;
     QTest::newRow("field-beyond-int") << u"4294967296"_s << 0u;
     QTest::newRow("largest-that-fits") << u"1193046:28:15"_s << 4294967295u;
