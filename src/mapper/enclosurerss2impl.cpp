@@ -33,7 +33,7 @@ QString EnclosureRSS2Impl::type() const
     return m_enclosure.type();
 }
 
-int EnclosureRSS2Impl::length() const
+qint64 EnclosureRSS2Impl::length() const
 {
     return m_enclosure.length();
 }

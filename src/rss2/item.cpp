@@ -270,7 +270,7 @@ bool Item::isGuidPermaLink() const
     return guid.attribute(u"isPermaLink"_s, QString()) != "false"_L1;
 }
 
-uint Item::pubDate() const
+time_t Item::pubDate() const
 {
     return pubDateOrDublinCoreDate(childText(ItemChild::PubDate),
                                    [this] { return childText(ItemChild::DublinCoreDate); });
