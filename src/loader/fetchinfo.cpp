@@ -21,6 +21,7 @@ public:
     QDateTime expires;
     QDateTime retryAfter;
     QByteArray contentType;
+    QList<Links::Link> links;
     int failureCount = 0;
 };
 
@@ -64,6 +65,8 @@ void FetchInfo::setRetryAfter(const QDateTime &retryAfter) { d->retryAfter = ret
 QByteArray FetchInfo::contentType() const { return d->contentType; }
 void FetchInfo::setContentType(const QByteArray &contentType) { d->contentType = contentType; }
 
+QList<Links::Link> FetchInfo::links() const { return d->links; }
+void FetchInfo::setLinks(const QList<Links::Link> &links) { d->links = links; }
 int FetchInfo::failureCount() const { return d->failureCount; }
 void FetchInfo::setFailureCount(int failures) { d->failureCount = std::max(0, failures); }
 
