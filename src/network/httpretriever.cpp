@@ -76,14 +76,21 @@ bool redirectAllowed(const QUrl &from, const QUrl &to)
     return isHttp(to) && (from.scheme() != "https"_L1 || to.scheme() == "https"_L1);
 }
 
+// A header sent with nothing in it tells nothing: it is absent, not an empty value.
+static QByteArray headerValue(const HttpHead &head, const QByteArray &name)
+{
+    const QByteArray value = head.value(name).trimmed();
+    return value.isEmpty() ? QByteArray() : value;
+}
+
 static FetchInfo fetchInfoFromHead(const HttpHead &head, const QDateTime &received)
 {
     FetchInfo info;
     info.setStatusCode(head.status);
-    info.setEtag(head.value("ETag"));
-    info.setLastModified(head.value("Last-Modified"));
-    info.setContentType(head.value("Content-Type"));
-    const QByteArray expires = head.value("Expires");
+    info.setEtag(headerValue(head, "ETag"));
+    info.setLastModified(headerValue(head, "Last-Modified"));
+    info.setContentType(headerValue(head, "Content-Type"));
+    const QByteArray expires = headerValue(head, "Expires");
     if (!expires.isNull())
         info.setExpires(httpDate(expires));
     for (const auto &[name, value] : head.headers) {

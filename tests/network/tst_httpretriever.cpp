@@ -322,6 +322,8 @@ private Q_SLOTS:
     void finalAddress();
     void conditionalGet_data();
     void conditionalGet();
+    void blankHeaders_data();
+    void blankHeaders();
     void transportCharset_data();
     void transportCharset();
     void requestConfiguration_data();
@@ -928,6 +930,36 @@ void tst_HttpRetriever::conditionalGet()
     const Outcome stale = load("\"v0\"", QByteArray());
     QCOMPARE(stale.error, int(Orvelle::Success));
     QVERIFY(stale.feed);
+}
+
+void tst_HttpRetriever::blankHeaders_data()
+{
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("issue-25-own-connection") << false;
+    QTest::newRow("issue-25-host-manager") << true;
+}
+
+void tst_HttpRetriever::blankHeaders()
+{
+    QFETCH(bool, hostManager);
+    Response blank;
+    blank.headers = { { "ETag", "" }, { "Last-Modified", " " }, { "Content-Type", "" },
+        { "Expires", "" } };
+    blank.body = feed;
+    server.route("/blank-headers.xml", blank);
+    QNetworkAccessManager manager;
+    HttpRetriever retriever;
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(server.url(u"/blank-headers.xml"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.at(0).at(1).toBool(), true);
+    const Orvelle::FetchInfo info = retriever.fetchInfo();
+    QVERIFY(info.etag().isNull());
+    QVERIFY(info.lastModified().isNull());
+    QVERIFY(info.contentType().isNull());
+    QVERIFY(!info.expires().isValid());
 }
 
 void tst_HttpRetriever::transportCharset_data()
