@@ -1,0 +1,173 @@
+#include "core/dombuilder_p.h"
+
+#include <QDomImplementation>
+#include <QIODevice>
+#include <QList>
+#include <QXmlStreamReader>
+
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+namespace {
+
+// A comment or processing instruction before the document node exists.
+struct PrologNode
+{
+    bool comment = false;
+    QString target;
+    QString data;
+};
+
+// Qt writes the XML declaration into the tree as a processing instruction of this form.
+QString declarationData(const QXmlStreamReader &xml)
+{
+    QString value = u"version='"_s + xml.documentVersion().toString() + u'\'';
+    if (!xml.documentEncoding().isEmpty())
+        value += u" encoding='"_s + xml.documentEncoding().toString() + u'\'';
+    if (xml.isStandaloneDocument())
+        value += u" standalone='yes'"_s;
+    return value;
+}
+
+// The document type's internal subset and declarations have no setters in the DOM API; reading
+// the declaration again on its own gives the very node Qt builds.
+QDomDocument documentWithType(const QXmlStreamReader &xml)
+{
+    QDomDocument document;
+    if (document.setContent(xml.text().toString() + u"<x/>"_s, false)) {
+        document.removeChild(document.documentElement());
+        return document;
+    }
+    const QDomDocumentType type = QDomImplementation().createDocumentType(
+        xml.dtdName().toString(), xml.dtdPublicId().toString(), xml.dtdSystemId().toString());
+    return QDomDocument(type);
+}
+
+} // namespace
+
+bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *error,
+                      ElementLines *lines)
+{
+    QXmlStreamReader xml(device);
+    xml.setNamespaceProcessing(true);
+
+    QDomDocument dom;
+    bool created = false;
+    QList<PrologNode> prolog;
+    QDomNode current;
+    int depth = 0;
+    QString spacing[16];
+    const auto create = [&](QDomDocument made) {
+        dom = std::move(made);
+        created = true;
+        for (const PrologNode &node : std::as_const(prolog)) {
+            dom.appendChild(node.comment ? QDomNode(dom.createComment(node.data))
+                                         : QDomNode(dom.createProcessingInstruction(
+                                             node.target, node.data)));
+        }
+        prolog.clear();
+        current = dom;
+    };
+    const auto fail = [&](const QString &message) {
+        error->message = message;
+        error->line = int(xml.lineNumber());
+        error->column = int(xml.columnNumber());
+        *document = QDomDocument();
+        return false;
+    };
+
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (xml.hasError())
+            return fail(xml.errorString());
+        switch (token) {
+        case QXmlStreamReader::StartDocument:
+            if (!xml.documentVersion().isEmpty())
+                prolog.append({ false, u"xml"_s, declarationData(xml) });
+            break;
+        case QXmlStreamReader::DTD:
+            if (created) // after the root: the reader refuses that itself
+                return fail(u"Multiple DTD sections are not allowed"_s);
+            create(documentWithType(xml));
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (!created)
+                create(QDomDocument(QDomDocumentType()));
+            QDomElement element = dom.createElementNS(xml.namespaceUri().toString(),
+                                                      xml.qualifiedName().toString());
+            const QXmlStreamAttributes attributes = xml.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                element.setAttributeNS(attribute.namespaceUri().toString(),
+                                       attribute.qualifiedName().toString(),
+                                       attribute.value().toString());
+            }
+            current.appendChild(element);
+            current = element;
+            ++depth;
+            if (lines && depth == 2) {
+                lines->children.append(int(xml.lineNumber()));
+                lines->grandchildren.append(QList<int>());
+            } else if (lines && depth == 3) {
+                lines->grandchildren.last().append(int(xml.lineNumber()));
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            current = current.parentNode();
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            // The reader reports no text outside the document element but white space, which
+            // the tree has no place for.
+            if (!created || current.isDocument())
+                break;
+            if (xml.isCDATA()) {
+                current.appendChild(dom.createCDATASection(xml.text().toString()));
+            } else if (xml.isWhitespace()) {
+                // Indentation repeats: the nodes share a few strings instead of one each.
+                const QStringView text = xml.text();
+                QString &shared = spacing[text.size() % std::size(spacing)];
+                if (shared != text)
+                    shared = text.toString();
+                current.appendChild(dom.createTextNode(shared));
+            } else {
+                current.appendChild(dom.createTextNode(xml.text().toString()));
+            }
+            break;
+        case QXmlStreamReader::Comment:
+            if (created)
+                current.appendChild(dom.createComment(xml.text().toString()));
+            else
+                prolog.append({ true, QString(), xml.text().toString() });
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (created) {
+                current.appendChild(
+                    dom.createProcessingInstruction(xml.processingInstructionTarget().toString(),
+                                                    xml.processingInstructionData().toString()));
+            } else {
+                prolog.append({ false, xml.processingInstructionTarget().toString(),
+                                xml.processingInstructionData().toString() });
+            }
+            break;
+        case QXmlStreamReader::EntityReference:
+            // An entity the reader could not expand (declared in an external subset it skips).
+            if (created)
+                current.appendChild(dom.createEntityReference(xml.name().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        return fail(xml.errorString());
+    if (!created)
+        create(QDomDocument(QDomDocumentType()));
+    *document = dom;
+    return true;
+}
+
+} // namespace Orvelle
