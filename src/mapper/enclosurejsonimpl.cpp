@@ -30,11 +30,9 @@ QString EnclosureJSONImpl::type() const
     return m_attachment.mimeType();
 }
 
-int EnclosureJSONImpl::length() const
+qint64 EnclosureJSONImpl::length() const
 {
-    const qint64 size = m_attachment.sizeInBytes();
-    // A size beyond int would turn negative; treat it as not given, as for the other formats.
-    return size <= std::numeric_limits<int>::max() ? int(size) : 0;
+    return m_attachment.sizeInBytes();
 }
 
 uint EnclosureJSONImpl::duration() const

@@ -93,13 +93,13 @@ QString ItemAtomImpl::content() const
 
 time_t ItemAtomImpl::datePublished() const
 {
-    const uint published = m_entry.published();
+    const time_t published = m_entry.published();
     return published != 0 ? published : m_entry.updated();
 }
 
 time_t ItemAtomImpl::dateUpdated() const
 {
-    const uint updated = m_entry.updated();
+    const time_t updated = m_entry.updated();
     return updated != 0 ? updated : m_entry.published();
 }
 

@@ -74,13 +74,13 @@ QString ItemJSONImpl::content() const
 
 time_t ItemJSONImpl::datePublished() const
 {
-    const uint published = m_item.datePublished();
+    const time_t published = m_item.datePublished();
     return published != 0 ? published : m_item.dateModified();
 }
 
 time_t ItemJSONImpl::dateUpdated() const
 {
-    const uint modified = m_item.dateModified();
+    const time_t modified = m_item.dateModified();
     return modified != 0 ? modified : m_item.datePublished();
 }
 

@@ -58,7 +58,7 @@ bool isSafeHeader(const QByteArray &name, const QByteArray &value)
 
 QDateTime httpDate(const QByteArray &text)
 {
-    const unsigned int seconds = parseRFCDate(QString::fromLatin1(text));
+    const time_t seconds = parseRFCDate(QString::fromLatin1(text));
     return seconds ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
 }
 

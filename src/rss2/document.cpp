@@ -159,14 +159,14 @@ QString Document::webMaster() const
     return extractElementTextNS(QString(), u"webMaster"_s);
 }
 
-uint Document::pubDate() const
+time_t Document::pubDate() const
 {
     return pubDateOrDublinCoreDate(extractElementTextNS(QString(), u"pubDate"_s), [this] {
         return extractElementTextNS(dublinCoreNamespace(), u"date"_s);
     });
 }
 
-uint Document::lastBuildDate() const
+time_t Document::lastBuildDate() const
 {
     return parseDate(extractElementTextNS(QString(), u"lastBuildDate"_s), RFCDate);
 }

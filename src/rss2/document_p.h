@@ -41,8 +41,8 @@ public:
     QString copyright() const;
     QString managingEditor() const;
     QString webMaster() const;
-    uint pubDate() const; ///< 0 when missing or unreadable
-    uint lastBuildDate() const; ///< 0 when missing or unreadable
+    time_t pubDate() const; ///< 0 when missing or unreadable
+    time_t lastBuildDate() const; ///< 0 when missing or unreadable
     QList<Category> categories() const;
     Cloud cloud() const;
     Image image() const;

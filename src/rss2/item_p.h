@@ -71,7 +71,7 @@ public:
     QList<Enclosure> enclosures() const;
     QString guid() const;
     bool isGuidPermaLink() const; ///< true also when there is no guid
-    uint pubDate() const; ///< 0 when missing or unreadable
+    time_t pubDate() const; ///< 0 when missing or unreadable
     Source source() const;
     QList<QDomElement> unhandledElements() const;
 

@@ -698,7 +698,7 @@ void tst_HttpRetriever::loaderAbort()
     loader->abort();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(2).value<Orvelle::ErrorCode>(), Orvelle::Aborted);
-    QVERIFY(loader.isNull());
+    QTRY_VERIFY(loader.isNull()); // deleted once the event loop runs
     QVERIFY(retriever.isNull());
     QTest::qWait(1000);
 }
