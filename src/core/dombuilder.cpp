@@ -46,6 +46,54 @@ QDomDocument documentWithType(const QXmlStreamReader &xml)
     return QDomDocument(type);
 }
 
+// The names of one document, each held once: a feed repeats a few dozen element and attribute
+// names and namespaces thousands of times, and the nodes then share their strings. Null and
+// empty stay apart, as the DOM splits a qualified name only when a namespace is given.
+class NameTable
+{
+public:
+    // A copy: a later call may move the table.
+    QString intern(QStringView name)
+    {
+        if (name.isNull())
+            return m_null;
+        if (name.isEmpty())
+            return m_empty;
+        if (m_count * 2 >= m_slots.size())
+            grow();
+        const qsizetype mask = m_slots.size() - 1;
+        qsizetype i = qsizetype(qHash(name)) & mask;
+        while (!m_slots.at(i).isNull()) {
+            if (m_slots.at(i) == name)
+                return m_slots.at(i);
+            i = (i + 1) & mask;
+        }
+        ++m_count;
+        return m_slots[i] = name.toString();
+    }
+
+private:
+    void grow()
+    {
+        QList<QString> old = std::move(m_slots);
+        m_slots = QList<QString>(qMax<qsizetype>(64, old.size() * 2));
+        const qsizetype mask = m_slots.size() - 1;
+        for (QString &name : old) {
+            if (name.isNull())
+                continue;
+            qsizetype i = qsizetype(qHash(QStringView(name))) & mask;
+            while (!m_slots.at(i).isNull())
+                i = (i + 1) & mask;
+            m_slots[i] = std::move(name);
+        }
+    }
+
+    QList<QString> m_slots;
+    qsizetype m_count = 0;
+    const QString m_null;
+    const QString m_empty = QString(u""_s);
+};
+
 } // namespace
 
 bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *error,
@@ -60,6 +108,7 @@ bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *
     QDomNode current;
     int depth = 0;
     QString spacing[16];
+    NameTable names;
     const auto create = [&](QDomDocument made) {
         dom = std::move(made);
         created = true;
@@ -96,12 +145,12 @@ bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *
         case QXmlStreamReader::StartElement: {
             if (!created)
                 create(QDomDocument(QDomDocumentType()));
-            QDomElement element = dom.createElementNS(xml.namespaceUri().toString(),
-                                                      xml.qualifiedName().toString());
+            QDomElement element = dom.createElementNS(names.intern(xml.namespaceUri()),
+                                                      names.intern(xml.qualifiedName()));
             const QXmlStreamAttributes attributes = xml.attributes();
             for (const QXmlStreamAttribute &attribute : attributes) {
-                element.setAttributeNS(attribute.namespaceUri().toString(),
-                                       attribute.qualifiedName().toString(),
+                element.setAttributeNS(names.intern(attribute.namespaceUri()),
+                                       names.intern(attribute.qualifiedName()),
                                        attribute.value().toString());
             }
             current.appendChild(element);
