@@ -3,6 +3,7 @@
 
 #include <Orvelle/extensions/extensionvalue.h>
 #include "extensions/elementaccess_p.h"
+#include <Orvelle/extensions/links.h>
 
 #include <QList>
 
@@ -16,6 +17,8 @@ public:
     QList<Extensions::Node> nodes;
     // For values that build format objects (podcast:liveItem as an item).
     SpecificDocumentPtr document;
+    // Links that come from outside the document (an HTTP Link header).
+    QList<Links::Link> links;
     bool null = true;
 };
 
@@ -46,6 +49,13 @@ public:
         T value = make<T>(nodes);
         static_cast<ExtensionValue &>(value).d->null = null;
         return value;
+    }
+    // Gives a replies link its thr:count and thr:updated.
+    static void setThread(Links::Link &link, int count, time_t updated);
+    // The value's record, for the vocabularies to fill.
+    static ExtensionValue::ExtensionValuePrivate &record(ExtensionValue &value)
+    {
+        return *value.d;
     }
     // Each of `nodes` as a T.
     template<typename T>

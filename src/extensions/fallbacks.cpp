@@ -2,6 +2,7 @@
 
 #include <Orvelle/core/tools.h>
 #include <Orvelle/extensions/itunes.h>
+#include <Orvelle/extensions/links.h>
 #include "extensions/extensionvalue_p.h"
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,36 @@ QString fallbackFeedDescription(const Node &channel)
 uint itemDuration(const Node &item)
 {
     return ITunes::parseDuration(item.childText(Vocab::ITunes, "duration"_L1));
+}
+
+namespace {
+
+QString repliesLink(const Node &item, bool html)
+{
+    for (const Links::Link &link : ExtensionValueAccess::make<Links::Thread>(item).replies()) {
+        const bool isHtml = link.type().startsWith("text/html"_L1, Qt::CaseInsensitive)
+                || link.type().startsWith("application/xhtml"_L1, Qt::CaseInsensitive);
+        if (isHtml == html)
+            return link.href();
+    }
+    return QString();
+}
+
+} // namespace
+
+int fallbackCommentsCount(const Node &item)
+{
+    return ExtensionValueAccess::make<Links::Thread>(item).total();
+}
+
+QString fallbackCommentsFeed(const Node &item)
+{
+    return repliesLink(item, false);
+}
+
+QString fallbackCommentsLink(const Node &item)
+{
+    return repliesLink(item, true);
 }
 
 } // namespace Orvelle::Extensions

@@ -16,6 +16,13 @@ QString fallbackFeedDescription(const Node &channel);
 // itunes:duration of the item in whole seconds; 0 when absent or unreadable.
 uint itemDuration(const Node &item);
 
+// thr:total; -1 when absent or not a count.
+int fallbackCommentsCount(const Node &item);
+// The first rel="replies" link to a feed (any type but HTML); null when none.
+QString fallbackCommentsFeed(const Node &item);
+// The first rel="replies" link to an HTML page; null when none.
+QString fallbackCommentsLink(const Node &item);
+
 } // namespace Orvelle::Extensions
 
 #endif
