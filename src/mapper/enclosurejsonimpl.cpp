@@ -1,12 +1,15 @@
 #include "mapper/enclosurejsonimpl_p.h"
 
+#include "mapper/itemtools_p.h"
+
 #include <cmath>
 #include <limits>
 
 namespace Orvelle {
 
-EnclosureJSONImpl::EnclosureJSONImpl(const JSON::Attachment &attachment)
+EnclosureJSONImpl::EnclosureJSONImpl(const JSON::Attachment &attachment, const QString &base)
     : m_attachment(attachment)
+    , m_base(base)
 {
 }
 
@@ -17,7 +20,7 @@ bool EnclosureJSONImpl::isNull() const
 
 QString EnclosureJSONImpl::url() const
 {
-    return m_attachment.url();
+    return completedUrl(m_base, m_attachment.url());
 }
 
 QString EnclosureJSONImpl::title() const

@@ -9,7 +9,8 @@ namespace Orvelle {
 class EnclosureJSONImpl : public Enclosure
 {
 public:
-    explicit EnclosureJSONImpl(const JSON::Attachment &attachment);
+    /// `base` resolves a relative url.
+    explicit EnclosureJSONImpl(const JSON::Attachment &attachment, const QString &base = QString());
 
     bool isNull() const override;
     QString url() const override;
@@ -20,6 +21,7 @@ public:
 
 private:
     JSON::Attachment m_attachment;
+    QString m_base;
 };
 
 } // namespace Orvelle

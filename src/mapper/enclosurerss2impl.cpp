@@ -1,4 +1,5 @@
-// Field precedence: url, type, length from the enclosure's attributes (length 0 when missing);
+// Field precedence: url, type, length from the enclosure's attributes (length 0 when missing;
+// url resolved against the channel link > the xml:base in scope > the document's address);
 // title: none; duration: the item's itunes:duration in whole seconds, shared by all its
 // enclosures, else 0.
 #include "mapper/enclosurerss2impl_p.h"
@@ -20,7 +21,7 @@ bool EnclosureRSS2Impl::isNull() const
 
 QString EnclosureRSS2Impl::url() const
 {
-    return m_enclosure.url();
+    return m_item.completeURL(m_enclosure.url());
 }
 
 QString EnclosureRSS2Impl::title() const

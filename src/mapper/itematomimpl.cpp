@@ -12,8 +12,9 @@
 //   enclosures:    every <link rel="enclosure"> > media:content (each group's default, else first)
 //   commentsCount: <slash:comments> > thr:total > -1
 //   commentsLink:  <link rel="replies"> of an HTML type > null
-//   commentsFeed:  <wfw:commentRss> as written > <link rel="replies"> of another type > null;
-//   commentPostUri: <wfw:comment> > null
+//   commentsFeed:  <wfw:commentRss> > <link rel="replies"> of another type > null;
+//   commentPostUri: <wfw:comment> > null; comment URLs resolved against the xml:base in scope
+//                  and the document's address
 //   additionalProperties: every child that no field above reads, keyed namespace + local name
 #include "mapper/itematomimpl_p.h"
 
@@ -180,9 +181,20 @@ QString ItemAtomImpl::commentsLink() const
     return Extensions::fallbackCommentsLink(Extensions::nodeOf(m_entry));
 }
 
+namespace {
+
+// Empty stays empty, and absent absent.
+QString completedText(const QDomElement &element)
+{
+    const QString text = trimmedElementText(element);
+    return text.isEmpty() ? text : ElementWrapper(element).completeURI(text);
+}
+
+} // namespace
+
 QString ItemAtomImpl::commentsFeed() const
 {
-    const QString feed = trimmedElementText(childrenOf(m_entry).first(AtomChild::CommentRss));
+    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss));
     if (!feed.isEmpty())
         return feed;
     const QString replies = Extensions::fallbackCommentsFeed(Extensions::nodeOf(m_entry));
@@ -191,7 +203,7 @@ QString ItemAtomImpl::commentsFeed() const
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return trimmedElementText(childrenOf(m_entry).first(AtomChild::Comment));
+    return completedText(childrenOf(m_entry).first(AtomChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const

@@ -13,6 +13,8 @@
 //   commentsLink:  <comments> > atom:link rel="replies" of an HTML type
 //   commentsFeed:  wfw:commentRss > wfw:commentRSS > atom:link rel="replies" of another type
 //   commentPostUri: wfw:comment
+//   every URL (link, guid as link, comment links, enclosures) resolved against the channel
+//   link > the xml:base in scope > the document's address
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
 #include "mapper/itemrss2impl_p.h"
 
@@ -69,7 +71,7 @@ QString ItemRSS2Impl::link() const
     if (!link.isEmpty())
         return link;
     if (m_item.isGuidPermaLink())
-        return m_item.guid(); // some feeds give only a permalink guid
+        return m_item.completeURL(m_item.guid()); // some feeds give only a permalink guid
     return QString();
 }
 
@@ -148,26 +150,26 @@ QString ItemRSS2Impl::commentsLink() const
 {
     const QString link = m_item.comments();
     if (!link.isEmpty())
-        return link;
+        return m_item.completeURL(link);
     const QString replies = Extensions::fallbackCommentsLink(Extensions::nodeOf(m_item));
-    return replies.isNull() ? link : replies;
+    return replies.isNull() ? link : m_item.completeURL(replies);
 }
 
 QString ItemRSS2Impl::commentsFeed() const
 {
     const QString feed = m_item.childText(RSS2::ItemChild::CommentRss);
     if (!feed.isNull())
-        return feed;
+        return m_item.completeURL(feed);
     const QString misspelt = m_item.childText(RSS2::ItemChild::CommentRSS);
     if (!misspelt.isEmpty())
-        return misspelt;
+        return m_item.completeURL(misspelt);
     const QString replies = Extensions::fallbackCommentsFeed(Extensions::nodeOf(m_item));
-    return replies.isNull() ? misspelt : replies;
+    return replies.isNull() ? misspelt : m_item.completeURL(replies);
 }
 
 QString ItemRSS2Impl::commentPostUri() const
 {
-    return m_item.childText(RSS2::ItemChild::Comment);
+    return m_item.completeURL(m_item.childText(RSS2::ItemChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const

@@ -64,6 +64,10 @@ private:
     QSharedPointer<DocumentPrivate> d;
 };
 
+/// `uri` resolved against the link of the channel that `context` is or sits in, else the
+/// xml:base in scope of `context` and the document's address; empty stays empty.
+QString completeInChannel(const ElementWrapper &context, const QString &uri);
+
 } // namespace RSS2
 } // namespace Orvelle
 

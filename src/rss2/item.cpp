@@ -185,20 +185,29 @@ QString Item::link() const
     const QString link = childText(ItemChild::Link);
     if (link.isEmpty())
         return QString();
-    // A link with a scheme stands on its own, in any case and of any kind (mailto:, ftp:).
-    if (uriHasScheme(link) || !d->document)
-        return link;
-    const QString channelLink = d->document->link();
-    if (channelLink.isEmpty())
-        return link;
     // A plain relative path is joined onto the channel link as written, which is what feeds
     // that write "post/1" under "http://host/blog" mean. A reference that says where it starts
     // is resolved: "/x" restarts at the host, "../x" climbs, "?q" and "#f" keep the path.
-    if (startsItsOwnWay(link))
-        return uriHasScheme(channelLink) ? resolveUri(channelLink, link) : link;
-    if (channelLink.endsWith(u'/'))
-        return channelLink + link;
-    return channelLink + u'/' + link;
+    if (d->document && !uriHasScheme(link) && !startsItsOwnWay(link)) {
+        const QString channelLink = d->document->link();
+        if (!channelLink.isEmpty())
+            return channelLink + (channelLink.endsWith(u'/') ? u""_s : u"/"_s) + link;
+    }
+    return completeURL(link);
+}
+
+QString Item::completeURL(const QString &uri) const
+{
+    if (uri.isEmpty())
+        return uri;
+    if (uriHasScheme(uri))
+        return resolveUri(QString(), uri);
+    // The channel link is the base RSS feeds mean; where there is none, the xml:base in scope
+    // and the document's address.
+    const QString channelLink = d->document ? d->document->link() : QString();
+    if (uriHasScheme(channelLink))
+        return resolveUri(channelLink, uri);
+    return completeURI(uri);
 }
 
 QString Item::description() const

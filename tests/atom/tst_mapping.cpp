@@ -279,8 +279,9 @@ void tst_Mapping::comments()
           "<wfw:comment> c/post </wfw:comment>"_s);
     QCOMPARE(item->commentsCount(), count);
     QVERIFY(item->commentsLink().isNull());
-    QCOMPARE(item->commentsFeed(), u"c/feed"_s);
-    QCOMPARE(item->commentPostUri(), u"c/post"_s);
+    // URLs like the links: resolved against the xml:base in scope.
+    QCOMPARE(item->commentsFeed(), u"http://example.org/c/feed"_s);
+    QCOMPARE(item->commentPostUri(), u"http://example.org/c/post"_s);
 }
 
 void tst_Mapping::additionalProperties()

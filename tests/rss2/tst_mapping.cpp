@@ -233,8 +233,10 @@ void tst_Mapping::comments_data()
                                         << QString() << QString() << QString();
     QTest::newRow("count-beyond-int") << QByteArray("<slash:comments>99999999999</slash:comments>")
                                       << -1 << QString() << QString() << QString();
+    // A comment page is a URL like any other: relative, it is completed with the channel link.
     QTest::newRow("comments-in-no-namespace-is-not-a-count")
-        << QByteArray("<comments>5</comments>") << -1 << QString() << QString() << u"5"_s;
+        << QByteArray("<comments>5</comments>") << -1 << QString() << QString()
+        << u"http://example.org/5"_s;
 }
 
 void tst_Mapping::comments()
