@@ -44,6 +44,10 @@ public:
     virtual QString commentsFeed() const = 0;
     virtual QString commentPostUri() const = 0;
     virtual QMultiMap<QString, QDomElement> additionalProperties() const = 0;
+    /// The base URL that relative URLs inside title(), description() and content() are written
+    /// against: the xml:base in scope at the content, composed with the item's and the feed's.
+    /// Null when the feed declares none; this default, for formats without xml:base, too.
+    virtual QString contentBase() const;
 
     virtual QString debugInfo() const;
 };
