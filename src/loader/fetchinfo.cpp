@@ -19,6 +19,7 @@ public:
     QDateTime expires;
     QDateTime retryAfter;
     QByteArray contentType;
+    QList<Links::Link> links;
 };
 
 FetchInfo::FetchInfo()
@@ -60,6 +61,9 @@ QDateTime FetchInfo::retryAfter() const { return d->retryAfter; }
 void FetchInfo::setRetryAfter(const QDateTime &retryAfter) { d->retryAfter = retryAfter; }
 QByteArray FetchInfo::contentType() const { return d->contentType; }
 void FetchInfo::setContentType(const QByteArray &contentType) { d->contentType = contentType; }
+
+QList<Links::Link> FetchInfo::links() const { return d->links; }
+void FetchInfo::setLinks(const QList<Links::Link> &links) { d->links = links; }
 
 QByteArray FetchInfo::charset() const
 {
