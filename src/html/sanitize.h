@@ -25,8 +25,9 @@ ORVELLE_HTML_EXPORT QString sanitize(const QString &html, const QUrl &base,
 ORVELLE_HTML_EXPORT QString resolveUrls(const QString &html, const QUrl &base);
 
 /// The base that the HTML fields of `item` (title, description, content) are written against:
-/// the xml:base in scope at its content, else at its description, else the item's, which
-/// includes the feed's. An invalid QUrl when the feed gives none, or for a null item.
+/// the xml:base in scope at its content, else at its description, else the item's, each
+/// composed with the feed's and resolved against the document's address (the only base of RDF
+/// and JSON Feed items). An empty QUrl when none is known, or for a null item.
 ORVELLE_HTML_EXPORT QUrl contentBase(const ItemPtr &item);
 
 } // namespace Orvelle::Html

@@ -73,6 +73,7 @@ void tst_ResolveUrls::withoutBase()
 void tst_ResolveUrls::contentBase_data()
 {
     QTest::addColumn<QByteArray>("feed");
+    QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("atom-base-at-content")
@@ -80,36 +81,47 @@ void tst_ResolveUrls::contentBase_data()
                       "<entry xml:base='2024/'><id>1</id><title>t</title>"
                       "<content type='html' xml:base='posts/'>&lt;img src=\"a.png\"&gt;</content>"
                       "</entry></feed>")
-        << u"http://example.org/blog/2024/posts/"_s;
+        << QString() << u"http://example.org/blog/2024/posts/"_s;
     QTest::newRow("atom-summary-then-entry")
         << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/'>"
                       "<entry xml:base='e/'><id>1</id><summary xml:base='s/'>x</summary></entry></feed>")
-        << u"http://example.org/e/s/"_s;
+        << QString() << u"http://example.org/e/s/"_s;
     QTest::newRow("atom-entry-only")
         << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/f/'>"
                       "<entry><id>1</id><title>t</title></entry></feed>")
-        << u"http://example.org/f/"_s;
+        << QString() << u"http://example.org/f/"_s;
     QTest::newRow("rss2-content-encoded")
         << QByteArray("<rss version='2.0' xmlns:content='http://purl.org/rss/1.0/modules/content/' "
                       "xml:base='http://example.org/'><channel><title>c</title>"
                       "<item xml:base='i/'><description>d</description>"
                       "<content:encoded xml:base='c/'>&lt;p&gt;x&lt;/p&gt;</content:encoded></item>"
                       "</channel></rss>")
-        << u"http://example.org/i/c/"_s;
+        << QString() << u"http://example.org/i/c/"_s;
     QTest::newRow("rss2-description")
         << QByteArray("<rss version='2.0'><channel xml:base='http://example.org/ch/'><title>c</title>"
                       "<item><description>d</description></item></channel></rss>")
-        << u"http://example.org/ch/"_s;
-    QTest::newRow("rss2-none") << QByteArray("<rss version='2.0'><channel><title>c</title>"
-                                             "<item><description>d</description></item></channel></rss>")
-                               << QString();
+        << QString() << u"http://example.org/ch/"_s;
+    const QByteArray plainRss("<rss version='2.0'><channel><title>c</title>"
+                              "<item><description>d</description></item></channel></rss>");
+    QTest::newRow("rss2-none") << plainRss << QString() << QString();
+    QTest::newRow("rss2-document-address") << plainRss << u"https://host.example/dir/feed.xml"_s
+                                           << u"https://host.example/dir/feed.xml"_s;
+    QTest::newRow("atom-relative-base-under-address")
+        << QByteArray("<feed xmlns='http://www.w3.org/2005/Atom' xml:base='blog/'>"
+                      "<entry><id>1</id><content type='html'>x</content></entry></feed>")
+        << u"https://host.example/dir/feed.xml"_s << u"https://host.example/dir/blog/"_s;
+    QTest::newRow("json-document-address")
+        << QByteArray("{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\","
+                      "\"items\":[{\"id\":\"1\",\"content_html\":\"<img src=a.png>\"}]}")
+        << u"https://host.example/feed.json"_s << u"https://host.example/feed.json"_s;
 }
 
 void tst_ResolveUrls::contentBase()
 {
     QFETCH(QByteArray, feed);
+    QFETCH(QString, address);
     QFETCH(QString, expected);
-    const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(feed, QString()));
+    const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(feed, address));
     QVERIFY(parsed);
     QCOMPARE(parsed->items().size(), 1);
     const QUrl base = Orvelle::Html::contentBase(parsed->items().first());
