@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace Orvelle {
 
 class FetchInfo::FetchInfoPrivate
@@ -20,6 +22,7 @@ public:
     QDateTime retryAfter;
     QByteArray contentType;
     QList<Links::Link> links;
+    int failureCount = 0;
 };
 
 FetchInfo::FetchInfo()
@@ -64,6 +67,8 @@ void FetchInfo::setContentType(const QByteArray &contentType) { d->contentType =
 
 QList<Links::Link> FetchInfo::links() const { return d->links; }
 void FetchInfo::setLinks(const QList<Links::Link> &links) { d->links = links; }
+int FetchInfo::failureCount() const { return d->failureCount; }
+void FetchInfo::setFailureCount(int failures) { d->failureCount = std::max(0, failures); }
 
 QByteArray FetchInfo::charset() const
 {

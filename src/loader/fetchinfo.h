@@ -69,6 +69,11 @@ public:
     QList<Links::Link> links() const;
     /// Sets the links read from the Link headers.
     void setLinks(const QList<Links::Link> &links);
+    /// Fetches of this source that failed in a row, this one included; 0 after a success.
+    /// Retrievers leave it 0: the host keeps the count across fetches, for nextFetch().
+    int failureCount() const;
+    /// Sets the count of failed fetches in a row.
+    void setFailureCount(int failures);
 
 private:
     class FetchInfoPrivate;
