@@ -9,6 +9,7 @@
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
 #include "core/uri_p.h"
+#include "core/xmldeclaration_p.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -197,6 +198,7 @@ class DocumentSource::DocumentSourcePrivate
 {
 public:
     QByteArray bytes;
+    QByteArray xml; // the bytes as the XML readers take them (see windows1252Declared)
     QString url;
     Options options;
     QDomDocument parse();
@@ -224,7 +226,7 @@ public:
     OnceCache<std::optional<RootElement>> root;
     PreScan::Refusal scanned()
     {
-        return verdict.get([this] { return PreScan::scan(bytes); });
+        return verdict.get([this] { return PreScan::scan(xml); });
     }
     // XML read strictly that passes the pre-scan: what a reader may take without the tree.
     bool isPlainXml()
@@ -240,6 +242,7 @@ DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
     : d(new DocumentSourcePrivate)
 {
     d->bytes = source;
+    d->xml = windows1252Declared(source);
     d->url = url;
     d->parsed = false;
     d->hash = OnceCache<unsigned int>();
@@ -278,7 +281,7 @@ QDomDocument DocumentSource::asDomDocument() const
 QDomDocument DocumentSource::DocumentSourcePrivate::parse()
 {
     QDomDocument document;
-    if (read(bytes, true, &document, &problem, nullptr, scanned()) == Outcome::Read
+    if (read(xml, true, &document, &problem, nullptr, scanned()) == Outcome::Read
         && hasExternalSubset(document))
         resolveExternalEntities(document);
     return document;
@@ -292,19 +295,19 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
     // the repair keeps the attributes and the entity declarations they are about.
     PreScan::Refusal refusal = PreScan::Refusal::None;
     ElementLines lines;
-    const Outcome strict = read(bytes, false, &document, &problem, &refusal, scanned(), &lines);
+    const Outcome strict = read(xml, false, &document, &problem, &refusal, scanned(), &lines);
     // The place the host is told is in its own bytes, not in a repaired text.
     const Problem strictProblem = problem;
     bool readable = strict == Outcome::Read;
     const bool repairable = strict == Outcome::NotWellFormed
         || (strict == Outcome::Refused && refusal == PreScan::Refusal::Depth)
-        || (readable && Recovery::needsNamespaceRepair(bytes, document));
+        || (readable && Recovery::needsNamespaceRepair(xml, document));
     if (!repairable && !readable)
         qCWarning(ORVELLE_LOG) << problem;
     if (repairable) {
         Repairs found;
         bool doctype = false;
-        QByteArray repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Keep, &doctype);
+        QByteArray repaired = Recovery::repair(xml, &found, Recovery::Doctype::Keep, &doctype);
         QDomDocument fixed;
         ElementLines fixedLines;
         Outcome outcome = repaired.isNull()
@@ -313,7 +316,7 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
         if (outcome == Outcome::NotWellFormed && doctype) {
             // Its document type declaration may be what stayed broken.
             found.clear();
-            repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Drop);
+            repaired = Recovery::repair(xml, &found, Recovery::Doctype::Drop);
             fixedLines = ElementLines();
             outcome = repaired.isNull()
                 ? Outcome::Refused
@@ -450,6 +453,11 @@ int DocumentSource::maximumDepth()
     return PreScan::MaximumDepth;
 }
 
+QByteArray DocumentSourceInternal::xmlBytes(const DocumentSource &source)
+{
+    return source.d->xml;
+}
+
 std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSource &source)
 {
     DocumentSource::DocumentSourcePrivate &d = *source.d;
@@ -459,7 +467,7 @@ std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSou
         // The tree is built by the same reader from the same device, so it sees the same
         // element; only the prolog and the element's start tag are read.
         QBuffer device;
-        device.setData(d.bytes);
+        device.setData(d.xml);
         device.open(QIODevice::ReadOnly);
         QXmlStreamReader xml(&device);
         while (!xml.atEnd()) {
