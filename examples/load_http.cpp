@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     retriever->setTimeout(10000); // milliseconds for the whole fetch
     retriever->setMaximumSize(5 * 1024 * 1024); // refuse bodies over 5 MiB
 
-    // The loader deletes itself after reporting: read its accessors inside the slot only.
+    // The loader deletes itself (deleteLater) after reporting: read its accessors in the slot.
     Orvelle::Loader *loader = Orvelle::Loader::create();
     QObject::connect(loader, &Orvelle::Loader::loadingComplete, &app,
         [](Orvelle::Loader *loader, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error) {

@@ -46,12 +46,12 @@ QString atomURI(const QDomElement &element)
     return uri.isEmpty() ? QString() : child.completeURI(uri);
 }
 
-uint extractAtomDate(const ElementWrapper &parent, const QString &tagName)
+time_t extractAtomDate(const ElementWrapper &parent, const QString &tagName)
 {
     return atomDate(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
 }
 
-uint atomDate(const QDomElement &element)
+time_t atomDate(const QDomElement &element)
 {
     return parseDate(trimmedElementText(element), ISODate);
 }

@@ -25,10 +25,10 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName);
 QString atomText(const QDomElement &element);
 
 // The date in the Atom child `tagName`, ISO 8601 first; 0 when missing or unreadable.
-uint extractAtomDate(const ElementWrapper &parent, const QString &tagName);
+time_t extractAtomDate(const ElementWrapper &parent, const QString &tagName);
 
 // The date in `element`; 0 when it is null or unreadable.
-uint atomDate(const QDomElement &element);
+time_t atomDate(const QDomElement &element);
 
 // The text of the Atom child `tagName` resolved against the xml:base in scope of that child;
 // null when the child is missing or empty.

@@ -89,12 +89,12 @@ QString Entry::rights() const
     return atomText(entryChildren(*this).first(AtomChild::Rights));
 }
 
-uint Entry::published() const
+time_t Entry::published() const
 {
     return atomDate(entryChildren(*this).first(AtomChild::Published));
 }
 
-uint Entry::updated() const
+time_t Entry::updated() const
 {
     return atomDate(entryChildren(*this).first(AtomChild::Updated));
 }

@@ -43,9 +43,9 @@ public:
     QString summary() const;
     QString rights() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
-    uint published() const;
+    time_t published() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
-    uint updated() const;
+    time_t updated() const;
     /// A null content when the entry has none.
     Content content() const;
     /// Direct child elements that no accessor above reads, extension elements included.

@@ -95,7 +95,7 @@ QString FeedDocument::subtitle() const
     return atomText(feedChildren(*this).first(AtomChild::Subtitle));
 }
 
-uint FeedDocument::updated() const
+time_t FeedDocument::updated() const
 {
     return atomDate(feedChildren(*this).first(AtomChild::Updated));
 }

@@ -46,7 +46,7 @@ public:
     QString title() const;
     QString subtitle() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
-    uint updated() const;
+    time_t updated() const;
     /// The entries in document order, each knowing the feed's authors.
     QList<Entry> entries() const;
     /// Direct child elements that no accessor above reads, extension elements included.

@@ -5,6 +5,8 @@
 
 #include <QDomElement>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::Atom {
@@ -43,11 +45,11 @@ QString Link::title() const
     return attribute(u"title"_s, QString());
 }
 
-uint Link::length() const
+qint64 Link::length() const
 {
     bool ok = false;
-    const uint length = attribute(u"length"_s, QString()).toUInt(&ok, 10);
-    return ok ? length : 0;
+    const qulonglong length = attribute(u"length"_s, QString()).toULongLong(&ok, 10);
+    return ok && length <= qulonglong(std::numeric_limits<qint64>::max()) ? qint64(length) : 0;
 }
 
 QString Link::debugInfo() const

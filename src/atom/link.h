@@ -24,8 +24,8 @@ public:
     QString type() const;
     QString hrefLanguage() const;
     QString title() const;
-    /// Size of the target in bytes; 0 when absent or not an unsigned 32-bit number.
-    uint length() const;
+    /// Size of the target in bytes; 0 when absent or not a non-negative 64-bit number.
+    qint64 length() const;
 
     QString debugInfo() const;
 };

@@ -74,7 +74,7 @@ QString Source::title() const
     return extractAtomText(*this, u"title"_s);
 }
 
-uint Source::updated() const
+time_t Source::updated() const
 {
     return extractAtomDate(*this, u"updated"_s);
 }

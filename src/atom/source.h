@@ -37,7 +37,7 @@ public:
     QString subtitle() const;
     QString title() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
-    uint updated() const;
+    time_t updated() const;
 
     QString debugInfo() const;
 };

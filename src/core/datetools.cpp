@@ -5,7 +5,9 @@
 #include <QTimeZone>
 
 #include <climits>
+#include <ctime>
 #include <iterator>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -14,14 +16,16 @@ namespace Orvelle {
 namespace {
 
 // Both readers below are hand-written: one pass over the text, no regular expression and no
-// QDateTime except for an ISO date-time without zone, which is local time by definition.
+// QDateTime.
 
-unsigned int clampSeconds(qint64 seconds)
+time_t toTimeT(qint64 seconds)
 {
-    // Keeping the low 32 bits would turn 1969 or 2107 into some unrelated date.
-    if (seconds < 0 || seconds > qint64(0xFFFFFFFFu))
+    // A time_t of 32 bits cannot hold every year the readers take; wrapping would give some
+    // unrelated date.
+    if (seconds < qint64(std::numeric_limits<time_t>::min())
+        || seconds > qint64(std::numeric_limits<time_t>::max()))
         return 0;
-    return unsigned(seconds);
+    return time_t(seconds);
 }
 
 bool isDigit(char16_t c)
@@ -59,13 +63,13 @@ struct Fields
     int offset = 0; // seconds east of UTC
 };
 
-enum ZonelessRule { ZonelessIsUtc, ZonelessIsLocal };
+enum ZonelessRule { ZonelessIsUtc, ZonelessMidnightIsDate };
 
-unsigned int toSeconds(const Fields &f, ZonelessRule zoneless)
+time_t toSeconds(const Fields &f, ZonelessRule zoneless)
 {
     static const int monthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    // Outside these years no date fits in 32 unsigned bits, whatever the offset.
-    if (f.year < 1969 || f.year > 2106 || f.month < 1 || f.month > 12 || f.day < 1)
+    // Four-digit years; the proleptic Gregorian calendar before 1582.
+    if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12 || f.day < 1)
         return 0;
     const bool leap = (f.year % 4 == 0 && f.year % 100 != 0) || f.year % 400 == 0;
     if (f.day > monthDays[f.month - 1] + (f.month == 2 && leap ? 1 : 0))
@@ -73,23 +77,17 @@ unsigned int toSeconds(const Fields &f, ZonelessRule zoneless)
     const qint64 days = daysFromCivil(f.year, f.month, f.day);
     // A date without time of day is a calendar date: noon UTC shows that day in every zone.
     if (f.hour < 0)
-        return clampSeconds(days * 86400 + 12 * 3600);
+        return toTimeT(days * 86400 + 12 * 3600);
     // 24:00:00 is the end of the day (ISO 8601); any other hour 24 is out of range.
     const bool endOfDay = f.hour == 24 && f.minute == 0 && f.second == 0 && !f.fraction;
     if ((f.hour > 23 && !endOfDay) || f.minute > 59 || f.second > 59)
         return 0;
-    if (!f.zoned && zoneless == ZonelessIsLocal) {
-        QDate date(f.year, f.month, f.day);
-        if (endOfDay)
-            date = date.addDays(1);
-        const QTime time(endOfDay ? 0 : f.hour, f.minute, f.second);
-        if (time == QTime(0, 0) && !f.fraction) // local midnight: a date written with a time
-            return clampSeconds(daysFromCivil(date.year(), date.month(), date.day()) * 86400
-                                + 12 * 3600);
-        const QDateTime local(date, time, Qt::LocalTime);
-        return local.isValid() ? clampSeconds(local.toSecsSinceEpoch()) : 0u;
-    }
-    return clampSeconds(days * 86400 + f.hour * 3600 + f.minute * 60 + f.second - f.offset);
+    // A zoneless date-time is read as UTC, never in the machine's zone: the same feed gives the
+    // same instant everywhere. Zoneless midnight is how some feeds write a plain date.
+    if (!f.zoned && zoneless == ZonelessMidnightIsDate && f.hour == 0 && f.minute == 0
+        && f.second == 0 && !f.fraction)
+        return toTimeT(days * 86400 + 12 * 3600);
+    return toTimeT(days * 86400 + f.hour * 3600 + f.minute * 60 + f.second - f.offset);
 }
 
 bool setOffset(Fields *f, QChar sign, int hours, int minutes)
@@ -545,7 +543,7 @@ int twoDigits(const char16_t *p)
 // For 1970 to 2105 the leap years are every fourth one from 1972, but for 2100: a table of month
 // starts does the calendar arithmetic.
 Q_ALWAYS_INLINE bool fastSeconds(int year, int month, int day, int hour, int minute, int second,
-                                 int offset, unsigned int *result)
+                                 int offset, time_t *result)
 {
     static const int monthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     static const int daysBeforeMonth[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
@@ -558,11 +556,11 @@ Q_ALWAYS_INLINE bool fastSeconds(int year, int month, int day, int hour, int min
     const int leapDaysBefore = (year - 1969) / 4 - (year > 2100 ? 1 : 0);
     const int days = (year - 1970) * 365 + leapDaysBefore + daysBeforeMonth[month - 1]
             + (month > 2 && leap ? 1 : 0) + day - 1;
-    *result = clampSeconds(qint64(days) * 86400 + hour * 3600 + minute * 60 + second - offset);
+    *result = toTimeT(qint64(days) * 86400 + hour * 3600 + minute * 60 + second - offset);
     return true;
 }
 
-bool fastISODate(QStringView s, unsigned int *result)
+bool fastISODate(QStringView s, time_t *result)
 {
     const qsizetype n = s.size();
     if (n < 20)
@@ -607,7 +605,7 @@ quint64 threeLetterKey(const char16_t *p)
     return key;
 }
 
-bool fastRFCDate(QStringView s, unsigned int *result)
+bool fastRFCDate(QStringView s, time_t *result)
 {
     // "Fri, 01 Mar 2024 08:00:00 " is 26 characters, 25 with a one-digit day.
     const qsizetype n = s.size();
@@ -668,15 +666,15 @@ bool startsLikeISO(QStringView s)
 }
 
 // Kept out of line so that the fast paths stay small.
-Q_NEVER_INLINE unsigned int readISODate(QStringView str)
+Q_NEVER_INLINE time_t readISODate(QStringView str)
 {
     Fields fields;
     if (!IsoReader(trimmed(str)).read(&fields))
         return 0;
-    return toSeconds(fields, ZonelessIsLocal);
+    return toSeconds(fields, ZonelessMidnightIsDate);
 }
 
-Q_NEVER_INLINE unsigned int readRFCDate(QStringView str)
+Q_NEVER_INLINE time_t readRFCDate(QStringView str)
 {
     if (startsLikeISO(str))
         return 0;
@@ -689,35 +687,35 @@ Q_NEVER_INLINE unsigned int readRFCDate(QStringView str)
 
 } // namespace
 
-unsigned int parseISODate(const QString &str)
+time_t parseISODate(const QString &str)
 {
-    unsigned int seconds = 0;
+    time_t seconds = 0;
     return fastISODate(str, &seconds) ? seconds : readISODate(str);
 }
 
-unsigned int parseRFCDate(const QString &str)
+time_t parseRFCDate(const QString &str)
 {
-    unsigned int seconds = 0;
+    time_t seconds = 0;
     return fastRFCDate(str, &seconds) ? seconds : readRFCDate(str);
 }
 
-unsigned int parseDate(const QString &str, DateFormat hint)
+time_t parseDate(const QString &str, DateFormat hint)
 {
     if (str.isEmpty())
         return 0;
     if (hint == RFCDate) {
-        const unsigned int rfc = parseRFCDate(str);
+        const time_t rfc = parseRFCDate(str);
         return rfc != 0 ? rfc : parseISODate(str);
     }
-    const unsigned int iso = parseISODate(str);
+    const time_t iso = parseISODate(str);
     return iso != 0 ? iso : parseRFCDate(str);
 }
 
-QString dateTimeToString(unsigned int date)
+QString dateTimeToString(time_t date)
 {
     if (date == 0)
         return QString();
-    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(qint64(date) * 1000, QTimeZone::utc());
+    const QDateTime dt = QDateTime::fromSecsSinceEpoch(qint64(date), QTimeZone::utc());
     // The C locale gives English day and month names whatever the host's locale.
     return QLocale::c().toString(dt, u"ddd MMM d HH:mm:ss yyyy"_s);
 }

@@ -1,10 +1,12 @@
 #include <Orvelle/core/documentsource.h>
 
+#include <Orvelle/core/constants.h>
 #include "core/documentsourceinternal_p.h"
 #include "core/entitycodec_p.h"
 #include "core/oncecache_p.h"
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
+#include "core/uri_p.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -87,6 +89,20 @@ void resolveExternalEntities(QDomDocument &dom)
             parent.removeChild(following);
         }
     }
+}
+
+// The document's address is the outermost base of every relative reference in it: it stands as
+// the document element's xml:base, which resolves a base the element declares itself.
+void applyAddress(QDomDocument &dom, const QString &url)
+{
+    QDomElement root = dom.documentElement();
+    if (url.isEmpty() || root.isNull())
+        return;
+    const QString xmlNs = xmlNamespace();
+    const QString base = root.hasAttributeNS(xmlNs, u"base"_s)
+            ? resolveUri(url, root.attributeNS(xmlNs, u"base"_s))
+            : url;
+    root.setAttributeNS(xmlNs, u"xml:base"_s, base);
 }
 
 bool hasExternalSubset(const QDomDocument &dom)
@@ -232,6 +248,7 @@ QDomDocument DocumentSource::asDomDocument() const
         // JSON is no broken XML: it is never repaired.
         if (!looksLikeJson(d->bytes))
             d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
+        applyAddress(d->dom, d->url);
         d->parsed.store(true, std::memory_order_release);
     }
     return d->dom;
@@ -378,9 +395,14 @@ std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSou
         device.open(QIODevice::ReadOnly);
         QXmlStreamReader xml(&device);
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement)
-                return RootElement { xml.namespaceUri().toString(), xml.name().toString(),
-                                     xml.qualifiedName().toString() };
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            RootElement root { xml.namespaceUri().toString(), xml.name().toString(),
+                               xml.qualifiedName().toString(), QString() };
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (attributes.hasAttribute(xmlNamespace(), u"base"_s))
+                root.xmlBase = attributes.value(xmlNamespace(), u"base"_s).toString();
+            return root;
         }
         return std::nullopt;
     });

@@ -46,6 +46,10 @@ public:
     QJsonDocument asJsonDocument() const;
     unsigned int size() const;
     unsigned int hash() const;
+    /// Where the bytes came from (for a fetched document the final address, after redirects);
+    /// may be empty. It is the outermost base of the document's relative references: in the
+    /// tree of asDomDocument() it stands as the document element's xml:base, resolving any
+    /// base that element declares.
     QString url() const;
     Options options() const;
 

@@ -15,6 +15,7 @@ struct RootElement
     QString namespaceUri;
     QString localName;
     QString qualifiedName;
+    QString xmlBase; // its xml:base as written; null when it has none
 };
 
 /// What the built-in parsers learn from a source before, or instead of, its tree.

@@ -4,11 +4,11 @@
 #include "core/domtext_p.h"
 #include "core/markupwriter_p.h"
 #include "core/oncecache_p.h"
+#include "core/uri_p.h"
 
 #include <QDomAttr>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -16,40 +16,8 @@ namespace Orvelle {
 
 namespace {
 
-// Every wrapper resolves its own chain of xml:base values, and the wrappers of one feed (its
-// links, contents and entries) nearly all see the same chain: remember the last resolution and
-// the last parsed base. Both are pure functions of their texts, so a hit gives the same result.
-QString resolveBase(const QString &base, const QString &reference)
-{
-    thread_local QString lastBase;
-    thread_local QString lastReference;
-    thread_local QString lastResult;
-    thread_local bool filled = false;
-    if (filled && reference == lastReference && base == lastBase)
-        return lastResult;
-    lastResult = QUrl(base).resolved(QUrl(reference)).url();
-    lastBase = base;
-    lastReference = reference;
-    filled = true;
-    return lastResult;
-}
-
-QUrl parsedBase(const QString &base)
-{
-    thread_local QString lastText;
-    thread_local QUrl lastUrl;
-    thread_local bool filled = false;
-    if (!filled || base != lastText) {
-        lastUrl = QUrl(base);
-        lastText = base;
-        filled = true;
-    }
-    return lastUrl;
-}
-
-// The fast path of completeURI: plain http(s) URLs that QUrl would hand back unchanged, and
-// absolute paths against such a base. Anything else (other schemes, ports, user info, IP
-// addresses, IDN, percent signs, dot segments, fragments) is left to QUrl.
+// The fast path of completeURI: plain http(s) URLs that resolution hands back unchanged, and
+// absolute paths against such a base. Anything else goes through the full resolution.
 bool isUnreserved(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
@@ -107,7 +75,7 @@ qsizetype plainOriginLength(QStringView s)
     for (;; ++i) {
         const bool end = i == s.size() || s[i] == u'/' || s[i] == u'?';
         if (end || s[i] == u'.') {
-            // Empty labels, labels at a hyphen, punycode and IPv4-looking hosts go to QUrl.
+            // Empty labels, labels at a hyphen, punycode and IPv4-looking hosts take the long way.
             const QStringView label = s.sliced(labelStart, i - labelStart);
             if (label.isEmpty() || label.startsWith(u'-') || label.endsWith(u'-')
                 || label.startsWith(u"xn--"))
@@ -222,7 +190,7 @@ QString ElementWrapper::xmlBase() const
         }
         QString base;
         for (auto it = bases.crbegin(); it != bases.crend(); ++it)
-            base = resolveBase(base, *it);
+            base = resolveUri(base, *it);
         return base;
     });
 }
@@ -232,13 +200,9 @@ QString ElementWrapper::completeURI(const QString &uri) const
     QString plain;
     if (completePlainURI(uri, *this, &plain))
         return plain;
-    const QUrl reference(uri);
     // A reference with a scheme resolves to itself whatever the base, so the walk up the tree
-    // for xml:base and the parse of the base are skipped: most enclosure and image links are
-    // absolute.
-    const QUrl base = reference.scheme().isEmpty() ? parsedBase(xmlBase()) : QUrl(QString());
-    const QUrl resolved = base.resolved(reference);
-    return resolved.isValid() ? resolved.url() : uri;
+    // for xml:base is skipped: most enclosure and image links are absolute.
+    return resolveUri(uriHasScheme(uri) ? QString() : xmlBase(), uri);
 }
 
 QString ElementWrapper::xmlLang() const

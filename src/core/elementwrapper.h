@@ -28,9 +28,12 @@ public:
     bool isNull() const;
     const QDomElement &element() const;
 
-    /// Null when no xml:base is in scope.
+    /// The effective base: the xml:base values in scope resolved outermost first, the
+    /// outermost against the address of the document (DocumentSource::url()); null when
+    /// neither is known.
     QString xmlBase() const;
-    /// `uri` resolved against xmlBase(); unchanged when that gives no valid URL.
+    /// `uri` resolved against xmlBase() as RFC 3986 prescribes, on the text as written (no
+    /// decoding, encoding or case folding); a relative `uri` stays as it is without a base.
     QString completeURI(const QString &uri) const;
     /// Innermost xml:lang in scope; null when there is none.
     QString xmlLang() const;

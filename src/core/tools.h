@@ -6,6 +6,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <ctime>
+
 namespace Orvelle {
 
 class Person;
@@ -17,16 +19,22 @@ enum DateFormat {
     RFCDate = 1,
 };
 
-// Timestamps are seconds since 1970-01-01T00:00:00 UTC; 0 means no (readable) date.
-// Dates outside 1970-01-01 .. 2106-02-07 do not fit and give 0 as well.
+// Timestamps are seconds since 1970-01-01T00:00:00 UTC, negative before; 0 means no (readable)
+// date. Years 1 to 9999 are read (the proleptic Gregorian calendar before 1582), as far as
+// time_t reaches; an instant of exactly 1970-01-01T00:00:00Z cannot be told from no date.
 
-/// ISO 8601 / W3C-DTF; a date without time of day means noon UTC of that day.
-ORVELLE_EXPORT unsigned int parseISODate(const QString &str);
-/// RFC 822 / RFC 2822 with the obsolete syntax, named zones and the forms feeds write.
-ORVELLE_EXPORT unsigned int parseRFCDate(const QString &str);
-ORVELLE_EXPORT unsigned int parseDate(const QString &str, DateFormat hint);
+/// ISO 8601 / W3C-DTF; a date without time of day means noon UTC of that day, and so does a
+/// date-time of midnight without zone. Any other time without zone is read as UTC, whatever the
+/// machine's time zone.
+ORVELLE_EXPORT time_t parseISODate(const QString &str);
+/// RFC 822 / RFC 2822 with the obsolete syntax, named zones and the forms feeds write; a time
+/// without zone is UTC. Two-digit years 00-49 are 2000-2049, 50-99 are 1950-1999.
+ORVELLE_EXPORT time_t parseRFCDate(const QString &str);
+/// parseRFCDate() then parseISODate() for RFCDate, the other way round for ISODate; 0 for an
+/// empty text or when neither reads it.
+ORVELLE_EXPORT time_t parseDate(const QString &str, DateFormat hint);
 /// English text in UTC, such as "Sat Dec 13 18:30:02 2003"; null for 0.
-ORVELLE_EXPORT QString dateTimeToString(unsigned int date);
+ORVELLE_EXPORT QString dateTimeToString(time_t date);
 
 ORVELLE_EXPORT QString resolveEntities(const QString &text);
 ORVELLE_EXPORT QString escapeSpecialCharacters(const QString &text);

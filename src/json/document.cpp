@@ -12,6 +12,17 @@ Document::Document() = default;
 
 Document::Document(const QJsonObject &object) : Object(object) { }
 
+Document::Document(const QJsonObject &object, const QString &address)
+    : Object(object)
+    , m_address(address)
+{
+}
+
+QString Document::address() const
+{
+    return m_address;
+}
+
 Document::Document(const Document &other) = default;
 Document &Document::operator=(const Document &other) = default;
 Document::~Document() = default;

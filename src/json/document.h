@@ -24,6 +24,8 @@ class ORVELLE_EXPORT Document : public Object, public SpecificDocument
 public:
     Document();
     explicit Document(const QJsonObject &object);
+    /// The feed `object` read from `address` (see address()).
+    Document(const QJsonObject &object, const QString &address);
     Document(const Document &other);
     Document &operator=(const Document &other);
     ~Document() override;
@@ -47,11 +49,17 @@ public:
     bool expired() const;
     QList<Hub> hubs() const;
     QList<Item> items() const;
+    /// Where the document was read from (DocumentSource::url()), the base of its relative
+    /// URLs in the abstract model; null when unknown. The members above are as written.
+    QString address() const;
 
     bool accept(DocumentVisitor *visitor) override;
     /// A title string and an items array, the two members every JSON feed must have.
     bool isValid() const override;
     QString debugInfo() const override;
+
+private:
+    QString m_address;
 };
 
 } // namespace Orvelle::JSON

@@ -68,12 +68,12 @@ QString Item::bannerImage() const
     return stringMember("banner_image"_L1);
 }
 
-uint Item::datePublished() const
+time_t Item::datePublished() const
 {
     return parseDate(stringMember("date_published"_L1), ISODate);
 }
 
-uint Item::dateModified() const
+time_t Item::dateModified() const
 {
     return parseDate(stringMember("date_modified"_L1), ISODate);
 }

@@ -40,9 +40,9 @@ public:
     QString image() const;
     QString bannerImage() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
-    uint datePublished() const;
+    time_t datePublished() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
-    uint dateModified() const;
+    time_t dateModified() const;
     /// The single author of version 1.0; null when absent.
     Author author() const;
     /// The authors of version 1.1 (the objects among them).

@@ -27,7 +27,7 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 {
     if (!accept(source))
         return SpecificDocumentPtr(new Document());
-    return SpecificDocumentPtr(new Document(source.asJsonDocument().object()));
+    return SpecificDocumentPtr(new Document(source.asJsonDocument().object(), source.url()));
 }
 
 QString Parser::format() const

@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace Orvelle {
 
 class FetchInfo::FetchInfoPrivate
@@ -19,6 +21,8 @@ public:
     QDateTime expires;
     QDateTime retryAfter;
     QByteArray contentType;
+    QList<Links::Link> links;
+    int failureCount = 0;
 };
 
 FetchInfo::FetchInfo()
@@ -60,6 +64,11 @@ QDateTime FetchInfo::retryAfter() const { return d->retryAfter; }
 void FetchInfo::setRetryAfter(const QDateTime &retryAfter) { d->retryAfter = retryAfter; }
 QByteArray FetchInfo::contentType() const { return d->contentType; }
 void FetchInfo::setContentType(const QByteArray &contentType) { d->contentType = contentType; }
+
+QList<Links::Link> FetchInfo::links() const { return d->links; }
+void FetchInfo::setLinks(const QList<Links::Link> &links) { d->links = links; }
+int FetchInfo::failureCount() const { return d->failureCount; }
+void FetchInfo::setFailureCount(int failures) { d->failureCount = std::max(0, failures); }
 
 QByteArray FetchInfo::charset() const
 {

@@ -1,9 +1,11 @@
 #ifndef ORVELLE_LOADER_FETCHINFO_H
 #define ORVELLE_LOADER_FETCHINFO_H
 #include <Orvelle/core/orvelleglobal.h>
+#include <Orvelle/extensions/links.h>
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QUrl>
 
 #include <memory>
@@ -61,6 +63,17 @@ public:
     void setContentType(const QByteArray &contentType);
     /// The charset parameter of the Content-Type, lower case; null when there is none.
     QByteArray charset() const;
+
+    /// The links of the HTTP Link headers (RFC 8288), targets as sent, in order; empty when
+    /// there were none. Links::feedLinks() prefers them to the document's for hub and self.
+    QList<Links::Link> links() const;
+    /// Sets the links read from the Link headers.
+    void setLinks(const QList<Links::Link> &links);
+    /// Fetches of this source that failed in a row, this one included; 0 after a success.
+    /// Retrievers leave it 0: the host keeps the count across fetches, for nextFetch().
+    int failureCount() const;
+    /// Sets the count of failed fetches in a row.
+    void setFailureCount(int failures);
 
 private:
     class FetchInfoPrivate;

@@ -57,9 +57,15 @@ Loader *Loader::create(QObject *object, const char *slot)
 
 void Loader::loadFrom(const QUrl &url, DataRetriever *retriever)
 {
-    if (d->retriever || !retriever || d->reported)
+    if (d->retriever || d->reported)
         return;
     d->url = url;
+    if (!retriever) {
+        // Nothing could ever report: say so now rather than never.
+        qCWarning(ORVELLE_LOG) << "Loader::loadFrom() without a retriever";
+        report(FeedPtr(), RetrieverFailed);
+        return;
+    }
     d->retriever = retriever;
     connect(retriever, &DataRetriever::dataRetrieved, this, &Loader::slotRetrieverDone);
     // A retriever may report from inside retrieveData(); we may be gone when it returns.
@@ -145,8 +151,10 @@ void Loader::report(const FeedPtr &feed, ErrorCode outcome)
 {
     d->lastError = outcome;
     d->reported = true;
+    // Deferred, and asked for before emitting: a queued receiver still finds the loader, and a
+    // slot may delete it, after which nothing here may touch it.
+    deleteLater();
     Q_EMIT loadingComplete(this, feed, outcome);
-    delete this;
 }
 
 } // namespace Orvelle

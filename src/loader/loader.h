@@ -16,8 +16,10 @@ namespace Orvelle {
 class DataRetriever;
 
 /// Fetches an address through a DataRetriever, parses the bytes and reports the outcome once
-/// with loadingComplete(); it deletes itself right after that signal. Call the accessors from a
-/// slot directly connected to the signal: afterwards the loader is gone.
+/// with loadingComplete(); it deletes itself with deleteLater(), when its thread's event loop
+/// next runs deferred deletions. So a slot may read the accessors or delete the loader itself,
+/// and a queued connection within the thread delivers a live loader. A receiver in another
+/// thread finds it alive only while the loader's thread has not returned to its event loop.
 /// Like any QObject it belongs to the thread that created it: call it from that thread, whose
 /// event loop delivers the retriever's signal; loaders in different threads are independent.
 class ORVELLE_EXPORT Loader : public QObject
@@ -30,7 +32,8 @@ public:
     ~Loader() override;
 
     /// Takes ownership of \a retriever and starts fetching \a url. Ignored while a load is in
-    /// progress and for a null retriever; the retriever then stays the caller's.
+    /// progress or after the loader has reported; the retriever then stays the caller's. A
+    /// null \a retriever is reported at once as RetrieverFailed, with retrieverError() 0.
     void loadFrom(const QUrl &url, DataRetriever *retriever);
 
     ErrorCode errorCode() const; ///< the reported outcome, Success before the report
@@ -42,7 +45,7 @@ public:
     /// one unless the retriever tells another. Empty before the retriever reported.
     FetchInfo fetchInfo() const;
 
-    /// Stops the load, if any, and reports Aborted; the loader is deleted on return.
+    /// Stops the load, if any, and reports Aborted; the loader then deletes itself later.
     void abort();
 
 Q_SIGNALS:

@@ -29,11 +29,9 @@ QString EnclosureAtomImpl::type() const
     return m_link.type();
 }
 
-int EnclosureAtomImpl::length() const
+qint64 EnclosureAtomImpl::length() const
 {
-    const uint length = m_link.length();
-    // A size beyond int would turn negative; treat it like an unusable attribute.
-    return length <= uint(std::numeric_limits<int>::max()) ? int(length) : 0;
+    return m_link.length();
 }
 
 uint EnclosureAtomImpl::duration() const

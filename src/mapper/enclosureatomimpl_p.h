@@ -15,7 +15,7 @@ public:
     QString url() const override;
     QString title() const override;
     QString type() const override;
-    int length() const override;
+    qint64 length() const override;
     uint duration() const override;
 
 private:

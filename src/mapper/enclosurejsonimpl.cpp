@@ -1,12 +1,15 @@
 #include "mapper/enclosurejsonimpl_p.h"
 
+#include "mapper/itemtools_p.h"
+
 #include <cmath>
 #include <limits>
 
 namespace Orvelle {
 
-EnclosureJSONImpl::EnclosureJSONImpl(const JSON::Attachment &attachment)
+EnclosureJSONImpl::EnclosureJSONImpl(const JSON::Attachment &attachment, const QString &base)
     : m_attachment(attachment)
+    , m_base(base)
 {
 }
 
@@ -17,7 +20,7 @@ bool EnclosureJSONImpl::isNull() const
 
 QString EnclosureJSONImpl::url() const
 {
-    return m_attachment.url();
+    return completedUrl(m_base, m_attachment.url());
 }
 
 QString EnclosureJSONImpl::title() const
@@ -30,11 +33,9 @@ QString EnclosureJSONImpl::type() const
     return m_attachment.mimeType();
 }
 
-int EnclosureJSONImpl::length() const
+qint64 EnclosureJSONImpl::length() const
 {
-    const qint64 size = m_attachment.sizeInBytes();
-    // A size beyond int would turn negative; treat it as not given, as for the other formats.
-    return size <= std::numeric_limits<int>::max() ? int(size) : 0;
+    return m_attachment.sizeInBytes();
 }
 
 uint EnclosureJSONImpl::duration() const

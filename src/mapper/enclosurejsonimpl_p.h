@@ -9,17 +9,19 @@ namespace Orvelle {
 class EnclosureJSONImpl : public Enclosure
 {
 public:
-    explicit EnclosureJSONImpl(const JSON::Attachment &attachment);
+    /// `base` resolves a relative url.
+    explicit EnclosureJSONImpl(const JSON::Attachment &attachment, const QString &base = QString());
 
     bool isNull() const override;
     QString url() const override;
     QString title() const override;
     QString type() const override;
-    int length() const override;
+    qint64 length() const override;
     uint duration() const override;
 
 private:
     JSON::Attachment m_attachment;
+    QString m_base;
 };
 
 } // namespace Orvelle

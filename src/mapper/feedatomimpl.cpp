@@ -1,8 +1,9 @@
 // Field precedence:
 //   title:       <title> text construct as HTML > null
 //   link:        href of the first <link> whose rel is "alternate" (or absent) > null
-//   description: <subtitle> > null
-//   image, icon: <logo>, <icon> resolved against xml:base; a null image when absent
+//   description: <subtitle> > itunes:summary > itunes:subtitle > null
+//   image, icon: <logo> (> itunes:image), <icon> resolved against xml:base; a null image when
+//                absent
 //   authors:     <author> elements, then <contributor> elements
 //   language:    xml:lang in scope of <feed> > null
 //   copyright:   <rights> > null
@@ -14,6 +15,7 @@
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
 #include "core/children_p.h"
+#include "extensions/fallbacks_p.h"
 #include "mapper/atommapping_p.h"
 #include "mapper/categoryatomimpl_p.h"
 #include "mapper/imageatomimpl_p.h"
@@ -60,12 +62,22 @@ QString FeedAtomImpl::link() const
 
 QString FeedAtomImpl::description() const
 {
-    return m_doc->subtitle();
+    const QString description = m_doc->subtitle();
+    if (!description.isEmpty())
+        return description;
+    const QString fallback = Extensions::fallbackFeedDescription(Extensions::nodeOf(*m_doc));
+    return fallback.isNull() ? description : fallback;
 }
 
 ImagePtr FeedAtomImpl::image() const
 {
-    return ImagePtr(new ImageAtomImpl(m_doc->logo()));
+    const QString logo = m_doc->logo();
+    if (logo.isEmpty()) {
+        const QString url = Extensions::fallbackFeedImage(Extensions::nodeOf(*m_doc));
+        if (!url.isEmpty())
+            return ImagePtr(new ImageAtomImpl(url));
+    }
+    return ImagePtr(new ImageAtomImpl(logo));
 }
 
 ImagePtr FeedAtomImpl::icon() const

@@ -9,12 +9,14 @@
 //   copyright, categories: none in the format
 //   additionalProperties: every member but the ones above and "items", keyed by its JSON key
 //                (version, feed_url, next_url, user_comment, expired, hubs, "_" extensions, ...)
-// Members of another type than the format's count as absent.
+// URLs (link, image, icon) are resolved against the document's address. Members of another type
+// than the format's count as absent.
 #include "mapper/feedjsonimpl_p.h"
 
 #include <Orvelle/json/item.h>
 #include "mapper/imagejsonimpl_p.h"
 #include "mapper/itemjsonimpl_p.h"
+#include "mapper/itemtools_p.h"
 #include "mapper/jsonmapping_p.h"
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/image.h>
@@ -42,7 +44,7 @@ QList<ItemPtr> FeedJSONImpl::items() const
     // Items without authors or language of their own take the feed's, looked up once here.
     // Each item is made with its reference count in one allocation: a feed may have thousands.
     const ItemJSONImpl::FeedDefaults defaults {
-        JSONMapping::personsOf(m_doc->object()), m_doc->language() };
+        JSONMapping::personsOf(m_doc->object()), m_doc->language(), m_doc->address() };
     const QList<JSON::Item> items = m_doc->items();
     QList<ItemPtr> result;
     result.reserve(items.size());
@@ -63,7 +65,7 @@ QString FeedJSONImpl::title() const
 
 QString FeedJSONImpl::link() const
 {
-    return m_doc->homePageUrl();
+    return completedUrl(m_doc->address(), m_doc->homePageUrl());
 }
 
 QString FeedJSONImpl::description() const
@@ -73,13 +75,14 @@ QString FeedJSONImpl::description() const
 
 ImagePtr FeedJSONImpl::image() const
 {
-    return ImagePtr(new ImageJSONImpl(m_doc->icon()));
+    return ImagePtr(new ImageJSONImpl(completedUrl(m_doc->address(), m_doc->icon())));
 }
 
 ImagePtr FeedJSONImpl::icon() const
 {
     const QString favicon = m_doc->favicon();
-    return ImagePtr(new ImageJSONImpl(favicon.isEmpty() ? m_doc->icon() : favicon));
+    return ImagePtr(new ImageJSONImpl(
+        completedUrl(m_doc->address(), favicon.isEmpty() ? m_doc->icon() : favicon)));
 }
 
 QList<PersonPtr> FeedJSONImpl::authors() const

@@ -1,7 +1,8 @@
 // Field sources (RSS 1.0 has no categories, icon or unmapped-element list):
 //   title, description: the channel's rss:title / rss:description, normalised
-//   link:               rss:link, unchanged
-//   image:              the resource rss:image points to; a null image without one
+//   link:               rss:link, resolved against the document's address and root xml:base
+//   image:              the resource rss:image points to (url and link resolved the same way);
+//                       a null image without one
 //   icon:               always a null image
 //   authors:            every dc:creator, then every dc:contributor, through personFromString
 //   language:           dc:language;  copyright: dc:rights
@@ -9,6 +10,7 @@
 
 #include "mapper/imagerdfimpl_p.h"
 #include "mapper/itemrdfimpl_p.h"
+#include "mapper/itemtools_p.h"
 #include "mapper/wrap_p.h"
 #include "rdf/document_p.h"
 #include "rdf/dublincore_p.h"
@@ -46,7 +48,7 @@ QString FeedRDFImpl::title() const
 
 QString FeedRDFImpl::link() const
 {
-    return m_doc->link();
+    return completedUrl(m_doc->base(), m_doc->link());
 }
 
 QString FeedRDFImpl::description() const
@@ -56,7 +58,7 @@ QString FeedRDFImpl::description() const
 
 ImagePtr FeedRDFImpl::image() const
 {
-    return ImagePtr(new ImageRDFImpl(m_doc->image()));
+    return ImagePtr(new ImageRDFImpl(m_doc->image(), m_doc->base()));
 }
 
 ImagePtr FeedRDFImpl::icon() const

@@ -1,14 +1,17 @@
 // Field precedence, first non-empty wins:
 //   title, link, language, copyright: the channel element of that name (language and copyright
 //                fall back to Dublin Core language and rights) > null
-//   description: <description> normalised to an HTML fragment > null
-//   image:       <image> > a null image; icon: always a null image (RSS has none)
+//   description: <description> normalised to an HTML fragment > itunes:summary >
+//                itunes:subtitle > null
+//   image:       <image> > itunes:image > a null image; icon: always a null image (RSS has none)
 //   authors:     always empty (managingEditor and webMaster are addresses, not authors)
 //   additionalProperties: every channel child without an accessor, categories included
 #include "mapper/feedrss2impl_p.h"
 
 #include "core/children_p.h"
+#include "extensions/fallbacks_p.h"
 #include "mapper/categoryrss2impl_p.h"
+#include "mapper/imageatomimpl_p.h"
 #include "mapper/imagerss2impl_p.h"
 #include "mapper/itemrss2impl_p.h"
 #include "mapper/wrap_p.h"
@@ -53,12 +56,23 @@ QString FeedRSS2Impl::link() const
 
 QString FeedRSS2Impl::description() const
 {
-    return m_document->description();
+    const QString description = m_document->description();
+    if (!description.isEmpty())
+        return description;
+    const QString fallback = Extensions::fallbackFeedDescription(Extensions::nodeOf(*m_document));
+    return fallback.isNull() ? description : fallback;
 }
 
 ImagePtr FeedRSS2Impl::image() const
 {
-    return ImagePtr(new ImageRSS2Impl(m_document->image()));
+    const RSS2::Image image = m_document->image();
+    if (image.isNull()) {
+        // Podcasts often give their artwork only as itunes:image.
+        const QString url = Extensions::fallbackFeedImage(Extensions::nodeOf(*m_document));
+        if (!url.isEmpty())
+            return ImagePtr(new ImageAtomImpl(url));
+    }
+    return ImagePtr(new ImageRSS2Impl(image));
 }
 
 ImagePtr FeedRSS2Impl::icon() const

@@ -1,9 +1,12 @@
 #include "mapper/imagerdfimpl_p.h"
 
+#include "mapper/itemtools_p.h"
+
 namespace Orvelle {
 
-ImageRDFImpl::ImageRDFImpl(const RDF::Image &image)
+ImageRDFImpl::ImageRDFImpl(const RDF::Image &image, const QString &base)
     : m_image(image)
+    , m_base(base)
 {
 }
 
@@ -16,7 +19,7 @@ bool ImageRDFImpl::isNull() const
 
 QString ImageRDFImpl::url() const
 {
-    return m_image.url();
+    return completedUrl(m_base, m_image.url());
 }
 
 QString ImageRDFImpl::title() const
@@ -26,7 +29,7 @@ QString ImageRDFImpl::title() const
 
 QString ImageRDFImpl::link() const
 {
-    return m_image.link();
+    return completedUrl(m_base, m_image.link());
 }
 
 QString ImageRDFImpl::description() const

@@ -10,7 +10,8 @@ namespace Orvelle {
 class ImageRDFImpl : public Image
 {
 public:
-    explicit ImageRDFImpl(const RDF::Image &image);
+    /// `base` resolves the image's relative URLs.
+    explicit ImageRDFImpl(const RDF::Image &image, const QString &base = QString());
     ~ImageRDFImpl() override;
 
     bool isNull() const override;
@@ -23,6 +24,7 @@ public:
 
 private:
     RDF::Image m_image;
+    QString m_base;
 };
 
 } // namespace Orvelle

@@ -1,6 +1,9 @@
 // Field precedence: each field is the image child of that name; width and height default to
-// 88 and 31 when missing or unreadable.
+// 88 and 31 when missing or unreadable. url and link are resolved against the channel link >
+// the xml:base in scope > the document's address.
 #include "mapper/imagerss2impl_p.h"
+
+#include "rss2/document_p.h"
 
 namespace Orvelle {
 
@@ -16,7 +19,7 @@ bool ImageRSS2Impl::isNull() const
 
 QString ImageRSS2Impl::url() const
 {
-    return m_image.url();
+    return RSS2::completeInChannel(m_image, m_image.url());
 }
 
 QString ImageRSS2Impl::title() const
@@ -26,7 +29,7 @@ QString ImageRSS2Impl::title() const
 
 QString ImageRSS2Impl::link() const
 {
-    return m_image.link();
+    return RSS2::completeInChannel(m_image, m_image.link());
 }
 
 QString ImageRSS2Impl::description() const

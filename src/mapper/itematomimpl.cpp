@@ -9,8 +9,11 @@
 //   authors:       <author> > <source><author> > the feed's <author>; then <contributor>
 //   language:      xml:lang in scope of <entry> > null
 //   enclosures:    every <link rel="enclosure">
-//   commentsCount: <slash:comments> > -1
-//   commentsFeed:  <wfw:commentRss> as written > null; commentPostUri: <wfw:comment> > null
+//   commentsCount: <slash:comments> > thr:total > -1
+//   commentsLink:  <link rel="replies"> of an HTML type > null
+//   commentsFeed:  <wfw:commentRss> > <link rel="replies"> of another type > null;
+//   commentPostUri: <wfw:comment> > null; comment URLs resolved against the xml:base in scope
+//                  and the document's address
 //   additionalProperties: every child that no field above reads, keyed namespace + local name
 #include "mapper/itematomimpl_p.h"
 
@@ -22,6 +25,7 @@
 #include "atom/atomchildren_p.h"
 #include "core/domtext_p.h"
 #include "core/children_p.h"
+#include "extensions/fallbacks_p.h"
 #include <Orvelle/core/constants.h>
 #include "mapper/atommapping_p.h"
 #include "mapper/categoryatomimpl_p.h"
@@ -93,13 +97,13 @@ QString ItemAtomImpl::content() const
 
 time_t ItemAtomImpl::datePublished() const
 {
-    const uint published = m_entry.published();
+    const time_t published = m_entry.published();
     return published != 0 ? published : m_entry.updated();
 }
 
 time_t ItemAtomImpl::dateUpdated() const
 {
-    const uint updated = m_entry.updated();
+    const time_t updated = m_entry.updated();
     return updated != 0 ? updated : m_entry.published();
 }
 
@@ -160,22 +164,39 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
 
 int ItemAtomImpl::commentsCount() const
 {
-    return commentCount(trimmedElementText(childrenOf(m_entry).first(AtomChild::SlashComments)));
+    const int count =
+            commentCount(trimmedElementText(childrenOf(m_entry).first(AtomChild::SlashComments)));
+    return count != -1 ? count : Extensions::fallbackCommentsCount(Extensions::nodeOf(m_entry));
 }
 
 QString ItemAtomImpl::commentsLink() const
 {
-    return QString();
+    return Extensions::fallbackCommentsLink(Extensions::nodeOf(m_entry));
 }
+
+namespace {
+
+// Empty stays empty, and absent absent.
+QString completedText(const QDomElement &element)
+{
+    const QString text = trimmedElementText(element);
+    return text.isEmpty() ? text : ElementWrapper(element).completeURI(text);
+}
+
+} // namespace
 
 QString ItemAtomImpl::commentsFeed() const
 {
-    return trimmedElementText(childrenOf(m_entry).first(AtomChild::CommentRss));
+    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss));
+    if (!feed.isEmpty())
+        return feed;
+    const QString replies = Extensions::fallbackCommentsFeed(Extensions::nodeOf(m_entry));
+    return replies.isNull() ? feed : replies;
 }
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return trimmedElementText(childrenOf(m_entry).first(AtomChild::Comment));
+    return completedText(childrenOf(m_entry).first(AtomChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const

@@ -1,6 +1,7 @@
 // Field precedence:
 //   title:         "title" as plain text, escaped into HTML > null
-//   link:          "url" > "external_url" (the page a link blog points to) > null
+//   link:          "url" > "external_url" (the page a link blog points to) > null, resolved
+//                  (like the attachments' urls) against the document's address
 //   description:   "summary" as plain text, escaped into HTML > null
 //   content:       "content_html" as written > "content_text" as HTML > null
 //   datePublished: "date_published" > "date_modified" > 0
@@ -52,10 +53,19 @@ QString ItemJSONImpl::title() const
     return JSONMapping::plainTextAsHtml(m_item.title());
 }
 
+namespace {
+
+QString writtenLink(const JSON::Item &item)
+{
+    const QString url = item.url();
+    return url.isEmpty() ? item.externalUrl() : url;
+}
+
+} // namespace
+
 QString ItemJSONImpl::link() const
 {
-    const QString url = m_item.url();
-    return url.isEmpty() ? m_item.externalUrl() : url;
+    return completedUrl(m_defaults.base, writtenLink(m_item));
 }
 
 QString ItemJSONImpl::description() const
@@ -74,13 +84,13 @@ QString ItemJSONImpl::content() const
 
 time_t ItemJSONImpl::datePublished() const
 {
-    const uint published = m_item.datePublished();
+    const time_t published = m_item.datePublished();
     return published != 0 ? published : m_item.dateModified();
 }
 
 time_t ItemJSONImpl::dateUpdated() const
 {
-    const uint modified = m_item.dateModified();
+    const time_t modified = m_item.dateModified();
     return modified != 0 ? modified : m_item.datePublished();
 }
 
@@ -92,7 +102,7 @@ QString ItemJSONImpl::id() const
     // The texts as written, not as escaped into HTML: an id must not change when the conversion
     // does.
     const QString html = m_item.contentHtml();
-    return generatedItemId(m_item.title(), m_item.summary(), link(),
+    return generatedItemId(m_item.title(), m_item.summary(), writtenLink(m_item),
         html.isNull() ? m_item.contentText() : html);
 }
 
@@ -114,7 +124,7 @@ QList<EnclosurePtr> ItemJSONImpl::enclosures() const
     QList<EnclosurePtr> enclosures;
     for (const JSON::Attachment &attachment : attachments) {
         if (!attachment.url().isEmpty())
-            enclosures.append(QSharedPointer<EnclosureJSONImpl>::create(attachment));
+            enclosures.append(QSharedPointer<EnclosureJSONImpl>::create(attachment, m_defaults.base));
     }
     return enclosures;
 }

@@ -19,6 +19,7 @@ public:
     {
         QList<PersonPtr> authors;
         QString language;
+        QString base; // the document's address
     };
 
     ItemJSONImpl(const JSON::Item &item, const FeedDefaults &defaults);

@@ -1,12 +1,13 @@
 // Field sources (RSS 1.0 has no enclosures, categories or comments link):
 //   title, description: rss:title / rss:description, normalised with the document's markup guess
-//   link:     rss:link;  content: content:encoded, unchanged
+//   link:     rss:link, resolved against the document's address and root xml:base;
+//             content: content:encoded, unchanged
 //   dates:    dc:date for both published and updated (ISO 8601 first, RFC 822 second)
 //   id:       rdf:about > "hash:" + MD5 of title, description, link and content as written
 //             (blank nodes)
 //   authors:  every dc:creator, then every dc:contributor;  language: dc:language
 //   comments: slash:comments (count, -1 when absent or not a number), wfw:commentRss,
-//             wfw:comment
+//             wfw:comment (both resolved as the link)
 #include "mapper/itemrdfimpl_p.h"
 
 #include <Orvelle/core/constants.h>
@@ -64,7 +65,7 @@ QString ItemRDFImpl::title() const
 
 QString ItemRDFImpl::link() const
 {
-    return m_item.link();
+    return completedUrl(m_item.base(), m_item.link());
 }
 
 QString ItemRDFImpl::description() const
@@ -131,12 +132,14 @@ QString ItemRDFImpl::commentsLink() const
 // Both are URLs: the white space of an indented element is no part of them.
 QString ItemRDFImpl::commentsFeed() const
 {
-    return propertyText(m_item, commentApiNamespace() + u"commentRss"_s).trimmed();
+    return completedUrl(m_item.base(),
+                        propertyText(m_item, commentApiNamespace() + u"commentRss"_s).trimmed());
 }
 
 QString ItemRDFImpl::commentPostUri() const
 {
-    return propertyText(m_item, commentApiNamespace() + u"comment"_s).trimmed();
+    return completedUrl(m_item.base(),
+                        propertyText(m_item, commentApiNamespace() + u"comment"_s).trimmed());
 }
 
 QMultiMap<QString, QDomElement> ItemRDFImpl::additionalProperties() const

@@ -6,13 +6,17 @@
 //   dateUpdated:   atom:updated (ISO 8601 first) > datePublished
 //   id:            <guid> > "hash:" + MD5 of title, description, link, content as written
 //   authors:       <author> > dc:creator, split into name and e-mail > empty list
-//   commentsCount: slash:comments > -1
-//   commentsLink:  <comments>; commentsFeed: wfw:commentRss > wfw:commentRSS;
+//   commentsCount: slash:comments > thr:total > -1
+//   commentsLink:  <comments> > atom:link rel="replies" of an HTML type
+//   commentsFeed:  wfw:commentRss > wfw:commentRSS > atom:link rel="replies" of another type
 //   commentPostUri: wfw:comment
+//   every URL (link, guid as link, comment links, enclosures) resolved against the channel
+//   link > the xml:base in scope > the document's address
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
 #include "mapper/itemrss2impl_p.h"
 
 #include "core/children_p.h"
+#include "extensions/fallbacks_p.h"
 #include <Orvelle/core/tools.h>
 #include "mapper/categoryrss2impl_p.h"
 #include "mapper/enclosurerss2impl_p.h"
@@ -64,7 +68,7 @@ QString ItemRSS2Impl::link() const
     if (!link.isEmpty())
         return link;
     if (m_item.isGuidPermaLink())
-        return m_item.guid(); // some feeds give only a permalink guid
+        return m_item.completeURL(m_item.guid()); // some feeds give only a permalink guid
     return QString();
 }
 
@@ -128,25 +132,34 @@ QList<CategoryPtr> ItemRSS2Impl::categories() const
 
 int ItemRSS2Impl::commentsCount() const
 {
-    return commentCount(m_item.childText(RSS2::ItemChild::SlashComments));
+    const int count = commentCount(m_item.childText(RSS2::ItemChild::SlashComments));
+    return count != -1 ? count : Extensions::fallbackCommentsCount(Extensions::nodeOf(m_item));
 }
 
 QString ItemRSS2Impl::commentsLink() const
 {
-    return m_item.comments();
+    const QString link = m_item.comments();
+    if (!link.isEmpty())
+        return m_item.completeURL(link);
+    const QString replies = Extensions::fallbackCommentsLink(Extensions::nodeOf(m_item));
+    return replies.isNull() ? link : m_item.completeURL(replies);
 }
 
 QString ItemRSS2Impl::commentsFeed() const
 {
     const QString feed = m_item.childText(RSS2::ItemChild::CommentRss);
     if (!feed.isNull())
-        return feed;
-    return m_item.childText(RSS2::ItemChild::CommentRSS);
+        return m_item.completeURL(feed);
+    const QString misspelt = m_item.childText(RSS2::ItemChild::CommentRSS);
+    if (!misspelt.isEmpty())
+        return m_item.completeURL(misspelt);
+    const QString replies = Extensions::fallbackCommentsFeed(Extensions::nodeOf(m_item));
+    return replies.isNull() ? misspelt : m_item.completeURL(replies);
 }
 
 QString ItemRSS2Impl::commentPostUri() const
 {
-    return m_item.childText(RSS2::ItemChild::Comment);
+    return m_item.completeURL(m_item.childText(RSS2::ItemChild::Comment));
 }
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::additionalProperties() const

@@ -1,6 +1,7 @@
 #include "mapper/itemtools_p.h"
 
 #include "core/tools_p.h"
+#include "core/uri_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,13 @@ int commentCount(const QString &text)
     bool ok = false;
     const int count = text.toInt(&ok, 10);
     return ok ? count : -1;
+}
+
+QString completedUrl(const QString &base, const QString &uri)
+{
+    if (uri.isEmpty() || base.isEmpty())
+        return uri;
+    return resolveUri(base, trimmedXmlSpace(uri));
 }
 
 } // namespace Orvelle

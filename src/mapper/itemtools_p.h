@@ -14,6 +14,10 @@ QString generatedItemId(const QString &title, const QString &description, const 
 // an int.
 int commentCount(const QString &text);
 
+// `uri` resolved against `base` (a document's address and outer xml:base); unchanged without a
+// base, and empty stays empty.
+QString completedUrl(const QString &base, const QString &uri);
+
 } // namespace Orvelle
 
 #endif

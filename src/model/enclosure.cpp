@@ -14,7 +14,7 @@ QString Enclosure::debugInfo() const
     Dump::line(info, "url"_L1, url());
     Dump::line(info, "title"_L1, title());
     Dump::line(info, "type"_L1, type());
-    const int bytes = length();
+    const qint64 bytes = length();
     if (bytes != 0)
         Dump::line(info, "length"_L1, QString::number(bytes));
     const unsigned int d = duration();

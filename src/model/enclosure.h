@@ -21,8 +21,8 @@ public:
     virtual QString title() const = 0;
     /// MIME type.
     virtual QString type() const = 0;
-    /// Bytes; 0 when not given.
-    virtual int length() const = 0;
+    /// Bytes, 64 bits wide (a video may pass 4 GiB); 0 when not given.
+    virtual qint64 length() const = 0;
     /// Seconds; 0 when not given.
     virtual unsigned int duration() const = 0;
 

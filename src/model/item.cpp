@@ -18,8 +18,8 @@ QString Item::debugInfo() const
     Dump::line(info, "description"_L1, description());
     Dump::line(info, "content"_L1, content());
     // dateTimeToString() is null for 0, so absent dates leave no line.
-    Dump::line(info, "datePublished"_L1, dateTimeToString(unsigned(datePublished())));
-    Dump::line(info, "dateUpdated"_L1, dateTimeToString(unsigned(dateUpdated())));
+    Dump::line(info, "datePublished"_L1, dateTimeToString(datePublished()));
+    Dump::line(info, "dateUpdated"_L1, dateTimeToString(dateUpdated()));
     Dump::line(info, "language"_L1, language());
     for (const PersonPtr &author : authors())
         info += author->debugInfo();

@@ -58,7 +58,7 @@ bool isSafeHeader(const QByteArray &name, const QByteArray &value)
 
 QDateTime httpDate(const QByteArray &text)
 {
-    const unsigned int seconds = parseRFCDate(QString::fromLatin1(text));
+    const time_t seconds = parseRFCDate(QString::fromLatin1(text));
     return seconds ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
 }
 
@@ -86,7 +86,10 @@ static FetchInfo fetchInfoFromHead(const HttpHead &head, const QDateTime &receiv
     const QByteArray expires = head.value("Expires");
     if (!expires.isNull())
         info.setExpires(httpDate(expires));
+    QList<Links::Link> links;
     for (const auto &[name, value] : head.headers) {
+        if (name.compare("Link", Qt::CaseInsensitive) == 0)
+            links += Links::parseLinkHeader(value);
         if (name.compare("Cache-Control", Qt::CaseInsensitive) != 0)
             continue;
         for (const QByteArray &directive : value.split(',')) {
@@ -99,6 +102,7 @@ static FetchInfo fetchInfoFromHead(const HttpHead &head, const QDateTime &receiv
                 info.setMaxAge(seconds);
         }
     }
+    info.setLinks(links);
     const QByteArray retry = head.value("Retry-After").trimmed();
     if (!retry.isEmpty()) {
         bool ok = false;

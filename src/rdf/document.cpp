@@ -98,6 +98,7 @@ public:
     // 1 markup, 0 none, -1 no items to guess from.
     OnceCache<int> titleMarkup;
     OnceCache<int> descriptionMarkup;
+    QString base;
 };
 
 Document::Document()
@@ -126,6 +127,16 @@ Document &Document::operator=(const Document &other)
 }
 
 Document::~Document() = default;
+
+QString Document::base() const
+{
+    return d->base;
+}
+
+void Document::setBase(const QString &base)
+{
+    d->base = base;
+}
 
 bool Document::accept(DocumentVisitor *visitor)
 {

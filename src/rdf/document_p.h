@@ -54,6 +54,11 @@ public:
     void guessItemTitleMarkup(bool *containsMarkup) const;
     void guessItemDescriptionMarkup(bool *containsMarkup) const;
 
+    /// The base of the document's relative URLs: its address and the document element's
+    /// xml:base; null when neither is known.
+    QString base() const;
+    void setBase(const QString &base);
+
 private:
     class DocumentPrivate;
     std::unique_ptr<DocumentPrivate> d;

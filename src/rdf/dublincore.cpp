@@ -87,7 +87,7 @@ QString DublinCore::type() const
     return stringValue(DublinCoreVocab::self()->type());
 }
 
-unsigned int DublinCore::date() const
+time_t DublinCore::date() const
 {
     return parseDate(trimmedValue(DublinCoreVocab::self()->date()), ISODate);
 }

@@ -30,7 +30,7 @@ public:
     QString title() const;
     QString type() const;
     /// Seconds since the epoch, ISO 8601 first and RFC 822 second; 0 when missing or unreadable.
-    unsigned int date() const;
+    time_t date() const;
     /// Every dc:contributor text in document order.
     QStringList contributors() const;
     /// Every dc:creator text in document order.

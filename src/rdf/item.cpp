@@ -86,6 +86,11 @@ QString Item::link() const
     return trimmedValue(RSSVocab::self()->link());
 }
 
+QString Item::base() const
+{
+    return d->document ? d->document->base() : QString();
+}
+
 QString Item::encodedContent() const
 {
     return stringValue(ContentVocab::self()->encoded());

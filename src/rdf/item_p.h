@@ -33,6 +33,8 @@ public:
     QString description() const;
     QString originalDescription() const;
     QString link() const;
+    /// The base of the document the item was listed by; null when unknown.
+    QString base() const;
     /// content:encoded, unchanged; null when absent.
     QString encodedContent() const;
     DublinCore dublinCore() const;

@@ -39,7 +39,7 @@ int OrvelleInfo::updateFrequency() const
     return ok ? frequency : 1;
 }
 
-unsigned int OrvelleInfo::updateBase() const
+time_t OrvelleInfo::updateBase() const
 {
     return parseDate(trimmedValue(OrvelleVocab::self()->updateBase()), ISODate);
 }

@@ -21,7 +21,7 @@ public:
     /// 1 when missing or not a number.
     int updateFrequency() const;
     /// Seconds since the epoch; 0 when missing or unreadable.
-    unsigned int updateBase() const;
+    time_t updateBase() const;
     QString debugInfo() const;
 };
 

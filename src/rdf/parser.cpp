@@ -2,6 +2,8 @@
 
 #include <Orvelle/core/documentsource.h>
 #include "core/documentsourceinternal_p.h"
+#include <Orvelle/core/elementwrapper.h>
+#include "core/uri_p.h"
 #include "rdf/document_p.h"
 #include "rdf/model_p.h"
 #include "rdf/property_p.h"
@@ -57,11 +59,18 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
     // The graph is read straight from the bytes where that gives the same graph as the tree,
     // which then is never built: the tree costs more than the graph, in time and memory.
     Model model;
+    // The document's address resolves the root's xml:base; the tree has it so already.
+    QString base = source.url();
+    if (const std::optional<RootElement> root = DocumentSourceInternal::rootElement(source)) {
+        if (!root->xmlBase.isNull())
+            base = resolveUri(base, root->xmlBase);
+    }
     if (!DocumentSourceInternal::mayStream(source)
         || !RdfXmlReader().readModel(source.asByteArray(), d->numbering, &model)) {
         QDomDocument document = source.asDomDocument();
         if (document.isNull())
             return SpecificDocumentPtr(new Document);
+        base = ElementWrapper(document.documentElement()).xmlBase();
         numberItems(document, d->numbering);
         model = RdfXmlReader().readModel(document);
     }
@@ -76,7 +85,9 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
     const QList<ResourcePtr> channels = model.resourcesWithType(RSSVocab::self()->channel());
     if (channels.isEmpty())
         return SpecificDocumentPtr(new Document);
-    return SpecificDocumentPtr(new Document(channels.first()));
+    const QSharedPointer<Document> document = QSharedPointer<Document>::create(channels.first());
+    document->setBase(base);
+    return document;
 }
 
 QString Parser::format() const

@@ -6,6 +6,7 @@
 #include <Orvelle/core/documentvisitor.h>
 #include <Orvelle/core/tools.h>
 #include "core/oncecache_p.h"
+#include "core/uri_p.h"
 #include "rss2/category_p.h"
 #include "rss2/cloud_p.h"
 #include "rss2/elements_p.h"
@@ -121,7 +122,10 @@ QString Document::title() const
 
 QString Document::link() const
 {
-    return d->link.get([this] { return extractElementTextNS(QString(), u"link"_s); });
+    return d->link.get([this] {
+        const QString link = extractElementTextNS(QString(), u"link"_s);
+        return link.isEmpty() ? link : completeURI(link);
+    });
 }
 
 QString Document::description() const
@@ -158,14 +162,14 @@ QString Document::webMaster() const
     return extractElementTextNS(QString(), u"webMaster"_s);
 }
 
-uint Document::pubDate() const
+time_t Document::pubDate() const
 {
     return pubDateOrDublinCoreDate(extractElementTextNS(QString(), u"pubDate"_s), [this] {
         return extractElementTextNS(dublinCoreNamespace(), u"date"_s);
     });
 }
 
-uint Document::lastBuildDate() const
+time_t Document::lastBuildDate() const
 {
     return parseDate(extractElementTextNS(QString(), u"lastBuildDate"_s), RFCDate);
 }
@@ -222,6 +226,23 @@ void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
     const ItemTextFormat format = d->descriptionFormat.get(
         [this] { return analyseItems(items(), ItemChild::Description, &Item::rawDescription); });
     reportFormat(format, isCDATA, containsMarkup);
+}
+
+QString completeInChannel(const ElementWrapper &context, const QString &uri)
+{
+    if (uri.isEmpty())
+        return uri;
+    if (uriHasScheme(uri))
+        return resolveUri(QString(), uri);
+    QDomElement channel = context.element();
+    while (!channel.isNull() && channel.localName() != u"channel")
+        channel = channel.parentNode().toElement();
+    if (!channel.isNull()) {
+        const QString channelLink = Document(channel).link();
+        if (uriHasScheme(channelLink))
+            return resolveUri(channelLink, uri);
+    }
+    return context.completeURI(uri);
 }
 
 bool Document::accept(DocumentVisitor *visitor)

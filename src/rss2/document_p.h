@@ -41,8 +41,8 @@ public:
     QString copyright() const;
     QString managingEditor() const;
     QString webMaster() const;
-    uint pubDate() const; ///< 0 when missing or unreadable
-    uint lastBuildDate() const; ///< 0 when missing or unreadable
+    time_t pubDate() const; ///< 0 when missing or unreadable
+    time_t lastBuildDate() const; ///< 0 when missing or unreadable
     QList<Category> categories() const;
     Cloud cloud() const;
     Image image() const;
@@ -63,6 +63,10 @@ private:
     class DocumentPrivate;
     QSharedPointer<DocumentPrivate> d;
 };
+
+/// `uri` resolved against the link of the channel that `context` is or sits in, else the
+/// xml:base in scope of `context` and the document's address; empty stays empty.
+QString completeInChannel(const ElementWrapper &context, const QString &uri);
 
 } // namespace RSS2
 } // namespace Orvelle

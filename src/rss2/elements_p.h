@@ -10,7 +10,7 @@ namespace Orvelle::RSS2 {
 // pubDate read as RFC 822, else dc:date read as ISO 8601; 0 when missing or unreadable. A
 // pubDate that is there but unreadable does not fall back. dc:date is looked up only when needed.
 template<typename DublinCoreDate>
-uint pubDateOrDublinCoreDate(const QString &pubDate, DublinCoreDate &&dublinCoreDate)
+time_t pubDateOrDublinCoreDate(const QString &pubDate, DublinCoreDate &&dublinCoreDate)
 {
     if (!pubDate.isNull())
         return parseDate(pubDate, RFCDate);

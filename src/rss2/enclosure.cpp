@@ -19,12 +19,12 @@ QString Enclosure::url() const
     return trimmedXmlSpace(attribute(u"url"_s, QString()));
 }
 
-int Enclosure::length() const
+qint64 Enclosure::length() const
 {
     if (!hasAttribute(u"length"_s))
         return 0;
     bool ok = false;
-    const int value = attribute(u"length"_s, QString()).toInt(&ok);
+    const qint64 value = attribute(u"length"_s, QString()).toLongLong(&ok);
     return ok ? value : 0;
 }
 

@@ -15,7 +15,7 @@ public:
     explicit Enclosure(const QDomElement &element);
 
     QString url() const;
-    int length() const; ///< size in bytes; 0 when missing or not a number
+    qint64 length() const; ///< size in bytes; 0 when missing or not a number
     QString type() const;
 
     QString debugInfo() const;

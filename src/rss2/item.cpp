@@ -4,6 +4,7 @@
 #include "core/children_p.h"
 #include "core/domtext_p.h"
 #include "core/oncecache_p.h"
+#include "core/uri_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include <Orvelle/core/specificitemvisitor.h>
@@ -137,162 +138,10 @@ ItemChild itemKind(const QDomNode &node)
     return ItemChild::Other;
 }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// scheme ":" as RFC 3986 spells it: a letter, then letters, digits, "+", "-" or ".".
-bool hasScheme(QStringView uri)
-{
-    if (uri.isEmpty() || !isAsciiLetter(uri.front()))
-        return false;
-    for (const QChar c : uri.sliced(1)) {
-        if (c == u':')
-            return true;
-        if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-'
-            && c != u'.')
-            return false;
-    }
-    return false;
-}
-
 bool startsItsOwnWay(QStringView link)
 {
     return link.startsWith(u'/') || link.startsWith(u'?') || link.startsWith(u'#')
         || link.startsWith(u"../") || link.startsWith(u"./") || link == u".." || link == u".";
-}
-
-// The parts of a URI reference (RFC 3986, appendix B); the flags tell an absent part from an
-// empty one.
-struct UriParts
-{
-    QStringView scheme;
-    QStringView authority;
-    QStringView path;
-    QStringView query;
-    QStringView fragment;
-    bool hasAuthority = false;
-    bool hasQuery = false;
-    bool hasFragment = false;
-};
-
-UriParts splitUri(QStringView uri)
-{
-    UriParts parts;
-    if (hasScheme(uri)) {
-        const qsizetype colon = uri.indexOf(u':');
-        parts.scheme = uri.first(colon);
-        uri = uri.sliced(colon + 1);
-    }
-    const qsizetype hash = uri.indexOf(u'#');
-    if (hash >= 0) {
-        parts.fragment = uri.sliced(hash + 1);
-        parts.hasFragment = true;
-        uri = uri.first(hash);
-    }
-    const qsizetype question = uri.indexOf(u'?');
-    if (question >= 0) {
-        parts.query = uri.sliced(question + 1);
-        parts.hasQuery = true;
-        uri = uri.first(question);
-    }
-    if (uri.startsWith(u"//")) {
-        uri = uri.sliced(2);
-        const qsizetype slash = uri.indexOf(u'/');
-        parts.authority = slash < 0 ? uri : uri.first(slash);
-        parts.hasAuthority = true;
-        uri = slash < 0 ? QStringView() : uri.sliced(slash);
-    }
-    parts.path = uri;
-    return parts;
-}
-
-// RFC 3986, 5.2.4.
-QString removeDotSegments(QStringView input)
-{
-    QString output;
-    output.reserve(input.size());
-    const auto dropLastSegment = [&output] {
-        const qsizetype slash = output.lastIndexOf(u'/');
-        output.truncate(slash < 0 ? 0 : slash);
-    };
-    while (!input.isEmpty()) {
-        if (input.startsWith(u"../")) {
-            input = input.sliced(3);
-        } else if (input.startsWith(u"./")) {
-            input = input.sliced(2);
-        } else if (input.startsWith(u"/./")) {
-            input = input.sliced(2);
-        } else if (input == u"/.") {
-            input = u"/";
-        } else if (input.startsWith(u"/../")) {
-            input = input.sliced(3);
-            dropLastSegment();
-        } else if (input == u"/..") {
-            input = u"/";
-            dropLastSegment();
-        } else if (input == u"." || input == u"..") {
-            input = QStringView();
-        } else {
-            const qsizetype next = input.indexOf(u'/', 1);
-            const QStringView segment = next < 0 ? input : input.first(next);
-            output += segment;
-            input = input.sliced(segment.size());
-        }
-    }
-    return output;
-}
-
-// RFC 3986, 5.2.2 and 5.3, on the texts as written: nothing is decoded, encoded or case-folded.
-QString resolveReference(QStringView base, QStringView reference)
-{
-    const UriParts b = splitUri(base);
-    const UriParts r = splitUri(reference);
-    QString authority;
-    bool hasAuthority = false;
-    QString path;
-    QStringView query;
-    bool hasQuery = false;
-    if (r.hasAuthority) {
-        authority = r.authority.toString();
-        hasAuthority = true;
-        path = removeDotSegments(r.path);
-        query = r.query;
-        hasQuery = r.hasQuery;
-    } else {
-        authority = b.authority.toString();
-        hasAuthority = b.hasAuthority;
-        if (r.path.isEmpty()) {
-            path = b.path.toString();
-            query = r.hasQuery ? r.query : b.query;
-            hasQuery = r.hasQuery || b.hasQuery;
-        } else {
-            if (r.path.startsWith(u'/')) {
-                path = removeDotSegments(r.path);
-            } else {
-                QString merged;
-                if (b.hasAuthority && b.path.isEmpty()) {
-                    merged = u'/' + r.path.toString();
-                } else {
-                    const qsizetype slash = b.path.lastIndexOf(u'/');
-                    merged = b.path.first(slash + 1).toString() + r.path.toString();
-                }
-                path = removeDotSegments(merged);
-            }
-            query = r.query;
-            hasQuery = r.hasQuery;
-        }
-    }
-    QString result = b.scheme.toString() + u':';
-    if (hasAuthority)
-        result += u"//"_s + authority;
-    result += path;
-    if (hasQuery)
-        result += u'?' + query.toString();
-    if (r.hasFragment)
-        result += u'#' + r.fragment.toString();
-    return result;
 }
 
 } // namespace
@@ -336,20 +185,29 @@ QString Item::link() const
     const QString link = childText(ItemChild::Link);
     if (link.isEmpty())
         return QString();
-    // A link with a scheme stands on its own, in any case and of any kind (mailto:, ftp:).
-    if (hasScheme(link) || !d->document)
-        return link;
-    const QString channelLink = d->document->link();
-    if (channelLink.isEmpty())
-        return link;
     // A plain relative path is joined onto the channel link as written, which is what feeds
     // that write "post/1" under "http://host/blog" mean. A reference that says where it starts
     // is resolved: "/x" restarts at the host, "../x" climbs, "?q" and "#f" keep the path.
-    if (startsItsOwnWay(link))
-        return hasScheme(channelLink) ? resolveReference(channelLink, link) : link;
-    if (channelLink.endsWith(u'/'))
-        return channelLink + link;
-    return channelLink + u'/' + link;
+    if (d->document && !uriHasScheme(link) && !startsItsOwnWay(link)) {
+        const QString channelLink = d->document->link();
+        if (!channelLink.isEmpty())
+            return channelLink + (channelLink.endsWith(u'/') ? u""_s : u"/"_s) + link;
+    }
+    return completeURL(link);
+}
+
+QString Item::completeURL(const QString &uri) const
+{
+    if (uri.isEmpty())
+        return uri;
+    if (uriHasScheme(uri))
+        return resolveUri(QString(), uri);
+    // The channel link is the base RSS feeds mean; where there is none, the xml:base in scope
+    // and the document's address.
+    const QString channelLink = d->document ? d->document->link() : QString();
+    if (uriHasScheme(channelLink))
+        return resolveUri(channelLink, uri);
+    return completeURI(uri);
 }
 
 QString Item::description() const
@@ -421,7 +279,7 @@ bool Item::isGuidPermaLink() const
     return guid.attribute(u"isPermaLink"_s, QString()) != "false"_L1;
 }
 
-uint Item::pubDate() const
+time_t Item::pubDate() const
 {
     return pubDateOrDublinCoreDate(childText(ItemChild::PubDate),
                                    [this] { return childText(ItemChild::DublinCoreDate); });

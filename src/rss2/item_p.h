@@ -62,6 +62,9 @@ public:
     QString title() const; ///< normalised with the channel-wide flags
     QString rawTitle() const;
     QString link() const; ///< completed with the channel link; null when missing or empty
+    /// `uri` resolved against the channel link, else the xml:base in scope and the
+    /// document's address; empty stays empty.
+    QString completeURL(const QString &uri) const;
     QString description() const; ///< normalised with the channel-wide flags
     QString rawDescription() const;
     QString content() const; ///< content:encoded, else an XHTML body or div; null when none
@@ -71,7 +74,7 @@ public:
     QList<Enclosure> enclosures() const;
     QString guid() const;
     bool isGuidPermaLink() const; ///< true also when there is no guid
-    uint pubDate() const; ///< 0 when missing or unreadable
+    time_t pubDate() const; ///< 0 when missing or unreadable
     Source source() const;
     QList<QDomElement> unhandledElements() const;
 

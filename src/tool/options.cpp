@@ -204,7 +204,7 @@ Options parseOptions(const QStringList &arguments)
     }
     if (parser.isSet(ifModifiedSinceOption)) {
         const QString text = parser.values(ifModifiedSinceOption).constLast();
-        const unsigned int seconds = parseDate(text, RFCDate);
+        const time_t seconds = parseDate(text, RFCDate);
         if (!seconds)
             return usageError(u"--if-modified-since needs a date, not '%1'"_s.arg(text));
         options.ifModifiedSince = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);

@@ -56,20 +56,23 @@ void tst_Constructs::linkRel()
 void tst_Constructs::linkLength_data()
 {
     QTest::addColumn<QString>("attributes");
-    QTest::addColumn<uint>("expected");
-    QTest::newRow("twelve") << u"length='12'"_s << 12u;
-    QTest::newRow("max-uint") << u"length='4294967295'"_s << 4294967295u;
-    QTest::newRow("above-uint") << u"length='4294967296'"_s << 0u;
-    QTest::newRow("negative") << u"length='-5'"_s << 0u;
-    QTest::newRow("letters") << u"length='abc'"_s << 0u;
-    QTest::newRow("empty") << u"length=''"_s << 0u;
-    QTest::newRow("missing") << QString() << 0u;
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("twelve") << u"length='12'"_s << Q_INT64_C(12);
+    QTest::newRow("max-uint") << u"length='4294967295'"_s << Q_INT64_C(4294967295);
+    QTest::newRow("issue-24-above-uint") << u"length='4500000000'"_s << Q_INT64_C(4500000000);
+    QTest::newRow("max-int64") << u"length='9223372036854775807'"_s
+                               << Q_INT64_C(9223372036854775807);
+    QTest::newRow("above-int64") << u"length='9223372036854775808'"_s << Q_INT64_C(0);
+    QTest::newRow("negative") << u"length='-5'"_s << Q_INT64_C(0);
+    QTest::newRow("letters") << u"length='abc'"_s << Q_INT64_C(0);
+    QTest::newRow("empty") << u"length=''"_s << Q_INT64_C(0);
+    QTest::newRow("missing") << QString() << Q_INT64_C(0);
 }
 
 void tst_Constructs::linkLength()
 {
     QFETCH(QString, attributes);
-    QFETCH(uint, expected);
+    QFETCH(qint64, expected);
     const auto doc = AtomTest::feed(u"<link href='x' %1/>"_s.arg(attributes));
     QCOMPARE(doc->links().value(0).length(), expected);
 }
@@ -148,7 +151,7 @@ void tst_Constructs::nullWrappers()
     QVERIFY(Person().uri().isNull());
     QCOMPARE(Link().rel(), u"alternate"_s);
     QVERIFY(Link().href().isNull());
-    QCOMPARE(Link().length(), 0u);
+    QCOMPARE(Link().length(), Q_INT64_C(0));
     QVERIFY(Category().term().isNull());
     QVERIFY(Generator().name().isNull());
     QVERIFY(Generator().uri().isNull());

@@ -163,18 +163,18 @@ void tst_Mapping::enclosures()
         "<link href='page'/>"
         "<link rel='enclosure' href='b.ogg'/>"
         "<link rel='Enclosure' href='c.ogg'/>"
-        "<link rel='enclosure' href='huge.iso' length='4294967295'/>"_s);
+        "<link rel='enclosure' href='huge.iso' length='4500000000'/>"_s);
     QCOMPARE(item->link(), u"http://example.org/page"_s);
     const QList<Orvelle::EnclosurePtr> enclosures = item->enclosures();
     QCOMPARE(enclosures.size(), 3);
     QCOMPARE(enclosures.at(0)->url(), u"http://example.org/a.mp3"_s);
     QCOMPARE(enclosures.at(0)->type(), u"audio/mpeg"_s);
     QCOMPARE(enclosures.at(0)->title(), u"A"_s);
-    QCOMPARE(enclosures.at(0)->length(), 1337);
+    QCOMPARE(enclosures.at(0)->length(), Q_INT64_C(1337));
     QCOMPARE(enclosures.at(1)->url(), u"http://example.org/b.ogg"_s);
-    QCOMPARE(enclosures.at(1)->length(), 0);
-    // Beyond the range of int the size must not come out negative.
-    QCOMPARE(enclosures.at(2)->length(), 0);
+    QCOMPARE(enclosures.at(1)->length(), Q_INT64_C(0));
+    // Beyond 32 bits the size is kept.
+    QCOMPARE(enclosures.at(2)->length(), Q_INT64_C(4500000000));
     for (const Orvelle::EnclosurePtr &enclosure : enclosures) {
         QVERIFY(!enclosure->isNull());
         QCOMPARE(enclosure->duration(), 0u);
@@ -279,8 +279,9 @@ void tst_Mapping::comments()
           "<wfw:comment> c/post </wfw:comment>"_s);
     QCOMPARE(item->commentsCount(), count);
     QVERIFY(item->commentsLink().isNull());
-    QCOMPARE(item->commentsFeed(), u"c/feed"_s);
-    QCOMPARE(item->commentPostUri(), u"c/post"_s);
+    // URLs like the links: resolved against the xml:base in scope.
+    QCOMPARE(item->commentsFeed(), u"http://example.org/c/feed"_s);
+    QCOMPARE(item->commentPostUri(), u"http://example.org/c/post"_s);
 }
 
 void tst_Mapping::additionalProperties()

@@ -2,12 +2,12 @@
 #include <Orvelle/core/elementwrapper.h>
 
 #include "core/markupwriter_p.h"
+#include "core/uri_p.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomEntityReference>
 #include <QTest>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using Orvelle::ElementWrapper;
@@ -24,8 +24,10 @@ private slots:
     void xmlLang();
     void completeURI_data();
     void completeURI();
-    void completeURISameAsQUrl_data();
-    void completeURISameAsQUrl();
+    void completeURIFastPath_data();
+    void completeURIFastPath();
+    void resolveUri_data();
+    void resolveUri();
     void childLookups();
     void childNodesAsXML();
     void markup_data();
@@ -157,9 +159,9 @@ void tst_ElementWrapper::completeURI()
     QCOMPARE(ElementWrapper(dom(xml).documentElement()).completeURI(uri), expected);
 }
 
-// Plain http(s) URLs and absolute paths are completed without QUrl: every pair must give what
-// resolving with QUrl gives.
-void tst_ElementWrapper::completeURISameAsQUrl_data()
+// Plain http(s) URLs and absolute paths take a short way: every pair must give what the full
+// resolution gives.
+void tst_ElementWrapper::completeURIFastPath_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("uri");
@@ -196,7 +198,7 @@ void tst_ElementWrapper::completeURISameAsQUrl_data()
     }
 }
 
-void tst_ElementWrapper::completeURISameAsQUrl()
+void tst_ElementWrapper::completeURIFastPath()
 {
     QFETCH(QString, base);
     QFETCH(QString, uri);
@@ -205,15 +207,62 @@ void tst_ElementWrapper::completeURISameAsQUrl()
     doc.appendChild(root);
     if (!base.isNull())
         root.setAttributeNS(Orvelle::xmlNamespace(), u"xml:base"_s, base);
-    const ElementWrapper wrapper(root);
+    const QString effectiveBase = Orvelle::resolveUri(QString(), base); // as xmlBase() has it
+    QCOMPARE(ElementWrapper(root).completeURI(uri), Orvelle::resolveUri(effectiveBase, uri));
+}
 
-    const QUrl reference(uri);
-    const QString effectiveBase
-            = base.isNull() ? QString() : QUrl(QString()).resolved(QUrl(base)).url();
-    const QUrl from = reference.scheme().isEmpty() ? QUrl(effectiveBase) : QUrl(QString());
-    const QUrl resolved = from.resolved(reference);
-    const QString expected = resolved.isValid() ? resolved.url() : uri;
-    QCOMPARE(wrapper.completeURI(uri), expected);
+void tst_ElementWrapper::resolveUri_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("expected");
+    // RFC 3986, section 5.4: the normal and the abnormal examples.
+    const QString rfc = u"http://a/b/c/d;p?q"_s;
+    const QList<std::pair<const char *, const char *>> examples = {
+        { "g:h", "g:h" }, { "g", "http://a/b/c/g" }, { "./g", "http://a/b/c/g" },
+        { "g/", "http://a/b/c/g/" }, { "/g", "http://a/g" }, { "//g", "http://g" },
+        { "?y", "http://a/b/c/d;p?y" }, { "g?y", "http://a/b/c/g?y" },
+        { "#s", "http://a/b/c/d;p?q#s" }, { "g#s", "http://a/b/c/g#s" },
+        { "g?y#s", "http://a/b/c/g?y#s" }, { ";x", "http://a/b/c/;x" },
+        { "g;x", "http://a/b/c/g;x" }, { "g;x?y#s", "http://a/b/c/g;x?y#s" },
+        { "", "http://a/b/c/d;p?q" }, { ".", "http://a/b/c/" }, { "./", "http://a/b/c/" },
+        { "..", "http://a/b/" }, { "../", "http://a/b/" }, { "../g", "http://a/b/g" },
+        { "../..", "http://a/" }, { "../../", "http://a/" }, { "../../g", "http://a/g" },
+        { "../../../g", "http://a/g" }, { "../../../../g", "http://a/g" },
+        { "/./g", "http://a/g" }, { "/../g", "http://a/g" }, { "g.", "http://a/b/c/g." },
+        { ".g", "http://a/b/c/.g" }, { "g..", "http://a/b/c/g.." }, { "..g", "http://a/b/c/..g" },
+        { "./../g", "http://a/b/g" }, { "./g/.", "http://a/b/c/g/" },
+        { "g/./h", "http://a/b/c/g/h" }, { "g/../h", "http://a/b/c/h" },
+        { "g;x=1/./y", "http://a/b/c/g;x=1/y" }, { "g;x=1/../y", "http://a/b/c/y" },
+        { "g?y/./x", "http://a/b/c/g?y/./x" }, { "g?y/../x", "http://a/b/c/g?y/../x" },
+        { "g#s/./x", "http://a/b/c/g#s/./x" }, { "g#s/../x", "http://a/b/c/g#s/../x" },
+        { "http:g", "http:g" },
+    };
+    for (const auto &[reference, expected] : examples)
+        QTest::addRow("rfc3986-%s", reference)
+                << rfc << QString::fromLatin1(reference) << QString::fromLatin1(expected);
+    // Case and percent escapes stay as written; so does a blank.
+    QTest::newRow("issue-25-escapes-and-case")
+            << u"http://Example.COM/blog/x/"_s << u"../a%7eb c"_s
+            << u"http://Example.COM/blog/a%7eb c"_s;
+    QTest::newRow("scheme-case-kept") << u"http://a/b/"_s << u"HTTP://X/y"_s << u"HTTP://X/y"_s;
+    QTest::newRow("base-without-path") << u"http://a"_s << u"g"_s << u"http://a/g"_s;
+    QTest::newRow("base-fragment-dropped") << u"http://a/b#f"_s << u"g"_s << u"http://a/g"_s;
+    QTest::newRow("no-base-relative") << QString() << u"../g"_s << u"../g"_s;
+    QTest::newRow("no-base-absolute-dots") << QString() << u"http://a/b/../g"_s
+                                           << u"http://a/g"_s;
+    QTest::newRow("relative-base") << u"a/"_s << u"b/"_s << u"a/b/"_s;
+    QTest::newRow("file-base") << u"file:///srv/feeds/feed.xml"_s << u"img/a.png"_s
+                               << u"file:///srv/feeds/img/a.png"_s;
+    QTest::newRow("mailto-reference") << u"http://a/b"_s << u"mailto:x@y"_s << u"mailto:x@y"_s;
+}
+
+void tst_ElementWrapper::resolveUri()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, reference);
+    QFETCH(QString, expected);
+    QCOMPARE(Orvelle::resolveUri(base, reference), expected);
 }
 
 void tst_ElementWrapper::childLookups()

@@ -318,9 +318,9 @@ void tst_Mapping::itemFields_data()
     row("enclosure-numbers-of-wrong-type", none,
         R"("attachments": [{"url": "a", "size_in_bytes": "1234", "duration_in_seconds": true}])",
         u"enclosures"_s, u"a   0 0"_s);
-    row("enclosure-size-beyond-int", none,
-        R"("attachments": [{"url": "a", "size_in_bytes": 3000000000}])", u"enclosures"_s,
-        u"a   0 0"_s);
+    row("issue-24-enclosure-size-beyond-32-bits", none,
+        R"("attachments": [{"url": "a", "size_in_bytes": 4500000000}])", u"enclosures"_s,
+        u"a   4500000000 0"_s);
     row("enclosure-negative-and-fractions", none,
         R"("attachments": [{"url": "a", "size_in_bytes": 12.5, "duration_in_seconds": 61.6},
                            {"url": "b", "size_in_bytes": -5, "duration_in_seconds": -1}])",

@@ -8,12 +8,16 @@
 #include <Orvelle/loader/loader.h>
 #include <Orvelle/model/feed.h>
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using Orvelle::ErrorCode;
@@ -181,6 +185,12 @@ Loader *createLoader(Receiver *receiver)
 
 const QUrl pageUrl(u"http://example.com/blog/index.html"_s);
 
+// The loader deletes itself later, from the event loop; this is that moment.
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 class tst_Loader : public QObject
@@ -192,7 +202,7 @@ private Q_SLOTS:
     void outcomes();
     void logsRetrieverFailure();
     void secondLoadFromIgnored();
-    void nullRetrieverIgnored();
+    void nullRetrieverReported();
     void abortDuringLoad();
     void abortFreshLoader();
     void retrieverReportsFromAbort();
@@ -200,6 +210,9 @@ private Q_SLOTS:
     void retrieverReportsOwnBuffer();
     void abortInsideSlot();
     void queuedConnection();
+    void queuedReceiverOnOtherThread();
+    void slotDeletesLoader_data();
+    void slotDeletesLoader();
     void fetchInfo_data();
     void fetchInfo();
     void transportCharset_data();
@@ -291,6 +304,8 @@ void tst_Loader::outcomes()
         QCOMPARE(receiver.feed->title(), title);
     }
     QVERIFY(retriever.isNull());
+    QVERIFY(!loader.isNull()); // alive until the event loop runs deferred deletions
+    runDeferredDeletes();
     QVERIFY(loader.isNull());
 }
 
@@ -320,25 +335,31 @@ void tst_Loader::secondLoadFromIgnored()
     QCOMPARE(receiver.calls, 1);
     QCOMPARE(receiver.feed->title(), u"First"_s);
     QVERIFY(first.isNull());
+    runDeferredDeletes();
     QVERIFY(loader.isNull());
     // The second retriever was never taken: it is still the caller's, alive and unused.
     second.report(QByteArray("<loadertest title=\"Second\"/>"), true, 0);
     QCOMPARE(receiver.calls, 1);
 }
 
-void tst_Loader::nullRetrieverIgnored()
+void tst_Loader::nullRetrieverReported()
 {
     Receiver receiver;
     QPointer<Loader> loader = createLoader(&receiver);
+    QTest::ignoreMessage(QtWarningMsg, "Loader::loadFrom() without a retriever");
     loader->loadFrom(pageUrl, nullptr);
-    QCOMPARE(receiver.calls, 0);
-    QVERIFY(!loader.isNull());
-    auto *retriever = new FakeRetriever;
-    loader->loadFrom(pageUrl, retriever);
-    QCOMPARE(retriever->requested.size(), 1);
-    retriever->report(QByteArray("<loadertest title=\"T\"/>"), true, 0);
     QCOMPARE(receiver.calls, 1);
-    QCOMPARE(receiver.error, Orvelle::Success);
+    QCOMPARE(receiver.error, Orvelle::RetrieverFailed);
+    QCOMPARE(receiver.errorCodeInSlot, Orvelle::RetrieverFailed);
+    QCOMPARE(receiver.retrieverErrorInSlot, 0);
+    QVERIFY(receiver.feed.isNull());
+    // Reported once: a retriever offered afterwards is not taken.
+    FakeRetriever retriever;
+    loader->loadFrom(pageUrl, &retriever);
+    QVERIFY(retriever.requested.isEmpty());
+    QCOMPARE(receiver.calls, 1);
+    runDeferredDeletes();
+    QVERIFY(loader.isNull());
 }
 
 void tst_Loader::abortDuringLoad()
@@ -358,6 +379,7 @@ void tst_Loader::abortDuringLoad()
     QCOMPARE(receiver.errorCodeInSlot, Orvelle::Aborted);
     QVERIFY(receiver.feed.isNull());
     QVERIFY(receiver.discoveredInSlot.isEmpty());
+    runDeferredDeletes();
     QVERIFY(loader.isNull());
 }
 
@@ -369,6 +391,7 @@ void tst_Loader::abortFreshLoader()
     QCOMPARE(receiver.calls, 1);
     QCOMPARE(receiver.error, Orvelle::Aborted);
     QVERIFY(receiver.feed.isNull());
+    runDeferredDeletes();
     QVERIFY(loader.isNull());
 }
 
@@ -387,6 +410,7 @@ void tst_Loader::retrieverReportsFromAbort()
     QCOMPARE(receiver.error, Orvelle::Aborted);
     QVERIFY(receiver.feed.isNull());
     QVERIFY(retriever.isNull());
+    runDeferredDeletes();
     QVERIFY(loader.isNull());
 }
 
@@ -400,6 +424,7 @@ void tst_Loader::retrieverReportsFromRetrieveData()
     QCOMPARE(receiver.calls, 1);
     QCOMPARE(receiver.feed->title(), u"Now"_s);
     QVERIFY(retriever.isNull());
+    runDeferredDeletes();
     QVERIFY(loader.isNull());
 }
 
@@ -426,6 +451,7 @@ void tst_Loader::abortInsideSlot()
     retriever->report(QByteArray("<loadertest title=\"T\"/>"), true, 0);
     QCOMPARE(receiver.calls, 1);
     QCOMPARE(receiver.error, Orvelle::Success);
+    runDeferredDeletes();
     QVERIFY(loader.isNull());
 
     Receiver other;
@@ -461,6 +487,73 @@ void tst_Loader::queuedConnection()
     QTRY_COMPARE(calls, 1);
     QCOMPARE(error, Orvelle::Success);
     QCOMPARE(title, u"Queued"_s);
+}
+
+void tst_Loader::queuedReceiverOnOtherThread()
+{
+    // Reads the loader's accessors in its own thread, through a queued connection.
+    class ThreadReceiver : public QObject
+    {
+    public:
+        std::atomic<int> calls { 0 };
+        ErrorCode errorCodeInSlot = Orvelle::Success;
+        QString title;
+        void onComplete(Loader *loader, const FeedPtr &feed, ErrorCode)
+        {
+            errorCodeInSlot = loader->errorCode();
+            title = feed ? feed->title() : QString();
+            calls.fetch_add(1, std::memory_order_release);
+        }
+    };
+
+    QThread thread;
+    ThreadReceiver receiver;
+    receiver.moveToThread(&thread);
+    thread.start();
+    QPointer<Loader> loader = Loader::create();
+    connect(loader, &Loader::loadingComplete, &receiver, &ThreadReceiver::onComplete,
+        Qt::QueuedConnection);
+    auto *retriever = new FakeRetriever;
+    loader->loadFrom(pageUrl, retriever);
+    retriever->report(QByteArray("<loadertest title=\"Elsewhere\"/>"), true, 0);
+    QVERIFY(!loader.isNull());
+    // This thread does not return to its event loop until the receiver is done.
+    while (receiver.calls.load(std::memory_order_acquire) == 0)
+        QThread::yieldCurrentThread();
+    thread.quit();
+    thread.wait();
+    QCOMPARE(receiver.calls.load(), 1);
+    QCOMPARE(receiver.errorCodeInSlot, Orvelle::Success);
+    QCOMPARE(receiver.title, u"Elsewhere"_s);
+    runDeferredDeletes();
+    QVERIFY(loader.isNull());
+}
+
+void tst_Loader::slotDeletesLoader_data()
+{
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("on-completion") << false;
+    QTest::newRow("on-abort") << true;
+}
+
+void tst_Loader::slotDeletesLoader()
+{
+    QFETCH(bool, abort);
+    Loader *loader = Loader::create();
+    int calls = 0;
+    connect(loader, &Loader::loadingComplete, this, [&calls](Loader *l, const FeedPtr &, ErrorCode) {
+        ++calls;
+        delete l;
+    });
+    QPointer<FakeRetriever> retriever = new FakeRetriever;
+    loader->loadFrom(pageUrl, retriever);
+    if (abort)
+        loader->abort();
+    else
+        retriever->report(QByteArray("<loadertest title=\"T\"/>"), true, 0);
+    QCOMPARE(calls, 1);
+    QVERIFY(retriever.isNull());
+    runDeferredDeletes(); // the deletion asked for before is void, not a second delete
 }
 
 void tst_Loader::fetchInfo_data()

@@ -14,13 +14,13 @@ namespace {
 struct TestEnclosure : Enclosure
 {
     QString u, t, ty;
-    int len = 0;
+    qint64 len = 0;
     unsigned int dur = 0;
     bool isNull() const override { return false; }
     QString url() const override { return u; }
     QString title() const override { return t; }
     QString type() const override { return ty; }
-    int length() const override { return len; }
+    qint64 length() const override { return len; }
     unsigned int duration() const override { return dur; }
 };
 
@@ -124,19 +124,21 @@ void tst_Dump::personEquality()
 
 void tst_Dump::enclosure_data()
 {
-    QTest::addColumn<int>("length");
+    QTest::addColumn<qint64>("length");
     QTest::addColumn<uint>("duration");
     QTest::addColumn<QString>("lines");
-    QTest::newRow("duration-3725") << 0 << 3725u << u"duration: #3725 (1:2:5)#\n"_s;
-    QTest::newRow("no-duration") << 0 << 0u << u""_s;
-    QTest::newRow("length") << 1200 << 0u << u"length: #1200#\n"_s;
-    QTest::newRow("long-duration") << 5 << 360000u
+    QTest::newRow("duration-3725") << Q_INT64_C(0) << 3725u << u"duration: #3725 (1:2:5)#\n"_s;
+    QTest::newRow("no-duration") << Q_INT64_C(0) << 0u << u""_s;
+    QTest::newRow("length") << Q_INT64_C(1200) << 0u << u"length: #1200#\n"_s;
+    QTest::newRow("issue-24-length-beyond-32-bits")
+        << Q_INT64_C(4500000000) << 0u << u"length: #4500000000#\n"_s;
+    QTest::newRow("long-duration") << Q_INT64_C(5) << 360000u
                                    << u"length: #5#\nduration: #360000 (100:0:0)#\n"_s;
 }
 
 void tst_Dump::enclosure()
 {
-    QFETCH(int, length);
+    QFETCH(qint64, length);
     QFETCH(uint, duration);
     QFETCH(QString, lines);
     TestEnclosure e;

@@ -698,7 +698,7 @@ void tst_HttpRetriever::loaderAbort()
     loader->abort();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(2).value<Orvelle::ErrorCode>(), Orvelle::Aborted);
-    QVERIFY(loader.isNull());
+    QTRY_VERIFY(loader.isNull()); // deleted once the event loop runs
     QVERIFY(retriever.isNull());
     QTest::qWait(1000);
 }
@@ -862,7 +862,9 @@ void tst_HttpRetriever::conditionalGet()
     cached.headers = { { "Content-Type", "application/rss+xml; charset=utf-8" },
         { "ETag", "\"v1\"" }, { "Last-Modified", "Tue, 15 Nov 1994 12:45:26 GMT" },
         { "Cache-Control", "public, max-age=600" }, { "Expires", "Thu, 01 Dec 1994 16:00:00 GMT" },
-        { "Retry-After", "Fri, 31 Dec 1999 23:59:59 GMT" } };
+        { "Retry-After", "Fri, 31 Dec 1999 23:59:59 GMT" },
+        { "Link", "<https://hub.example.com/>; rel=\"hub\", </cached.xml>; rel=self" },
+        { "Link", "<https://hub2.example.com/>; rel=hub" } };
     cached.body = feed;
     cached.etag = "\"v1\"";
     server.route("/cached.xml", cached);
@@ -911,6 +913,13 @@ void tst_HttpRetriever::conditionalGet()
     QCOMPARE(first.info.retryAfter(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC));
     QCOMPARE(first.info.contentType(), QByteArray("application/rss+xml; charset=utf-8"));
     QCOMPARE(first.info.charset(), QByteArray("utf-8"));
+    const QList<Orvelle::Links::Link> links = first.info.links();
+    QCOMPARE(links.size(), 3);
+    QCOMPARE(links.at(0).href(), u"https://hub.example.com/"_s);
+    QCOMPARE(links.at(0).rel(), u"hub"_s);
+    QCOMPARE(links.at(1).href(), u"/cached.xml"_s);
+    QCOMPARE(links.at(1).rel(), u"self"_s);
+    QCOMPARE(links.at(2).href(), u"https://hub2.example.com/"_s);
     QVERIFY(!server.requestHeads.constLast().toLower().contains("if-none-match"));
 
     const Outcome second = load(first.info.etag(), first.info.lastModified());

@@ -146,12 +146,12 @@ void tst_Mapping::duration_data()
     QTest::newRow("minutes-seconds") << u"62:03"_s << 3723u;
     QTest::newRow("seconds") << u"90"_s << 90u;
     QTest::newRow("trimmed") << u"  90 "_s << 90u;
-    QTest::newRow("four-fields") << u"1:2:3:4"_s << 0u;
+    QTest::newRow("four-fields-rightmost-ignored") << u"1:2:3:4"_s << 3723u;
     QTest::newRow("empty-field") << u"1::3"_s << 0u;
     QTest::newRow("negative") << u"-5"_s << 0u;
     QTest::newRow("negative-field-counts-as-zero") << u"1:-5"_s << 60u;
     QTest::newRow("letters") << u"abc"_s << 0u;
-    QTest::newRow("fraction") << u"90.5"_s << 0u;
+    QTest::newRow("fraction-dropped") << u"90.5"_s << 90u;
     QTest::newRow("empty") << QString() << 0u;
     QTest::newRow("field-beyond-int") << u"4294967296"_s << 0u;
     QTest::newRow("largest-that-fits") << u"1193046:28:15"_s << 4294967295u;
@@ -233,8 +233,10 @@ void tst_Mapping::comments_data()
                                         << QString() << QString() << QString();
     QTest::newRow("count-beyond-int") << QByteArray("<slash:comments>99999999999</slash:comments>")
                                       << -1 << QString() << QString() << QString();
+    // A comment page is a URL like any other: relative, it is completed with the channel link.
     QTest::newRow("comments-in-no-namespace-is-not-a-count")
-        << QByteArray("<comments>5</comments>") << -1 << QString() << QString() << u"5"_s;
+        << QByteArray("<comments>5</comments>") << -1 << QString() << QString()
+        << u"http://example.org/5"_s;
 }
 
 void tst_Mapping::comments()
@@ -354,17 +356,18 @@ void tst_Mapping::enclosures()
 {
     const Orvelle::ItemPtr item = firstItem(
         "<enclosure url=\"http://a.example/1.mp3\" length=\"24986239\" type=\"audio/mpeg\"/>"
-        "<enclosure/>");
+        "<enclosure/><enclosure url=\"http://a.example/video.mp4\" length=\"4500000000\"/>");
     QVERIFY(item);
     const QList<Orvelle::EnclosurePtr> list = item->enclosures();
-    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.size(), 3);
     QCOMPARE(list.at(0)->url(), u"http://a.example/1.mp3"_s);
     QCOMPARE(list.at(0)->type(), u"audio/mpeg"_s);
-    QCOMPARE(list.at(0)->length(), 24986239);
+    QCOMPARE(list.at(0)->length(), Q_INT64_C(24986239));
     QVERIFY(list.at(0)->title().isNull());
     QVERIFY(!list.at(1)->isNull());
     QVERIFY(list.at(1)->url().isNull());
-    QCOMPARE(list.at(1)->length(), 0);
+    QCOMPARE(list.at(1)->length(), Q_INT64_C(0));
+    QCOMPARE(list.at(2)->length(), Q_INT64_C(4500000000)); // a 4.5 GB video keeps its size
 }
 
 void tst_Mapping::itemsAreNewObjectsEachCall()

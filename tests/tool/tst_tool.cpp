@@ -161,6 +161,7 @@ private slots:
     void jsonShape_data();
     void jsonShape();
     void jsonValues();
+    void jsonWideValues();
     void standardInput_data();
     void standardInput();
     void preferredFormat_data();
@@ -459,6 +460,22 @@ void tst_Tool::jsonValues()
     const QJsonObject item = feed[u"items"_s].toArray().first().toObject();
     QCOMPARE(item[u"id"_s].toString(), u"http://ferry.example.org/winter"_s);
     QCOMPARE(item[u"datePublished"_s].toString(), u"2003-12-13T18:30:02Z"_s);
+}
+
+// Values past 32 bits reach the JSON whole: a 4.5 GB enclosure, a date before 1970.
+void tst_Tool::jsonWideValues()
+{
+    const Run result = run({ u"--format"_s, u"json"_s, u"-"_s },
+        "<rss version=\"2.0\"><channel><title>t</title><link>http://example.org/</link><item>"
+        "<title>i</title><pubDate>Mon, 01 Jan 1900 12:00:00 GMT</pubDate>"
+        "<enclosure url=\"http://example.org/v.mp4\" length=\"4500000000\" type=\"video/mp4\"/>"
+        "</item></channel></rss>");
+    QCOMPARE(result.status, 0);
+    const QJsonObject item
+        = QJsonDocument::fromJson(result.out).object()[u"items"_s].toArray().first().toObject();
+    QCOMPARE(item[u"datePublished"_s].toString(), u"1900-01-01T12:00:00Z"_s);
+    const QJsonValue length = item[u"enclosures"_s].toArray().first()[u"length"_s];
+    QCOMPARE(length.toInteger(), Q_INT64_C(4500000000));
 }
 
 void tst_Tool::standardInput_data()

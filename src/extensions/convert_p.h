@@ -1,0 +1,27 @@
+#ifndef ORVELLE_EXTENSIONS_CONVERT_P_H
+#define ORVELLE_EXTENSIONS_CONVERT_P_H
+
+#include <QString>
+
+#include <ctime>
+
+// Reading the values of the vocabularies: every text may be anything, so every reader says
+// what it gives for garbage (0, -1, false or null) instead of guessing.
+namespace Orvelle::Extensions {
+
+// A base 10 integer, white space around it allowed; `fallback` when it is not one.
+qint64 toInteger(const QString &text, qint64 fallback = 0);
+// A positive integer that fits an int; 0 otherwise.
+int toPositive(const QString &text);
+// A finite decimal number; `fallback` otherwise.
+double toNumber(const QString &text, double fallback = 0);
+// "true", "yes" or "1" in any case.
+bool toFlag(const QString &text);
+// A date, RFC 822 or ISO 8601 in the order `rfcFirst` says; 0 when unreadable.
+time_t toDate(const QString &text, bool rfcFirst);
+// "a, b,c" as ["a", "b", "c"]: trimmed, empty parts dropped.
+QStringList toList(const QString &text, QChar separator = u',');
+
+} // namespace Orvelle::Extensions
+
+#endif

@@ -1,0 +1,362 @@
+#include "extensions/elementaccess_p.h"
+
+#include "core/domtext_p.h"
+#include <Orvelle/atom/entrydocument.h>
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/item.h>
+#include "rdf/document_p.h"
+#include "rdf/item_p.h"
+#include "rdf/model_p.h"
+#include "rdf/property_p.h"
+#include "rdf/resource_p.h"
+#include "rdf/statement_p.h"
+
+#include <QDomNamedNodeMap>
+
+#include <initializer_list>
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Extensions {
+
+namespace {
+
+struct Spellings
+{
+    const QLatin1String *first;
+    const QLatin1String *last;
+    const QLatin1String *begin() const { return first; }
+    const QLatin1String *end() const { return last; }
+};
+
+// Without scheme and final slash, compared without case: feeds write every mix of these.
+Spellings spellings(Vocab vocab)
+{
+    static const QLatin1String itunes[] = { "www.itunes.com/dtds/podcast-1.0.dtd"_L1 };
+    static const QLatin1String play[] = { "www.google.com/schemas/play-podcasts/1.0"_L1 };
+    static const QLatin1String podcast[] = {
+        "podcastindex.org/namespace/1.0"_L1,
+        "github.com/Podcastindex-org/podcast-namespace/blob/main/docs/1.0.md"_L1,
+    };
+    static const QLatin1String media[] = { "search.yahoo.com/mrss"_L1 };
+    static const QLatin1String youtube[] = { "www.youtube.com/xml/schemas/2015"_L1 };
+    static const QLatin1String thread[] = { "purl.org/syndication/thread/1.0"_L1 };
+    static const QLatin1String history[] = { "purl.org/syndication/history/1.0"_L1 };
+    static const QLatin1String atom[] = { "www.w3.org/2005/Atom"_L1 };
+    switch (vocab) {
+    case Vocab::ITunes:
+        return { std::begin(itunes), std::end(itunes) };
+    case Vocab::GooglePlay:
+        return { std::begin(play), std::end(play) };
+    case Vocab::Podcast:
+        return { std::begin(podcast), std::end(podcast) };
+    case Vocab::Media:
+        return { std::begin(media), std::end(media) };
+    case Vocab::YouTube:
+        return { std::begin(youtube), std::end(youtube) };
+    case Vocab::Thread:
+        return { std::begin(thread), std::end(thread) };
+    case Vocab::History:
+        return { std::begin(history), std::end(history) };
+    case Vocab::Atom:
+        break;
+    }
+    return { std::begin(atom), std::end(atom) };
+}
+
+// The full names an RDF graph may key a property under (it keeps the namespace as written).
+QStringList rdfNamespaces(Vocab vocab)
+{
+    QStringList result;
+    for (const QLatin1String spelling : spellings(vocab)) {
+        for (const QLatin1String scheme : { "http://"_L1, "https://"_L1 }) {
+            result.append(scheme + spelling);
+            result.append(scheme + spelling + u'/');
+        }
+    }
+    if (vocab == Vocab::ITunes)
+        result.append(u"http://www.itunes.com/DTDs/Podcast-1.0.dtd"_s);
+    return result;
+}
+
+bool hasScheme(const QString &text)
+{
+    if (text.isEmpty() || !text.at(0).isLetter() || text.at(0).unicode() > 127)
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u':')
+            return true;
+        const bool schemeChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+                || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!schemeChar)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isNamespace(Vocab vocab, const QString &ns)
+{
+    QStringView rest(ns);
+    if (rest.startsWith("http://"_L1))
+        rest = rest.mid(7);
+    else if (rest.startsWith("https://"_L1))
+        rest = rest.mid(8);
+    else
+        return false;
+    if (rest.endsWith(u'/'))
+        rest.chop(1);
+    for (const QLatin1String spelling : spellings(vocab)) {
+        if (rest.size() == spelling.size() && rest.compare(spelling, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// An RDF node: a resource with its statements, or the text of a literal.
+struct Node::Rdf
+{
+    RDF::Model model; // nodes hold their model only weakly
+    RDF::ResourcePtr resource;
+    QString text;
+};
+
+Node::Node(const QDomElement &element)
+    : m_element(element)
+    , m_document(element.ownerDocument())
+{
+}
+
+bool Node::isNull() const
+{
+    return m_element.isNull() && !m_rdf;
+}
+
+QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
+{
+    QList<Node> result;
+    if (m_rdf) {
+        if (!m_rdf->resource)
+            return result;
+        for (const QString &ns : rdfNamespaces(vocab)) {
+            const RDF::PropertyPtr property(new RDF::Property(ns + localName));
+            for (const RDF::StatementPtr &statement : m_rdf->resource->properties(property)) {
+                auto rdf = QSharedPointer<Rdf>::create();
+                rdf->model = m_rdf->model;
+                const RDF::ResourcePtr object = statement->asResource();
+                if (object && !object->isNull())
+                    rdf->resource = object;
+                else
+                    rdf->text = statement->asString();
+                Node node;
+                node.m_rdf = rdf;
+                result.append(node);
+            }
+        }
+        return result;
+    }
+    for (QDomElement child = m_element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
+            Node node;
+            node.m_element = child;
+            node.m_document = m_document;
+            result.append(node);
+        }
+    }
+    return result;
+}
+
+Node Node::child(Vocab vocab, QLatin1String localName) const
+{
+    if (m_rdf)
+        return children(vocab, localName).value(0);
+    for (QDomElement child = m_element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
+            Node node;
+            node.m_element = child;
+            node.m_document = m_document;
+            return node;
+        }
+    }
+    return Node();
+}
+
+QString Node::childText(Vocab vocab, QLatin1String localName) const
+{
+    return child(vocab, localName).text();
+}
+
+bool Node::hasChildIn(std::initializer_list<Vocab> vocabs,
+                      std::initializer_list<QLatin1String> rdfNames) const
+{
+    if (m_rdf) {
+        for (const Vocab vocab : vocabs) {
+            for (const QLatin1String name : rdfNames) {
+                if (!child(vocab, name).isNull())
+                    return true;
+            }
+        }
+        return false;
+    }
+    for (QDomElement child = m_element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString ns = child.namespaceURI();
+        for (const Vocab vocab : vocabs) {
+            if (isNamespace(vocab, ns))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString Node::localName() const
+{
+    return m_element.localName();
+}
+
+bool Node::isIn(Vocab vocab) const
+{
+    return !m_element.isNull() && isNamespace(vocab, m_element.namespaceURI());
+}
+
+QString Node::text() const
+{
+    if (m_rdf)
+        return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
+    return trimmedElementText(m_element);
+}
+
+QString Node::attribute(QLatin1String name) const
+{
+    if (m_rdf) {
+        // An RDF property written with rdf:resource carries its address as the resource.
+        if (m_rdf->resource && (name == "href"_L1 || name == "url"_L1 || name == "uri"_L1))
+            return m_rdf->resource->uri();
+        return QString();
+    }
+    if (m_element.isNull() || !m_element.hasAttribute(name))
+        return QString();
+    const QString value = m_element.attribute(name);
+    return value.isNull() ? QString(u""_s) : value;
+}
+
+QString Node::attribute(Vocab vocab, QLatin1String name) const
+{
+    if (m_element.isNull())
+        return QString();
+    const QDomNamedNodeMap attributes = m_element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        if (attribute.localName() == name && isNamespace(vocab, attribute.namespaceURI()))
+            return attribute.nodeValue();
+    }
+    return QString();
+}
+
+QString Node::url(QLatin1String name) const
+{
+    const QString raw = (name.isEmpty() ? text() : attribute(name)).trimmed();
+    if (raw.isEmpty())
+        return QString();
+    for (const QChar c : raw) {
+        if (c.unicode() <= 0x20 || c == u'<' || c == u'>' || c == u'"')
+            return QString();
+    }
+    if (hasScheme(raw) || m_element.isNull())
+        return raw;
+    return ElementWrapper(m_element).completeURI(raw);
+}
+
+Node Node::parent() const
+{
+    if (m_element.isNull())
+        return Node();
+    Node node;
+    node.m_element = m_element.parentNode().toElement();
+    if (!node.m_element.isNull())
+        node.m_document = m_document;
+    return node;
+}
+
+bool Node::operator==(const Node &other) const
+{
+    if (m_rdf || other.m_rdf)
+        return m_rdf == other.m_rdf;
+    return m_element == other.m_element;
+}
+
+QDomElement Node::element() const
+{
+    return m_element;
+}
+
+Node nodeOf(const ElementWrapper &wrapper)
+{
+    return Node(wrapper.element());
+}
+
+Node channelNode(const SpecificDocumentPtr &document)
+{
+    if (!document || dynamic_cast<const Atom::EntryDocument *>(document.data()))
+        return Node();
+    if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(document.data()))
+        return Node(wrapper->element());
+    if (const auto *rdf = dynamic_cast<const RDF::Document *>(document.data())) {
+        if (rdf->isNull())
+            return Node();
+        auto data = QSharedPointer<Node::Rdf>::create();
+        data->resource = rdf->resource();
+        data->model = data->resource->model();
+        Node node;
+        node.m_rdf = data;
+        return node;
+    }
+    return Node();
+}
+
+Node channelNode(const FeedPtr &feed)
+{
+    return feed ? channelNode(feed->specificDocument()) : Node();
+}
+
+Node itemNode(const SpecificItemPtr &item)
+{
+    if (!item)
+        return Node();
+    if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
+        return Node(wrapper->element());
+    if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data())) {
+        if (rdf->isNull())
+            return Node();
+        auto data = QSharedPointer<Node::Rdf>::create();
+        data->resource = rdf->resource();
+        data->model = data->resource->model();
+        Node node;
+        node.m_rdf = data;
+        return node;
+    }
+    return Node();
+}
+
+Node itemNode(const ItemPtr &item)
+{
+    return item ? itemNode(item->specificItem()) : Node();
+}
+
+Node channelOf(const Node &item)
+{
+    const Node parent = item.parent();
+    const QString name = parent.localName();
+    // RSS items stand in the channel, Atom entries in the feed; an entry document has none.
+    if (name == "channel"_L1 || (name == "feed"_L1 && parent.isIn(Vocab::Atom)))
+        return parent;
+    return Node();
+}
+
+} // namespace Orvelle::Extensions

@@ -1,0 +1,112 @@
+#ifndef ORVELLE_EXTENSIONS_ELEMENTACCESS_P_H
+#define ORVELLE_EXTENSIONS_ELEMENTACCESS_P_H
+
+#include <Orvelle/core/specificdocument.h>
+#include <Orvelle/core/specificitem.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QLatin1String>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+#include <initializer_list>
+
+namespace Orvelle {
+
+class ElementWrapper;
+class Feed;
+class Item;
+using FeedPtr = QSharedPointer<Feed>;
+using ItemPtr = QSharedPointer<Item>;
+
+// Every read of the vocabularies goes through this file: the element or RDF resource a value
+// stands on, its children by namespace and local name, its attributes and its text. The
+// vocabulary code never touches the tree itself, so the tree can change under it.
+namespace Extensions {
+
+// A namespace family: the name feeds are meant to write and the spellings they write instead.
+enum class Vocab : quint8 {
+    ITunes,
+    GooglePlay,
+    Podcast,
+    Media,
+    YouTube,
+    Thread,
+    History,
+    Atom,
+};
+
+// `ns` is one of the spellings of `vocab`.
+bool isNamespace(Vocab vocab, const QString &ns);
+
+class Node
+{
+public:
+    Node() = default;
+    explicit Node(const QDomElement &element);
+
+    bool isNull() const;
+
+    // Direct children of that name, in document order.
+    QList<Node> children(Vocab vocab, QLatin1String localName) const;
+    // The first of those; null when there is none.
+    Node child(Vocab vocab, QLatin1String localName) const;
+    // The trimmed text of child(); null when there is none.
+    QString childText(Vocab vocab, QLatin1String localName) const;
+    // Some direct child is in one of the vocabularies. A graph is asked for the names given
+    // (it has no cheap walk over one resource's statements).
+    bool hasChildIn(std::initializer_list<Vocab> vocabs,
+                    std::initializer_list<QLatin1String> rdfNames) const;
+
+    // The local name of the element, in whatever namespace.
+    QString localName() const;
+    bool isIn(Vocab vocab) const;
+
+    // The trimmed text; null for a null node.
+    QString text() const;
+    // An attribute in no namespace; null when missing.
+    QString attribute(QLatin1String name) const;
+    // An attribute in a vocabulary (thr:count); null when missing.
+    QString attribute(Vocab vocab, QLatin1String name) const;
+    // A URL written in an attribute (or, with a null name, as the text), completed against the
+    // base in scope; null when missing, empty, or not something a URL can be.
+    QString url(QLatin1String name) const;
+
+    // The element holding this one; null at the top.
+    Node parent() const;
+
+    // Same element (or resource).
+    bool operator==(const Node &other) const;
+
+    // The element the node wraps; null for an RDF node. Only for building format items over
+    // a vocabulary element (podcast:liveItem).
+    QDomElement element() const;
+
+private:
+    struct Rdf;
+    QDomElement m_element;
+    QDomDocument m_document; // the tree lives as long as one node of it does
+    QSharedPointer<const Rdf> m_rdf;
+
+    friend Node channelNode(const SpecificDocumentPtr &document);
+    friend Node itemNode(const SpecificItemPtr &item);
+};
+
+// The element a format value wraps (an RSS channel or item, an Atom feed or entry).
+Node nodeOf(const ElementWrapper &wrapper);
+
+// The channel (RSS), feed (Atom) element or channel resource (RDF); null for JSON.
+Node channelNode(const SpecificDocumentPtr &document);
+Node channelNode(const FeedPtr &feed);
+// The item or entry element, or item resource; null for JSON.
+Node itemNode(const SpecificItemPtr &item);
+Node itemNode(const ItemPtr &item);
+// The channel an item stands in, where the tree says so; null otherwise.
+Node channelOf(const Node &item);
+
+} // namespace Extensions
+} // namespace Orvelle
+
+#endif

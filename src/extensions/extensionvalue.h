@@ -1,0 +1,39 @@
+#ifndef ORVELLE_EXTENSIONS_EXTENSIONVALUE_H
+#define ORVELLE_EXTENSIONS_EXTENSIONVALUE_H
+#include <Orvelle/core/orvelleglobal.h>
+
+#include <QSharedPointer>
+
+namespace Orvelle {
+
+class ExtensionValueAccess;
+
+/// Base of the typed values of the podcast, media and link vocabularies (Orvelle::ITunes,
+/// Orvelle::Podcast, Orvelle::Media): a handle on the element a value stands on, shared by
+/// every copy. Nothing is read in advance; each accessor reads the element when called.
+class ORVELLE_EXPORT ExtensionValue
+{
+public:
+    /// A null value: the feed does not hold the element.
+    ExtensionValue();
+    /// Shares the element of \a other.
+    ExtensionValue(const ExtensionValue &other);
+    /// Shares the element of \a other.
+    ExtensionValue &operator=(const ExtensionValue &other);
+    ~ExtensionValue();
+
+    /// True when the feed does not hold the element (or, for a group of values, any of them).
+    bool isNull() const;
+
+protected:
+    /// Not API: the element and what a value needs besides it.
+    class ExtensionValuePrivate;
+    /// Not API: shared by every copy, never detached.
+    QSharedPointer<ExtensionValuePrivate> d;
+
+private:
+    friend class ExtensionValueAccess;
+};
+
+} // namespace Orvelle
+#endif

@@ -1,0 +1,74 @@
+#ifndef ORVELLE_EXTENSIONS_EXTENSIONVALUE_P_H
+#define ORVELLE_EXTENSIONS_EXTENSIONVALUE_P_H
+
+#include <Orvelle/extensions/extensionvalue.h>
+#include "extensions/elementaccess_p.h"
+#include <Orvelle/extensions/links.h>
+
+#include <QList>
+
+namespace Orvelle {
+
+class ExtensionValue::ExtensionValuePrivate
+{
+public:
+    // The element the value stands on; for a value read over several levels (an item and its
+    // channel, a Media RSS content and what holds it) the deepest first.
+    QList<Extensions::Node> nodes;
+    // For values that build format objects (podcast:liveItem as an item).
+    SpecificDocumentPtr document;
+    // Links that come from outside the document (an HTTP Link header).
+    QList<Links::Link> links;
+    bool null = true;
+};
+
+class ExtensionValueAccess
+{
+public:
+    // A value on `nodes`, null when the first of them is.
+    template<typename T>
+    static T make(const QList<Extensions::Node> &nodes, const SpecificDocumentPtr &document = {})
+    {
+        T value;
+        auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
+        d->nodes = nodes;
+        d->document = document;
+        d->null = nodes.isEmpty() || nodes.first().isNull();
+        static_cast<ExtensionValue &>(value).d = d;
+        return value;
+    }
+    template<typename T>
+    static T make(const Extensions::Node &node)
+    {
+        return make<T>(QList<Extensions::Node> { node });
+    }
+    // A value that stands on `nodes` but is null as a whole (no element of its vocabulary).
+    template<typename T>
+    static T makeNull(const QList<Extensions::Node> &nodes, bool null)
+    {
+        T value = make<T>(nodes);
+        static_cast<ExtensionValue &>(value).d->null = null;
+        return value;
+    }
+    // Gives a replies link its thr:count and thr:updated.
+    static void setThread(Links::Link &link, int count, time_t updated);
+    // The value's record, for the vocabularies to fill.
+    static ExtensionValue::ExtensionValuePrivate &record(ExtensionValue &value)
+    {
+        return *value.d;
+    }
+    // Each of `nodes` as a T.
+    template<typename T>
+    static QList<T> makeAll(const QList<Extensions::Node> &nodes)
+    {
+        QList<T> result;
+        result.reserve(nodes.size());
+        for (const Extensions::Node &node : nodes)
+            result.append(make<T>(node));
+        return result;
+    }
+};
+
+} // namespace Orvelle
+
+#endif

@@ -1,0 +1,393 @@
+// iTunes values, first non-empty wins:
+//   image:      itunes:image href > googleplay:image href > null
+//   categories: itunes:category > googleplay:category
+//   explicit, author, block: itunes: > googleplay:
+//   summary:    itunes:summary > googleplay:description
+//   ownerEmail: itunes:owner/itunes:email > googleplay:email > googleplay:owner
+//   block, complete, isClosedCaptioned: only "Yes" (any case) sets them
+#include <Orvelle/extensions/itunes.h>
+
+#include "core/dump_p.h"
+#include "extensions/convert_p.h"
+#include "extensions/extensionvalue_p.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::ITunes {
+
+using Extensions::Node;
+using Extensions::Vocab;
+
+namespace {
+
+QString itunesOrPlay(const Node &node, QLatin1String itunesName, QLatin1String playName)
+{
+    const QString value = node.childText(Vocab::ITunes, itunesName);
+    if (!value.isNull())
+        return value;
+    return node.childText(Vocab::GooglePlay, playName);
+}
+
+QString image(const Node &node)
+{
+    for (const Vocab vocab : { Vocab::ITunes, Vocab::GooglePlay }) {
+        const Node image = node.child(vocab, "image"_L1);
+        if (image.isNull())
+            continue;
+        QString url = image.url("href"_L1);
+        if (url.isNull())
+            url = image.url(QLatin1String()); // a few feeds write the address as text
+        if (!url.isNull())
+            return url;
+    }
+    return QString();
+}
+
+bool isYes(const QString &text)
+{
+    return text.trimmed().compare("yes"_L1, Qt::CaseInsensitive) == 0;
+}
+
+bool blocked(const Node &node)
+{
+    const QString value = node.childText(Vocab::ITunes, "block"_L1);
+    return isYes(value.isNull() ? node.childText(Vocab::GooglePlay, "block"_L1) : value);
+}
+
+Explicit explicitness(const Node &node)
+{
+    const Explicit value = parseExplicit(node.childText(Vocab::ITunes, "explicit"_L1));
+    if (value != Explicit::Unspecified)
+        return value;
+    return parseExplicit(node.childText(Vocab::GooglePlay, "explicit"_L1));
+}
+
+const char *explicitName(Explicit value)
+{
+    switch (value) {
+    case Explicit::Clean:
+        return "clean";
+    case Explicit::Explicit:
+        return "explicit";
+    case Explicit::Unspecified:
+        break;
+    }
+    return nullptr;
+}
+
+void keywordsLine(QString &out, const QStringList &keywords)
+{
+    if (!keywords.isEmpty())
+        Dump::line(out, "keywords"_L1, keywords.join(u", "_s));
+}
+
+} // namespace
+
+QString Category::text() const
+{
+    return d->nodes.value(0).attribute("text"_L1).trimmed();
+}
+
+QList<Category> Category::subcategories() const
+{
+    const Node node = d->nodes.value(0);
+    const Vocab vocab = node.isIn(Vocab::GooglePlay) ? Vocab::GooglePlay : Vocab::ITunes;
+    return ExtensionValueAccess::makeAll<Category>(node.children(vocab, "category"_L1));
+}
+
+QString Category::debugInfo() const
+{
+    QString out = Dump::header("iTunes Category"_L1);
+    Dump::line(out, "text"_L1, text());
+    for (const Category &sub : subcategories())
+        out += sub.debugInfo();
+    return out + Dump::trailer("iTunes Category"_L1);
+}
+
+QString FeedInfo::image() const
+{
+    return ITunes::image(d->nodes.value(0));
+}
+
+QList<Category> FeedInfo::categories() const
+{
+    const Node node = d->nodes.value(0);
+    QList<Node> list = node.children(Vocab::ITunes, "category"_L1);
+    if (list.isEmpty())
+        list = node.children(Vocab::GooglePlay, "category"_L1);
+    return ExtensionValueAccess::makeAll<Category>(list);
+}
+
+Explicit FeedInfo::explicitness() const
+{
+    return ITunes::explicitness(d->nodes.value(0));
+}
+
+QString FeedInfo::author() const
+{
+    return itunesOrPlay(d->nodes.value(0), "author"_L1, "author"_L1);
+}
+
+QString FeedInfo::title() const
+{
+    return d->nodes.value(0).childText(Vocab::ITunes, "title"_L1);
+}
+
+QString FeedInfo::summary() const
+{
+    return itunesOrPlay(d->nodes.value(0), "summary"_L1, "description"_L1);
+}
+
+QString FeedInfo::subtitle() const
+{
+    return d->nodes.value(0).childText(Vocab::ITunes, "subtitle"_L1);
+}
+
+QStringList FeedInfo::keywords() const
+{
+    return Extensions::toList(d->nodes.value(0).childText(Vocab::ITunes, "keywords"_L1));
+}
+
+ShowType FeedInfo::type() const
+{
+    const QString type = d->nodes.value(0).childText(Vocab::ITunes, "type"_L1);
+    if (type.compare("episodic"_L1, Qt::CaseInsensitive) == 0)
+        return ShowType::Episodic;
+    if (type.compare("serial"_L1, Qt::CaseInsensitive) == 0)
+        return ShowType::Serial;
+    return ShowType::Unspecified;
+}
+
+QString FeedInfo::newFeedUrl() const
+{
+    return d->nodes.value(0).child(Vocab::ITunes, "new-feed-url"_L1).url(QLatin1String());
+}
+
+bool FeedInfo::isBlocked() const
+{
+    return blocked(d->nodes.value(0));
+}
+
+bool FeedInfo::isComplete() const
+{
+    return isYes(d->nodes.value(0).childText(Vocab::ITunes, "complete"_L1));
+}
+
+QString FeedInfo::ownerName() const
+{
+    return d->nodes.value(0).child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "name"_L1);
+}
+
+QString FeedInfo::ownerEmail() const
+{
+    const Node node = d->nodes.value(0);
+    const QString email = node.child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "email"_L1);
+    if (!email.isNull())
+        return email;
+    const QString playEmail = node.childText(Vocab::GooglePlay, "email"_L1);
+    return playEmail.isNull() ? node.childText(Vocab::GooglePlay, "owner"_L1) : playEmail;
+}
+
+QString FeedInfo::debugInfo() const
+{
+    QString out = Dump::header("iTunes FeedInfo"_L1);
+    Dump::line(out, "image"_L1, image());
+    Dump::line(out, "explicit"_L1, QLatin1String(explicitName(explicitness())));
+    Dump::line(out, "author"_L1, author());
+    Dump::line(out, "title"_L1, title());
+    Dump::line(out, "summary"_L1, summary());
+    Dump::line(out, "subtitle"_L1, subtitle());
+    keywordsLine(out, keywords());
+    const ShowType showType = type();
+    if (showType != ShowType::Unspecified)
+        Dump::line(out, "type"_L1, showType == ShowType::Serial ? u"serial"_s : u"episodic"_s);
+    Dump::line(out, "newFeedUrl"_L1, newFeedUrl());
+    if (isBlocked())
+        Dump::line(out, "block"_L1, u"true"_s);
+    if (isComplete())
+        Dump::line(out, "complete"_L1, u"true"_s);
+    Dump::line(out, "ownerName"_L1, ownerName());
+    Dump::line(out, "ownerEmail"_L1, ownerEmail());
+    for (const Category &category : categories())
+        out += category.debugInfo();
+    return out + Dump::trailer("iTunes FeedInfo"_L1);
+}
+
+uint ItemInfo::duration() const
+{
+    return parseDuration(d->nodes.value(0).childText(Vocab::ITunes, "duration"_L1));
+}
+
+QString ItemInfo::image() const
+{
+    return ITunes::image(d->nodes.value(0));
+}
+
+Explicit ItemInfo::explicitness() const
+{
+    return ITunes::explicitness(d->nodes.value(0));
+}
+
+QString ItemInfo::title() const
+{
+    return d->nodes.value(0).childText(Vocab::ITunes, "title"_L1);
+}
+
+int ItemInfo::episode() const
+{
+    return Extensions::toPositive(d->nodes.value(0).childText(Vocab::ITunes, "episode"_L1));
+}
+
+int ItemInfo::season() const
+{
+    return Extensions::toPositive(d->nodes.value(0).childText(Vocab::ITunes, "season"_L1));
+}
+
+EpisodeType ItemInfo::episodeType() const
+{
+    const QString type = d->nodes.value(0).childText(Vocab::ITunes, "episodeType"_L1);
+    if (type.compare("full"_L1, Qt::CaseInsensitive) == 0)
+        return EpisodeType::Full;
+    if (type.compare("trailer"_L1, Qt::CaseInsensitive) == 0)
+        return EpisodeType::Trailer;
+    if (type.compare("bonus"_L1, Qt::CaseInsensitive) == 0)
+        return EpisodeType::Bonus;
+    return EpisodeType::Unspecified;
+}
+
+QString ItemInfo::author() const
+{
+    return itunesOrPlay(d->nodes.value(0), "author"_L1, "author"_L1);
+}
+
+QString ItemInfo::summary() const
+{
+    return itunesOrPlay(d->nodes.value(0), "summary"_L1, "description"_L1);
+}
+
+QString ItemInfo::subtitle() const
+{
+    return d->nodes.value(0).childText(Vocab::ITunes, "subtitle"_L1);
+}
+
+QStringList ItemInfo::keywords() const
+{
+    return Extensions::toList(d->nodes.value(0).childText(Vocab::ITunes, "keywords"_L1));
+}
+
+bool ItemInfo::isBlocked() const
+{
+    return blocked(d->nodes.value(0));
+}
+
+bool ItemInfo::isClosedCaptioned() const
+{
+    return isYes(d->nodes.value(0).childText(Vocab::ITunes, "isClosedCaptioned"_L1));
+}
+
+int ItemInfo::order() const
+{
+    const qint64 order = Extensions::toInteger(
+            d->nodes.value(0).childText(Vocab::ITunes, "order"_L1), 0);
+    return order >= std::numeric_limits<int>::min() && order <= std::numeric_limits<int>::max()
+            ? int(order)
+            : 0;
+}
+
+QString ItemInfo::debugInfo() const
+{
+    QString out = Dump::header("iTunes ItemInfo"_L1);
+    if (const uint seconds = duration())
+        Dump::line(out, "duration"_L1, QString::number(seconds));
+    Dump::line(out, "image"_L1, image());
+    Dump::line(out, "explicit"_L1, QLatin1String(explicitName(explicitness())));
+    Dump::line(out, "title"_L1, title());
+    if (episode())
+        Dump::line(out, "episode"_L1, QString::number(episode()));
+    if (season())
+        Dump::line(out, "season"_L1, QString::number(season()));
+    static const char *const types[] = { nullptr, "full", "trailer", "bonus" };
+    Dump::line(out, "episodeType"_L1, QLatin1String(types[int(episodeType())]));
+    Dump::line(out, "author"_L1, author());
+    Dump::line(out, "summary"_L1, summary());
+    Dump::line(out, "subtitle"_L1, subtitle());
+    keywordsLine(out, keywords());
+    if (isBlocked())
+        Dump::line(out, "block"_L1, u"true"_s);
+    if (isClosedCaptioned())
+        Dump::line(out, "closedCaptioned"_L1, u"true"_s);
+    if (order())
+        Dump::line(out, "order"_L1, QString::number(order()));
+    return out + Dump::trailer("iTunes ItemInfo"_L1);
+}
+
+FeedInfo feedInfo(const FeedPtr &feed)
+{
+    const Node channel = Extensions::channelNode(feed);
+    return ExtensionValueAccess::makeNull<FeedInfo>({ channel },
+            !channel.hasChildIn({ Vocab::ITunes, Vocab::GooglePlay },
+                                { "image"_L1, "author"_L1, "summary"_L1, "explicit"_L1,
+                                  "category"_L1, "subtitle"_L1 }));
+}
+
+ItemInfo itemInfo(const ItemPtr &item)
+{
+    const Node node = Extensions::itemNode(item);
+    return ExtensionValueAccess::makeNull<ItemInfo>({ node },
+            !node.hasChildIn({ Vocab::ITunes, Vocab::GooglePlay },
+                             { "duration"_L1, "image"_L1, "episode"_L1, "summary"_L1,
+                               "explicit"_L1, "subtitle"_L1 }));
+}
+
+uint parseDuration(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    QList<QStringView> parts = trimmed.split(u':');
+    if (parts.size() > 3)
+        parts.resize(3);
+    qint64 seconds = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QStringView part = parts.at(i).trimmed();
+        // Only the seconds may carry a fraction; it is dropped, not rounded.
+        const bool last = i == parts.size() - 1;
+        const qsizetype dot = last ? part.indexOf(u'.') : -1;
+        if (dot >= 0) {
+            const QStringView fraction = part.mid(dot + 1);
+            for (const QChar c : fraction) {
+                if (!c.isDigit())
+                    return 0;
+            }
+            part = part.left(dot);
+            if (part.isEmpty())
+                part = u"0";
+        }
+        bool ok = false;
+        const int value = part.toInt(&ok, 10);
+        if (!ok)
+            return 0;
+        seconds = seconds * 60 + qMax(value, 0);
+    }
+    if (seconds > std::numeric_limits<uint>::max())
+        return 0;
+    return uint(seconds);
+}
+
+Explicit parseExplicit(const QString &text)
+{
+    const QStringView value = QStringView(text).trimmed();
+    for (const QLatin1String word : { "yes"_L1, "true"_L1, "explicit"_L1 }) {
+        if (value.compare(word, Qt::CaseInsensitive) == 0)
+            return Explicit::Explicit;
+    }
+    for (const QLatin1String word : { "no"_L1, "false"_L1, "clean"_L1 }) {
+        if (value.compare(word, Qt::CaseInsensitive) == 0)
+            return Explicit::Clean;
+    }
+    return Explicit::Unspecified;
+}
+
+} // namespace Orvelle::ITunes
