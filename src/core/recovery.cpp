@@ -527,10 +527,16 @@ void Repairer::reference(qsizetype &i, bool inAttribute)
             value = qMin<char32_t>(value * (hex ? 16 : 10) + char32_t(d), 0x110000);
         }
         if (j > digits && j < size && in[j] == u';') {
-            if (isXmlChar(value))
-                out.append(in.mid(i, j + 1 - i));
-            else
+            if (!isXmlChar(value)) {
                 rec.add(Repair::ControlCharacter, lineAt(i));
+            } else if (hex && in[i + 2] == u'X') {
+                // XML knows only the lower-case x, as HTML readers take either.
+                rec.add(Repair::MalformedMarkup, lineAt(i));
+                out.append(u"&#x");
+                out.append(QStringView(in).sliced(digits, j + 1 - digits));
+            } else {
+                out.append(QStringView(in).sliced(i, j + 1 - i));
+            }
             i = j + 1;
             return;
         }
@@ -581,7 +587,10 @@ void Repairer::text(qsizetype from, qsizetype end)
         if (k >= end)
             break;
         if (in[k] == u'>') {
-            out.append(u"&gt;"); // "]]>" may not stand in text
+            // "]]>" may not stand in text; a lone '>' may, and is written escaped all the same.
+            if (k >= from + 2 && in[k - 1] == u']' && in[k - 2] == u']')
+                rec.add(Repair::MalformedMarkup, lineAt(k));
+            out.append(u"&gt;");
             ++k;
         } else {
             reference(k, false);
@@ -804,6 +813,8 @@ void Repairer::endTag(qsizetype &i)
         size_t index = stack.size() - 1;
         while (stack[index].name.toLower() != folded)
             --index;
+        // The end tag is rewritten in its start tag's case: that is a repair too.
+        rec.add(Repair::MismatchedTag, tagLine);
         closeDownTo(index, tagLine);
         return;
     }

@@ -1,9 +1,13 @@
 // Field precedence, first non-empty wins:
-//   title, description: the element normalised with the channel-wide CDATA/markup flags > null
+//   title, description: the element (else dc:title, dc:description) normalised with the
+//                  channel-wide CDATA/markup flags > null
 //   link:          <link> resolved against the channel link > <guid> when isPermaLink > null
 //   content:       content:encoded > XHTML body > XHTML div > null
-//   datePublished: <pubDate> (RFC 822 first) > dc:date when pubDate is missing > 0
-//   dateUpdated:   atom:updated (ISO 8601 first) > datePublished
+//   datePublished: <pubDate> (RFC 822 first) > dc:date > dcterms:issued > dcterms:created > 0,
+//                  the first present deciding
+//   dateUpdated:   atom:updated (ISO 8601 first) > dcterms:modified > datePublished
+//   language:      dc:language > null
+//   categories:    every <category> > every dc:subject
 //   id:            <guid> > "hash:" + MD5 of title, description, link, content as written
 //   authors:       <author> > dc:creator, split into name and e-mail > empty list
 //   commentsCount: slash:comments > thr:total > -1
@@ -92,6 +96,8 @@ time_t ItemRSS2Impl::dateUpdated() const
     const QString updated = m_item.childText(RSS2::ItemChild::AtomUpdated);
     if (!updated.isEmpty())
         return parseDate(updated, ISODate);
+    if (!m_item.childText(RSS2::ItemChild::TermsModified).isEmpty())
+        return m_item.modifiedDate();
     return datePublished();
 }
 
@@ -117,7 +123,7 @@ QList<PersonPtr> ItemRSS2Impl::authors() const
 
 QString ItemRSS2Impl::language() const
 {
-    return QString();
+    return m_item.language();
 }
 
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const

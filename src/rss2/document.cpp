@@ -117,7 +117,8 @@ Document Document::fromDomDocument(const QDomDocument &document)
 
 QString Document::title() const
 {
-    return extractElementTextNS(QString(), u"title"_s);
+    const QString title = extractElementTextNS(QString(), u"title"_s);
+    return title.isNull() ? extractElementTextNS(dublinCoreNamespace(), u"title"_s) : title;
 }
 
 QString Document::link() const
@@ -130,7 +131,9 @@ QString Document::link() const
 
 QString Document::description() const
 {
-    const QString description = extractElementTextNS(QString(), u"description"_s);
+    QString description = extractElementTextNS(QString(), u"description"_s);
+    if (description.isNull())
+        description = extractElementTextNS(dublinCoreNamespace(), u"description"_s);
     if (description.isNull())
         return QString();
     return normalize(description);
@@ -176,7 +179,10 @@ time_t Document::lastBuildDate() const
 
 QList<Category> Document::categories() const
 {
-    return childrenAs<Category>(*this, QString(), u"category"_s);
+    const QList<Category> categories = childrenAs<Category>(*this, QString(), u"category"_s);
+    if (!categories.isEmpty())
+        return categories;
+    return childrenAs<Category>(*this, dublinCoreNamespace(), u"subject"_s);
 }
 
 Cloud Document::cloud() const
