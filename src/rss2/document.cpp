@@ -1,6 +1,7 @@
 #include "rss2/document_p.h"
 
 #include "core/children_p.h"
+#include "core/domtext_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include <Orvelle/core/documentvisitor.h>
@@ -71,7 +72,7 @@ ItemTextFormat analyseItems(
     if (items.isEmpty())
         return format;
     const QDomElement first = items.first().child(kind);
-    format.isCDATA = first.firstChild().isCDATASection();
+    format.isCDATA = firstContentChild(first).isCDATASection();
     QString texts;
     const qsizetype n = qMin<qsizetype>(items.size(), 10);
     for (qsizetype i = 0; i < n; ++i)
