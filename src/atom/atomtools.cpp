@@ -14,7 +14,7 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
 
 QString atomText(const QDomElement &element)
 {
-    const bool isCDATA = element.firstChild().isCDATASection();
+    const bool isCDATA = firstContentChild(element).isCDATASection();
     const QString type = element.attribute(u"type"_s, u"text"_s);
 
     if (type == u"xhtml")

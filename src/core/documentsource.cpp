@@ -2,6 +2,7 @@
 
 #include <Orvelle/core/constants.h>
 #include "core/documentsourceinternal_p.h"
+#include "core/dombuilder_p.h"
 #include "core/entitycodec_p.h"
 #include "core/oncecache_p.h"
 #include "core/prescan_p.h"
@@ -138,10 +139,10 @@ enum class Outcome { Read, Refused, NotWellFormed };
 
 // The pre-scan and the DOM build; `dom` is null unless the bytes are read, and `problem` says
 // why. It is written as a warning when `warn` is set. `known` is the pre-scan's verdict when
-// it has been made already.
+// it has been made already. `lines`, when given, receives where the elements start.
 Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *problem,
              PreScan::Refusal *refusal = nullptr,
-             std::optional<PreScan::Refusal> known = std::nullopt)
+             std::optional<PreScan::Refusal> known = std::nullopt, ElementLines *lines = nullptr)
 {
     const PreScan::Refusal scanned = known ? *known : PreScan::scan(input);
     if (refusal)
@@ -157,10 +158,9 @@ Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *pro
         QBuffer device;
         device.setData(input);
         device.open(QIODevice::ReadOnly);
-        QString errorMessage;
-        int errorLine = 0;
-        if (!dom->setContent(&device, true, &errorMessage, &errorLine)) {
-            *problem = errorMessage + u" on line "_s + QString::number(errorLine);
+        DomBuildError error;
+        if (!buildDomDocument(&device, dom, &error, lines)) {
+            *problem = error.message + u" on line "_s + QString::number(error.line);
             outcome = Outcome::NotWellFormed;
         }
     }
@@ -272,7 +272,8 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
     // A document nested too deep may be so for want of end tags; the other refusals stand, as
     // the repair keeps the attributes and the entity declarations they are about.
     PreScan::Refusal refusal = PreScan::Refusal::None;
-    const Outcome strict = read(bytes, false, &document, &problem, &refusal, scanned());
+    ElementLines lines;
+    const Outcome strict = read(bytes, false, &document, &problem, &refusal, scanned(), &lines);
     bool readable = strict == Outcome::Read;
     const bool repairable = strict == Outcome::NotWellFormed
         || (strict == Outcome::Refused && refusal == PreScan::Refusal::Depth)
@@ -284,14 +285,18 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
         bool doctype = false;
         QByteArray repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Keep, &doctype);
         QDomDocument fixed;
-        Outcome outcome = repaired.isNull() ? Outcome::Refused
-                                            : read(repaired, false, &fixed, &problem);
+        ElementLines fixedLines;
+        Outcome outcome = repaired.isNull()
+            ? Outcome::Refused
+            : read(repaired, false, &fixed, &problem, nullptr, std::nullopt, &fixedLines);
         if (outcome == Outcome::NotWellFormed && doctype) {
             // Its document type declaration may be what stayed broken.
             found.clear();
             repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Drop);
-            outcome = repaired.isNull() ? Outcome::Refused
-                                        : read(repaired, false, &fixed, &problem);
+            fixedLines = ElementLines();
+            outcome = repaired.isNull()
+                ? Outcome::Refused
+                : read(repaired, false, &fixed, &problem, nullptr, std::nullopt, &fixedLines);
         }
         if (outcome == Outcome::Read) {
             if (found.isEmpty()) {
@@ -302,6 +307,7 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
                 found.append(repair);
             }
             document = fixed;
+            lines = fixedLines;
             repairs = found;
             readable = true;
         } else if (!readable && repaired.isNull()) {
@@ -313,7 +319,7 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
         } // else the strict tree stands: only the namespaces were to be repaired
     }
     if (readable) {
-        Recovery::repairStructure(document, &repairs);
+        Recovery::repairStructure(document, &repairs, lines);
         if (hasExternalSubset(document))
             resolveExternalEntities(document);
     }

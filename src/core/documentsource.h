@@ -38,7 +38,7 @@ public:
     QByteArray asByteArray() const;
     /// Parsed once with namespace processing; a null document when the bytes are not
     /// well-formed XML (or nest deeper than maximumDepth()) and, with Recover, cannot be
-    /// repaired into it.
+    /// repaired into it. Text nodes that hold only spacing are kept.
     QDomDocument asDomDocument() const;
     /// Parsed once; a null document when the bytes are not a JSON object or array in UTF-8.
     /// Of duplicate keys the last counts; invalid UTF-8 or nesting deeper than 1024 levels

@@ -19,6 +19,16 @@ inline QString elementText(const QDomElement &element)
     return element.text();
 }
 
+// The first child of `element` other than text of white space alone, which says nothing of how
+// the text is written: whether it opens with CDATA, say.
+inline QDomNode firstContentChild(const QDomElement &element)
+{
+    QDomNode child = element.firstChild();
+    while (child.isText() && !child.isCDATASection() && child.nodeValue().trimmed().isEmpty())
+        child = child.nextSibling();
+    return child;
+}
+
 // The trimmed text of `element`; null when it is null.
 inline QString trimmedElementText(const QDomElement &element)
 {

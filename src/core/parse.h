@@ -43,6 +43,14 @@ ORVELLE_EXPORT FeedPtr parse(const DocumentSource &source, const QString &format
 ORVELLE_EXPORT FeedPtr parse(const DocumentSource &source, const QString &formatName,
                              ErrorCode *error);
 
+/// The name of the format \a document was read in, as parse() takes it: "rss2" (RSS 0.90 to
+/// 2.0 in plain XML), "atom" (Atom 1.0 or 0.3), "rdf" (RSS 0.90 or 1.0 in RDF) or "json" (JSON
+/// Feed); a null string for a null pointer or a document type of the host's own.
+ORVELLE_EXPORT QString formatName(const SpecificDocumentPtr &document);
+
+/// formatName() of the document \a feed was mapped from; a null string for a null feed.
+ORVELLE_EXPORT QString formatName(const FeedPtr &feed);
+
 } // namespace Orvelle
 
 #endif

@@ -527,10 +527,16 @@ void Repairer::reference(qsizetype &i, bool inAttribute)
             value = qMin<char32_t>(value * (hex ? 16 : 10) + char32_t(d), 0x110000);
         }
         if (j > digits && j < size && in[j] == u';') {
-            if (isXmlChar(value))
-                out.append(in.mid(i, j + 1 - i));
-            else
+            if (!isXmlChar(value)) {
                 rec.add(Repair::ControlCharacter, lineAt(i));
+            } else if (hex && in[i + 2] == u'X') {
+                // XML knows only the lower-case x, as HTML readers take either.
+                rec.add(Repair::MalformedMarkup, lineAt(i));
+                out.append(u"&#x");
+                out.append(QStringView(in).sliced(digits, j + 1 - digits));
+            } else {
+                out.append(QStringView(in).sliced(i, j + 1 - i));
+            }
             i = j + 1;
             return;
         }
@@ -581,7 +587,10 @@ void Repairer::text(qsizetype from, qsizetype end)
         if (k >= end)
             break;
         if (in[k] == u'>') {
-            out.append(u"&gt;"); // "]]>" may not stand in text
+            // "]]>" may not stand in text; a lone '>' may, and is written escaped all the same.
+            if (k >= from + 2 && in[k - 1] == u']' && in[k - 2] == u']')
+                rec.add(Repair::MalformedMarkup, lineAt(k));
+            out.append(u"&gt;");
             ++k;
         } else {
             reference(k, false);
@@ -804,6 +813,8 @@ void Repairer::endTag(qsizetype &i)
         size_t index = stack.size() - 1;
         while (stack[index].name.toLower() != folded)
             --index;
+        // The end tag is rewritten in its start tag's case: that is a repair too.
+        rec.add(Repair::MismatchedTag, tagLine);
         closeDownTo(index, tagLine);
         return;
     }
@@ -1095,16 +1106,22 @@ bool needsNamespaceRepair(const QByteArray &bytes, const QDomDocument &dom)
     return false;
 }
 
-void repairStructure(QDomDocument &dom, Repairs *repairs)
+void repairStructure(QDomDocument &dom, Repairs *repairs, const ElementLines &lines)
 {
     Recorder recorder(repairs);
     QDomElement root = dom.documentElement();
     if (root.localName() == u"rss" || (root.localName().isEmpty() && root.tagName() == u"rss")) {
         const QString ns = root.namespaceURI();
         QList<QDomElement> items;
-        for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (e.localName() == u"item" && e.namespaceURI() == ns)
+        qsizetype first = -1;
+        qsizetype index = 0;
+        for (QDomElement e = root.firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement(), ++index) {
+            if (e.localName() == u"item" && e.namespaceURI() == ns) {
+                if (items.isEmpty())
+                    first = index;
                 items.append(e);
+            }
         }
         if (items.isEmpty())
             return;
@@ -1113,7 +1130,7 @@ void repairStructure(QDomDocument &dom, Repairs *repairs)
             channel = channel.nextSiblingElement(u"channel"_s);
         if (channel.isNull())
             channel = root.appendChild(dom.createElementNS(ns, u"channel"_s)).toElement();
-        recorder.add(Repair::ItemsOutsideChannel, qMax(0, items.first().lineNumber()),
+        recorder.add(Repair::ItemsOutsideChannel, lines.line(first),
                      int(items.size()));
         for (QDomElement &item : items)
             channel.appendChild(item);
@@ -1121,19 +1138,29 @@ void repairStructure(QDomDocument &dom, Repairs *repairs)
     }
     if (root.localName() == u"RDF"
         && root.namespaceURI() == u"http://www.w3.org/1999/02/22-rdf-syntax-ns#") {
-        for (QDomElement channel = root.firstChildElement(); !channel.isNull();
-             channel = channel.nextSiblingElement()) {
-            if (channel.localName() != u"channel")
-                continue;
+        // Numbered before any item moves in among them.
+        QList<QPair<QDomElement, qsizetype>> channels;
+        qsizetype number = 0;
+        for (QDomElement e = root.firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement(), ++number) {
+            if (e.localName() == u"channel")
+                channels.append({ e, number });
+        }
+        for (const auto &[channel, channelIndex] : std::as_const(channels)) {
             QList<QDomElement> items;
+            qsizetype first = -1;
+            qsizetype index = 0;
             for (QDomElement e = channel.firstChildElement(); !e.isNull();
-                 e = e.nextSiblingElement()) {
-                if (e.localName() == u"item" && e.namespaceURI() == channel.namespaceURI())
+                 e = e.nextSiblingElement(), ++index) {
+                if (e.localName() == u"item" && e.namespaceURI() == channel.namespaceURI()) {
+                    if (items.isEmpty())
+                        first = index;
                     items.append(e);
+                }
             }
             if (items.isEmpty())
                 continue;
-            recorder.add(Repair::ItemsInsideChannel, qMax(0, items.first().lineNumber()),
+            recorder.add(Repair::ItemsInsideChannel, lines.line(channelIndex, first),
                          int(items.size()));
             QDomNode after = channel;
             for (QDomElement &item : items)

@@ -2,6 +2,7 @@
 #define ORVELLE_CORE_RECOVERY_P_H
 
 #include <Orvelle/core/repair.h>
+#include "core/dombuilder_p.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +39,8 @@ QString canonicalNamespace(QStringView uri);
 
 /// Moves RSS items that stand beside the channel into it, and RSS 1.0 items the channel holds
 /// out beside it.
-void repairStructure(QDomDocument &dom, Repairs *repairs);
+/// `lines` says where the elements start.
+void repairStructure(QDomDocument &dom, Repairs *repairs, const ElementLines &lines);
 
 } // namespace Orvelle::Recovery
 

@@ -1,7 +1,8 @@
 // Field precedence, first non-empty wins:
-//   title, link, language, copyright: the channel element of that name (language and copyright
-//                fall back to Dublin Core language and rights) > null
-//   description: <description> normalised to an HTML fragment > itunes:summary >
+//   title, link, language, copyright: the channel element of that name (title, language and
+//                copyright fall back to Dublin Core title, language and rights) > null
+//   categories:  every <category> > every dc:subject
+//   description: <description> > dc:description, normalised to an HTML fragment > itunes:summary >
 //                itunes:subtitle > null
 //   image:       <image> > itunes:image > a null image; icon: always a null image (RSS has none)
 //   authors:     always empty (managingEditor and webMaster are addresses, not authors)

@@ -124,7 +124,8 @@ QList<EnclosurePtr> ItemJSONImpl::enclosures() const
     QList<EnclosurePtr> enclosures;
     for (const JSON::Attachment &attachment : attachments) {
         if (!attachment.url().isEmpty())
-            enclosures.append(QSharedPointer<EnclosureJSONImpl>::create(attachment, m_defaults.base));
+            enclosures.append(
+                QSharedPointer<EnclosureJSONImpl>::create(attachment, m_defaults.base));
     }
     return enclosures;
 }

@@ -1,11 +1,18 @@
 // Field precedence, first non-empty wins:
-//   title, description: the element normalised with the channel-wide CDATA/markup flags > null
+//   title, description: the element (else dc:title, dc:description) normalised with the
+//                  channel-wide CDATA/markup flags > null; an item with neither description
+//                  nor content: media:description of the item or its group (plain text made
+//                  HTML) > itunes:summary
 //   link:          <link> resolved against the channel link > <guid> when isPermaLink > null
 //   content:       content:encoded > XHTML body > XHTML div > null
-//   datePublished: <pubDate> (RFC 822 first) > dc:date when pubDate is missing > 0
-//   dateUpdated:   atom:updated (ISO 8601 first) > datePublished
+//   datePublished: <pubDate> (RFC 822 first) > dc:date > dcterms:issued > dcterms:created > 0,
+//                  the first present deciding
+//   dateUpdated:   atom:updated (ISO 8601 first) > dcterms:modified > datePublished
+//   language:      dc:language > null
+//   categories:    every <category> > every dc:subject
 //   id:            <guid> > "hash:" + MD5 of title, description, link, content as written
 //   authors:       <author> > dc:creator, split into name and e-mail > empty list
+//   enclosures:    <enclosure> elements > media:content (each group's default, else first)
 //   commentsCount: slash:comments > thr:total > -1
 //   commentsLink:  <comments> > atom:link rel="replies" of an HTML type
 //   commentsFeed:  wfw:commentRss > wfw:commentRSS > atom:link rel="replies" of another type
@@ -74,7 +81,11 @@ QString ItemRSS2Impl::link() const
 
 QString ItemRSS2Impl::description() const
 {
-    return m_item.description();
+    const QString description = m_item.description();
+    if (!description.isEmpty() || !m_item.content().isEmpty())
+        return description;
+    const QString fallback = Extensions::fallbackItemDescription(Extensions::nodeOf(m_item));
+    return fallback.isNull() ? description : fallback;
 }
 
 QString ItemRSS2Impl::content() const
@@ -92,6 +103,8 @@ time_t ItemRSS2Impl::dateUpdated() const
     const QString updated = m_item.childText(RSS2::ItemChild::AtomUpdated);
     if (!updated.isEmpty())
         return parseDate(updated, ISODate);
+    if (!m_item.childText(RSS2::ItemChild::TermsModified).isEmpty())
+        return m_item.modifiedDate();
     return datePublished();
 }
 
@@ -117,12 +130,15 @@ QList<PersonPtr> ItemRSS2Impl::authors() const
 
 QString ItemRSS2Impl::language() const
 {
-    return QString();
+    return m_item.language();
 }
 
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
 {
-    return wrapAll<Enclosure, EnclosureRSS2Impl>(m_item.enclosures(), m_item);
+    const QList<EnclosurePtr> enclosures =
+            wrapAll<Enclosure, EnclosureRSS2Impl>(m_item.enclosures(), m_item);
+    return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_item))
+                                : enclosures;
 }
 
 QList<CategoryPtr> ItemRSS2Impl::categories() const

@@ -186,7 +186,12 @@ Image Document::image() const
 
 TextInput Document::textInput() const
 {
-    return TextInput(resource()->property(RSSVocab::self()->textinput())->asResource());
+    // As for the image: a URI that is only referred to describes no text input.
+    const ResourcePtr textInput
+        = resource()->property(RSSVocab::self()->textinput())->asResource();
+    if (!textInput->hasProperty(RDFVocab::self()->type()))
+        return TextInput();
+    return TextInput(textInput);
 }
 
 QList<Item> Document::items() const

@@ -371,9 +371,8 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
             break;
         }
         case QXmlStreamReader::Characters: {
-            // The tree drops text of white space alone (not CDATA sections), and reads none
-            // outside property elements.
-            if (xml.isWhitespace() || properties.empty() || nodes.size() != properties.size())
+            // The tree reads no text outside property elements.
+            if (properties.empty() || nodes.size() != properties.size())
                 break;
             Property &property = properties.back();
             const QStringView text = xml.text();

@@ -1,6 +1,7 @@
 #include "rss2/document_p.h"
 
 #include "core/children_p.h"
+#include "core/domtext_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include <Orvelle/core/documentvisitor.h>
@@ -71,7 +72,7 @@ ItemTextFormat analyseItems(
     if (items.isEmpty())
         return format;
     const QDomElement first = items.first().child(kind);
-    format.isCDATA = first.firstChild().isCDATASection();
+    format.isCDATA = firstContentChild(first).isCDATASection();
     QString texts;
     const qsizetype n = qMin<qsizetype>(items.size(), 10);
     for (qsizetype i = 0; i < n; ++i)
@@ -117,7 +118,8 @@ Document Document::fromDomDocument(const QDomDocument &document)
 
 QString Document::title() const
 {
-    return extractElementTextNS(QString(), u"title"_s);
+    const QString title = extractElementTextNS(QString(), u"title"_s);
+    return title.isNull() ? extractElementTextNS(dublinCoreNamespace(), u"title"_s) : title;
 }
 
 QString Document::link() const
@@ -130,7 +132,9 @@ QString Document::link() const
 
 QString Document::description() const
 {
-    const QString description = extractElementTextNS(QString(), u"description"_s);
+    QString description = extractElementTextNS(QString(), u"description"_s);
+    if (description.isNull())
+        description = extractElementTextNS(dublinCoreNamespace(), u"description"_s);
     if (description.isNull())
         return QString();
     return normalize(description);
@@ -176,7 +180,10 @@ time_t Document::lastBuildDate() const
 
 QList<Category> Document::categories() const
 {
-    return childrenAs<Category>(*this, QString(), u"category"_s);
+    const QList<Category> categories = childrenAs<Category>(*this, QString(), u"category"_s);
+    if (!categories.isEmpty())
+        return categories;
+    return childrenAs<Category>(*this, dublinCoreNamespace(), u"subject"_s);
 }
 
 Cloud Document::cloud() const

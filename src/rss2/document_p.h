@@ -34,16 +34,17 @@ public:
     /// The channel of the document's rss root; an invalid document when either is missing.
     static Document fromDomDocument(const QDomDocument &document);
 
-    QString title() const;
+    QString title() const; ///< title, else dc:title
     QString link() const;
-    QString description() const; ///< normalised to an HTML fragment
+    /// description, else dc:description, normalised to an HTML fragment
+    QString description() const;
     QString language() const;
     QString copyright() const;
     QString managingEditor() const;
     QString webMaster() const;
     time_t pubDate() const; ///< 0 when missing or unreadable
     time_t lastBuildDate() const; ///< 0 when missing or unreadable
-    QList<Category> categories() const;
+    QList<Category> categories() const; ///< category elements, else dc:subject elements
     Cloud cloud() const;
     Image image() const;
     TextInput textInput() const;

@@ -7,6 +7,12 @@
 
 namespace Orvelle::RSS2 {
 
+// Dublin Core terms: dcterms:issued, created and modified stand in for missing RSS dates.
+inline QString dublinCoreTermsNamespace()
+{
+    return QStringLiteral("http://purl.org/dc/terms/");
+}
+
 // pubDate read as RFC 822, else dc:date read as ISO 8601; 0 when missing or unreadable. A
 // pubDate that is there but unreadable does not fall back. dc:date is looked up only when needed.
 template<typename DublinCoreDate>

@@ -105,11 +105,27 @@ ItemChild itemKind(const QDomNode &node)
     static const QString itunes = itunesNamespace();
     static const QString slash = slashNamespace();
     static const QString commentApi = commentApiNamespace();
+    static const QString terms = dublinCoreTermsNamespace();
     if (ns == dublinCore) {
         if (name == u"date")
             return ItemChild::DublinCoreDate;
         if (name == u"creator")
             return ItemChild::DublinCoreCreator;
+        if (name == u"title")
+            return ItemChild::DublinCoreTitle;
+        if (name == u"description")
+            return ItemChild::DublinCoreDescription;
+        if (name == u"subject")
+            return ItemChild::DublinCoreSubject;
+        if (name == u"language")
+            return ItemChild::DublinCoreLanguage;
+    } else if (ns == terms) {
+        if (name == u"issued")
+            return ItemChild::TermsIssued;
+        if (name == u"created")
+            return ItemChild::TermsCreated;
+        if (name == u"modified")
+            return ItemChild::TermsModified;
     } else if (ns == content) {
         if (name == u"encoded")
             return ItemChild::ContentEncoded;
@@ -167,12 +183,16 @@ Item::~Item() = default;
 
 QString Item::title() const
 {
-    if (!d->document)
-        return rawTitle();
+    if (!d->document) {
+        const QString raw = rawTitle();
+        return raw.isNull() ? childText(ItemChild::DublinCoreTitle) : raw;
+    }
     bool isCDATA = false;
     bool containsMarkup = false;
     d->document->itemTitleFormat(&isCDATA, &containsMarkup);
-    return normalize(rawTitle(), isCDATA, containsMarkup);
+    const QString raw = rawTitle();
+    return normalize(raw.isNull() ? childText(ItemChild::DublinCoreTitle) : raw, isCDATA,
+                     containsMarkup);
 }
 
 QString Item::rawTitle() const
@@ -212,12 +232,16 @@ QString Item::completeURL(const QString &uri) const
 
 QString Item::description() const
 {
-    if (!d->document)
-        return rawDescription();
+    if (!d->document) {
+        const QString raw = rawDescription();
+        return raw.isNull() ? childText(ItemChild::DublinCoreDescription) : raw;
+    }
     bool isCDATA = false;
     bool containsMarkup = false;
     d->document->itemDescriptionFormat(&isCDATA, &containsMarkup);
-    return normalize(rawDescription(), isCDATA, containsMarkup);
+    const QString raw = rawDescription();
+    return normalize(raw.isNull() ? childText(ItemChild::DublinCoreDescription) : raw, isCDATA,
+                     containsMarkup);
 }
 
 QString Item::rawDescription() const
@@ -244,7 +268,10 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
-    return wrapped<Category>(children().all(ItemChild::Category));
+    const QList<QDomElement> categories = children().all(ItemChild::Category);
+    // One category per dc:subject element, as written: a feed that gives both means the same.
+    return wrapped<Category>(categories.isEmpty() ? children().all(ItemChild::DublinCoreSubject)
+                                                  : categories);
 }
 
 QString Item::comments() const
@@ -281,8 +308,25 @@ bool Item::isGuidPermaLink() const
 
 time_t Item::pubDate() const
 {
-    return pubDateOrDublinCoreDate(childText(ItemChild::PubDate),
-                                   [this] { return childText(ItemChild::DublinCoreDate); });
+    return pubDateOrDublinCoreDate(childText(ItemChild::PubDate), [this] {
+        for (const ItemChild kind :
+             { ItemChild::DublinCoreDate, ItemChild::TermsIssued, ItemChild::TermsCreated }) {
+            const QString text = childText(kind);
+            if (!text.isNull())
+                return text;
+        }
+        return QString();
+    });
+}
+
+time_t Item::modifiedDate() const
+{
+    return parseDate(childText(ItemChild::TermsModified), ISODate);
+}
+
+QString Item::language() const
+{
+    return childText(ItemChild::DublinCoreLanguage);
 }
 
 Source Item::source() const

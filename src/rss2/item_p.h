@@ -39,6 +39,13 @@ enum class ItemChild : quint8 {
     Enclosure,
     DublinCoreDate,
     DublinCoreCreator,
+    DublinCoreTitle,
+    DublinCoreDescription,
+    DublinCoreSubject,
+    DublinCoreLanguage,
+    TermsIssued,
+    TermsCreated,
+    TermsModified,
     ContentEncoded,
     XhtmlBody,
     XhtmlDiv,
@@ -59,22 +66,28 @@ public:
     Item &operator=(const Item &other);
     ~Item() override;
 
-    QString title() const; ///< normalised with the channel-wide flags
+    QString title() const; ///< normalised with the channel-wide flags; dc:title when missing
     QString rawTitle() const;
     QString link() const; ///< completed with the channel link; null when missing or empty
     /// `uri` resolved against the channel link, else the xml:base in scope and the
     /// document's address; empty stays empty.
     QString completeURL(const QString &uri) const;
-    QString description() const; ///< normalised with the channel-wide flags
+    /// Normalised with the channel-wide flags; dc:description when missing.
+    QString description() const;
     QString rawDescription() const;
     QString content() const; ///< content:encoded, else an XHTML body or div; null when none
-    QList<Category> categories() const;
+    QList<Category> categories() const; ///< category elements, else dc:subject elements
     QString comments() const;
     QString author() const; ///< author, else Dublin Core creator
     QList<Enclosure> enclosures() const;
     QString guid() const;
     bool isGuidPermaLink() const; ///< true also when there is no guid
-    time_t pubDate() const; ///< 0 when missing or unreadable
+    /// pubDate, else dc:date, dcterms:issued, dcterms:created (the first present decides);
+    /// 0 when missing or unreadable.
+    time_t pubDate() const;
+    /// dcterms:modified; 0 when missing or unreadable.
+    time_t modifiedDate() const;
+    QString language() const; ///< dc:language; null when missing
     Source source() const;
     QList<QDomElement> unhandledElements() const;
 

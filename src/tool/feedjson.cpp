@@ -1,6 +1,5 @@
 #include "feedjson.h"
 
-#include <Orvelle/core/documentvisitor.h>
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/enclosure.h>
@@ -18,38 +17,6 @@ using namespace Qt::StringLiterals;
 namespace Orvelle::Tool {
 
 namespace {
-
-class FormatVisitor : public DocumentVisitor
-{
-public:
-    QString name;
-
-    bool visitRSS2Document(RSS2::Document *) override
-    {
-        name = u"rss2"_s;
-        return true;
-    }
-    bool visitRDFDocument(RDF::Document *) override
-    {
-        name = u"rdf"_s;
-        return true;
-    }
-    bool visitAtomFeedDocument(Atom::FeedDocument *) override
-    {
-        name = u"atom"_s;
-        return true;
-    }
-    bool visitAtomEntryDocument(Atom::EntryDocument *) override
-    {
-        name = u"atom"_s;
-        return true;
-    }
-    bool visitJSONDocument(JSON::Document *) override
-    {
-        name = u"json"_s;
-        return true;
-    }
-};
 
 QJsonValue text(const QString &value)
 {
@@ -123,21 +90,12 @@ QJsonObject item(const ItemPtr &item)
 
 } // namespace
 
-QString formatName(const SpecificDocumentPtr &document)
-{
-    if (!document)
-        return QString();
-    FormatVisitor visitor;
-    visitor.visit(document.data());
-    return visitor.name;
-}
-
 QJsonObject feedToJson(const FeedPtr &feed)
 {
     QJsonArray items;
     for (const ItemPtr &entry : feed->items())
         items.append(item(entry));
-    return QJsonObject { { u"format"_s, text(formatName(feed->specificDocument())) },
+    return QJsonObject { { u"format"_s, text(formatName(feed)) },
         { u"title"_s, text(feed->title()) }, { u"link"_s, text(feed->link()) },
         { u"description"_s, text(feed->description()) }, { u"language"_s, text(feed->language()) },
         { u"copyright"_s, text(feed->copyright()) }, { u"authors"_s, persons(feed->authors()) },

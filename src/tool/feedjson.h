@@ -8,9 +8,6 @@
 
 namespace Orvelle::Tool {
 
-/// "rss2", "atom" or "rdf"; a null string for a document of no known type.
-QString formatName(const SpecificDocumentPtr &document);
-
 /// The feed as one JSON object: absent text is null, dates are ISO 8601 UTC or null.
 QJsonObject feedToJson(const FeedPtr &feed);
 

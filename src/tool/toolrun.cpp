@@ -399,7 +399,7 @@ void ToolRun::listFeeds(const FeedPtr &feed)
     }
     if (feed) {
         text = feedLine(
-            m_url, feedType(formatName(feed->specificDocument())), htmlToPlainText(feed->title()));
+            m_url, feedType(formatName(feed)), htmlToPlainText(feed->title()));
     } else {
         // Relative addresses stay relative for standard input, which has no address; those of
         // a page resolve against where it came from after redirects.

@@ -145,6 +145,9 @@ void tst_Content::xhtmlReadsAsHtml_data()
            "<g><a l:href='#c'><circle r='1'/></a></g></svg>"_s
         << u"<svg xmlns=\"http://www.w3.org/2000/svg\"><g><a l:href=\"#c\" "
            "xmlns:l=\"http://www.w3.org/1999/xlink\"><circle r=\"1\"></circle></a></g></svg>"_s;
+    QTest::newRow("issue-25-spacing-between-elements-kept")
+        << u"<b>Tom</b> <i>and</i>\n<a href='x'>Jerry</a><table><tr><td>&#160;</td></tr></table>"_s
+        << u"<b>Tom</b> <i>and</i>\n<a href=\"x\">Jerry</a><table><tr><td>\u00a0</td></tr></table>"_s;
     QTest::newRow("issue-13-comments-kept-instructions-dropped")
         << u"<!-- note --><?render fast?>x"_s << u"<!-- note -->x"_s;
 }

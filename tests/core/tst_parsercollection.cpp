@@ -105,6 +105,9 @@ private slots:
     void mapperOwnership();
     void visitorDefaults();
     void defaultRegistry();
+    void formatNames_data();
+    void formatNames();
+    void formatNamesOfNothing();
 };
 
 void tst_ParserCollection::detection_data()
@@ -231,6 +234,54 @@ void tst_ParserCollection::defaultRegistry()
     QCOMPARE(parserCollection()->lastError(), NotWellFormedXml);
     QVERIFY(!parse(source("<html xmlns='http://www.w3.org/1999/xhtml'><body/></html>")));
     QCOMPARE(parserCollection()->lastError(), NoParserAccepted);
+}
+
+void tst_ParserCollection::formatNames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("rss2") << QByteArray("<rss version=\"2.0\"><channel><title>t</title>"
+                                        "<link>http://example.org/</link></channel></rss>")
+                          << u"rss2"_s;
+    QTest::newRow("rss-0.91") << QByteArray("<rss version=\"0.91\"><channel><title>t</title>"
+                                            "<link>http://example.org/</link></channel></rss>")
+                              << u"rss2"_s;
+    QTest::newRow("atom") << QByteArray("<feed xmlns=\"http://www.w3.org/2005/Atom\">"
+                                        "<title>t</title><id>urn:f</id></feed>")
+                          << u"atom"_s;
+    QTest::newRow("atom-0.3") << QByteArray("<feed version=\"0.3\" "
+                                            "xmlns=\"http://purl.org/atom/ns#\"><title>t</title>"
+                                            "</feed>")
+                              << u"atom"_s;
+    QTest::newRow("rdf") << QByteArray("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-"
+                                       "syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
+                                       "<channel rdf:about=\"http://example.org/\"><title>t"
+                                       "</title></channel></rdf:RDF>")
+                         << u"rdf"_s;
+    QTest::newRow("json") << QByteArray("{\"version\": \"https://jsonfeed.org/version/1.1\", "
+                                        "\"title\": \"t\", \"items\": []}")
+                          << u"json"_s;
+}
+
+void tst_ParserCollection::formatNames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    const FeedPtr feed = parse(source(bytes));
+    QVERIFY(feed);
+    QCOMPARE(formatName(feed), name);
+    QCOMPARE(formatName(feed->specificDocument()), name);
+    // As parse() takes it: the same format preferred gives the same feed.
+    QVERIFY(parse(source(bytes), name));
+}
+
+void tst_ParserCollection::formatNamesOfNothing()
+{
+    QVERIFY(formatName(FeedPtr()).isNull());
+    QVERIFY(formatName(SpecificDocumentPtr()).isNull());
+    // A format of the host's own has no name the library knows.
+    QVERIFY(formatName(SpecificDocumentPtr(new FakeDocument(u"own"_s, true))).isNull());
+    QVERIFY(formatName(FeedPtr(new FakeFeed(u"own"_s))).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_ParserCollection)

@@ -27,6 +27,8 @@ private slots:
     void wellFormedUnchanged_data();
     void wellFormedUnchanged();
     void repairRecord();
+    void smallRepairs_data();
+    void smallRepairs();
     void unclosedItemsPastDepthBound();
     void namespaceVariants_data();
     void namespaceVariants();
@@ -204,6 +206,55 @@ void tst_Recovery::repairRecord()
     QCOMPARE(repairs.at(1).count, 2);
     QCOMPARE(repairs.at(2).line, 3);
     QVERIFY(!DocumentSource(rss(""), QString(), DocumentSource::Recover).isRecovered());
+}
+
+// One quirk each, inline: the kind recorded with its line, and what the item's title becomes.
+void tst_Recovery::smallRepairs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("title"); // of the first item
+
+    const auto item = [](const QByteArray &title) {
+        return rss("\n\n<item><title>" + title + "</title></item>");
+    };
+    QTest::newRow("issue-24-hex-reference-upper-case-x")
+        << item("&#X41;&#x42;&#X6a;") << u"malformed-markup"_s << 3 << u"ABj"_s;
+    QTest::newRow("issue-24-entity-lt-upper-case")
+        << item("1 &LT; 2") << u"undeclared-entity"_s << 3 << u"1 &lt; 2"_s;
+    QTest::newRow("issue-24-entity-amp-upper-case")
+        << item("Q&AMP;A") << u"undeclared-entity"_s << 3 << u"Q&amp;A"_s;
+    QTest::newRow("issue-24-cdata-end-in-text")
+        << item("a ]]> b") << u"malformed-markup"_s << 3 << u"a ]]&gt; b"_s;
+    QTest::newRow("issue-24-end-tag-in-another-case")
+        << rss("\n\n<item><title>Case</TITLE></item>") << u"mismatched-tag"_s << 3 << u"Case"_s;
+    QTest::newRow("issue-24-end-tags-in-upper-case")
+        << QByteArray("<rss version=\"2.0\"><channel><title>t</title>\n<item><title>Up</title>"
+                      "</ITEM></CHANNEL></RSS>")
+        << u"mismatched-tag"_s << 2 << u"Up"_s;
+    QTest::newRow("issue-24-cut-inside-last-end-tag")
+        << QByteArray("<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>t</title><id>urn:f</id>"
+                      "\n<entry><title>Cut</title><id>urn:e</id></entry>\n</feed")
+        << u"malformed-markup"_s << 3 << u"Cut"_s;
+    QTest::newRow("issue-24-cut-inside-last-end-tag-with-space")
+        << rss("\n<item><title>Cut</title></item>").replace("</rss>", "\n</rss ")
+        << u"malformed-markup"_s << 3 << u"Cut"_s;
+}
+
+void tst_Recovery::smallRepairs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    QFETCH(int, line);
+    QFETCH(QString, title);
+    const Outcome outcome = parseBytes(bytes, DocumentSource::Recover);
+    QVERIFY2(outcome.feed, qPrintable(kinds(outcome.repairs)));
+    QCOMPARE(titles(outcome.feed).value(0), title);
+    auto found = std::find_if(outcome.repairs.cbegin(), outcome.repairs.cend(),
+                              [&](const Repair &r) { return r.name() == kind; });
+    QVERIFY2(found != outcome.repairs.cend(), qPrintable(kinds(outcome.repairs)));
+    QCOMPARE(found->line, line);
 }
 
 void tst_Recovery::unclosedItemsPastDepthBound()

@@ -73,6 +73,7 @@ private slots:
     void dublinCoreLists();
     void dumps();
     void minimalDump();
+    void referenceWithoutNode();
     void outlivesSourceAndParserDocument();
     void visitors();
 };
@@ -274,6 +275,25 @@ void tst_Document::minimalDump()
              "### Document end ################\n"_s);
     QVERIFY(RDF::Document().debugInfo().contains(u"### Image: "_s));
     QVERIFY(!RDF::Document().isValid());
+}
+
+void tst_Document::referenceWithoutNode()
+{
+    // issue-24: a reference alone describes no text input, as it describes no image.
+    const RDF::DocumentPtr referred
+        = parseRdf(rss10("<image rdf:resource=\"http://example.org/logo.png\"/>"
+                         "<textinput rdf:resource=\"http://example.org/search\"/>",
+                         QByteArray()));
+    QVERIFY(referred->image().isNull());
+    QVERIFY(referred->textInput().isNull());
+    QVERIFY(!referred->debugInfo().contains(u"### TextInput"_s));
+
+    const RDF::DocumentPtr described
+        = parseRdf(rss10("<textinput rdf:resource=\"http://example.org/search\"/>",
+                         "<textinput rdf:about=\"http://example.org/search\"><title>Search"
+                         "</title><name>q</name></textinput>"));
+    QVERIFY(!described->textInput().isNull());
+    QCOMPARE(described->textInput().name(), u"q"_s);
 }
 
 void tst_Document::outlivesSourceAndParserDocument()

@@ -5,6 +5,7 @@
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/model/feed.h>
+#include "core/dombuilder_p.h"
 #include "corpusdir.h"
 #include "rdf/model_p.h"
 #include "rdf/property_p.h"
@@ -14,6 +15,7 @@
 #include "rdf/statement_p.h"
 #include "support/fixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -181,7 +183,11 @@ void tst_StreamReader::sameGraph()
     if (!streams)
         return;
     QDomDocument tree;
-    QVERIFY(tree.setContent(bytes, true));
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    DomBuildError error;
+    QVERIFY(buildDomDocument(&device, &tree, &error));
     RDF::numberItems(tree, numbering);
     const RDF::Model read = RDF::RdfXmlReader().readModel(tree);
     QCOMPARE(GraphText(streamed).lines, GraphText(read).lines);

@@ -16,6 +16,7 @@ namespace Rss2Test {
 inline QByteArray namespaces()
 {
     return QByteArrayLiteral(" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+                             " xmlns:dcterms=\"http://purl.org/dc/terms/\""
                              " xmlns:content=\"http://purl.org/rss/1.0/modules/content/\""
                              " xmlns:wfw=\"http://wellformedweb.org/CommentAPI/\""
                              " xmlns:slash=\"http://purl.org/rss/1.0/modules/slash/\""

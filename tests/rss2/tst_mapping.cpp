@@ -34,6 +34,9 @@ private slots:
     void dateUpdated();
     void comments_data();
     void comments();
+    void dublinCoreFallbacks_data();
+    void dublinCoreFallbacks();
+    void channelDublinCoreFallbacks();
     void authors_data();
     void authors();
     void channelFields();
@@ -207,6 +210,104 @@ void tst_Mapping::dateUpdated()
     QVERIFY(item);
     QCOMPARE(qint64(item->datePublished()), published);
     QCOMPARE(qint64(item->dateUpdated()), updated);
+}
+
+void tst_Mapping::dublinCoreFallbacks_data()
+{
+    QTest::addColumn<QByteArray>("itemChildren");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<qint64>("published");
+    QTest::addColumn<qint64>("updated");
+
+    const QByteArray dc = "<dc:title>DC &amp; title</dc:title>"
+                          "<dc:description>DC text</dc:description><dc:language>de</dc:language>"
+                          "<dc:subject>one</dc:subject>"
+                          "<dc:subject>two</dc:subject>";
+    QTest::newRow("issue-25-dc-only")
+        << dc << u"DC &amp; title"_s << u"DC text"_s << u"de"_s
+        << QStringList { u"one"_s, u"two"_s } << qint64(0) << qint64(0);
+    QTest::newRow("rss-elements-win")
+        << "<title>T</title><description>D</description><category>c</category>" + dc << u"T"_s
+        << u"D"_s << u"de"_s << QStringList { u"c"_s } << qint64(0) << qint64(0);
+    // An empty RSS element is there: no fallback.
+    QTest::newRow("empty-title-stays") << "<title></title>" + dc << u""_s << u"DC text"_s << u"de"_s
+                                       << QStringList { u"one"_s, u"two"_s } << qint64(0)
+                                       << qint64(0);
+    QTest::newRow("dcterms-issued-and-modified")
+        << QByteArray("<dcterms:issued>2003-12-13T18:30:02Z</dcterms:issued>"
+                      "<dcterms:modified>2004-03-15T10:00:00Z</dcterms:modified>")
+        << QString() << QString() << QString() << QStringList() << qint64(1071340202)
+        << qint64(1079344800);
+    QTest::newRow("dcterms-created")
+        << QByteArray("<dcterms:created>2003-12-13T18:30:02Z</dcterms:created>") << QString()
+        << QString() << QString() << QStringList() << qint64(1071340202) << qint64(1071340202);
+    QTest::newRow("dc-date-before-dcterms")
+        << QByteArray("<dcterms:issued>2004-03-15T10:00:00Z</dcterms:issued>"
+                      "<dc:date>2003-12-13T18:30:02Z</dc:date>")
+        << QString() << QString() << QString() << QStringList() << qint64(1071340202)
+        << qint64(1071340202);
+    QTest::newRow("pubdate-before-dcterms")
+        << QByteArray("<pubDate>Sat, 13 Dec 2003 18:30:02 +0000</pubDate>"
+                      "<dcterms:issued>2004-03-15T10:00:00Z</dcterms:issued>")
+        << QString() << QString() << QString() << QStringList() << qint64(1071340202)
+        << qint64(1071340202);
+    QTest::newRow("atom-updated-before-dcterms-modified")
+        << QByteArray("<atom:updated>2003-12-13T18:30:02Z</atom:updated>"
+                      "<dcterms:modified>2004-03-15T10:00:00Z</dcterms:modified>")
+        << QString() << QString() << QString() << QStringList() << qint64(0)
+        << qint64(1071340202);
+}
+
+void tst_Mapping::dublinCoreFallbacks()
+{
+    QFETCH(QByteArray, itemChildren);
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    QFETCH(QString, language);
+    QFETCH(QStringList, categories);
+    QFETCH(qint64, published);
+    QFETCH(qint64, updated);
+    const Orvelle::ItemPtr item = firstItem(itemChildren);
+    QVERIFY(item);
+    QCOMPARE(item->title(), title);
+    QCOMPARE(item->title().isNull(), title.isNull());
+    QCOMPARE(item->description(), description);
+    QCOMPARE(item->language(), language);
+    QCOMPARE(item->language().isNull(), language.isNull());
+    QStringList terms;
+    for (const Orvelle::CategoryPtr &category : item->categories())
+        terms.append(category->term());
+    QCOMPARE(terms, categories);
+    QCOMPARE(qint64(item->datePublished()), published);
+    QCOMPARE(qint64(item->dateUpdated()), updated);
+}
+
+void tst_Mapping::channelDublinCoreFallbacks()
+{
+    const QByteArray dc = "<dc:title>DC title</dc:title><dc:description>DC text</dc:description>"
+                          "<dc:language>de</dc:language><dc:rights>CC</dc:rights>"
+                          "<dc:subject>one</dc:subject><dc:subject>two</dc:subject>";
+    const Orvelle::FeedPtr feed = parseBytes(channel(dc));
+    QVERIFY(feed);
+    QCOMPARE(feed->title(), u"DC title"_s);
+    QCOMPARE(feed->description(), u"DC text"_s);
+    QCOMPARE(feed->language(), u"de"_s);
+    QCOMPARE(feed->copyright(), u"CC"_s);
+    QCOMPARE(feed->categories().size(), 2);
+    QCOMPARE(feed->categories().at(1)->term(), u"two"_s);
+
+    const Orvelle::FeedPtr own = parseBytes(channel(
+        "<title>T</title><description>D</description><language>en</language>"
+        "<copyright>C</copyright><category>c</category>" + dc));
+    QVERIFY(own);
+    QCOMPARE(own->title(), u"T"_s);
+    QCOMPARE(own->description(), u"D"_s);
+    QCOMPARE(own->language(), u"en"_s);
+    QCOMPARE(own->copyright(), u"C"_s);
+    QCOMPARE(own->categories().size(), 1);
 }
 
 void tst_Mapping::comments_data()

@@ -1,0 +1,281 @@
+// The tree built from the reader must be the tree Qt's setContent builds, with the text of white
+// space alone that setContent drops; and what it refuses, it must refuse with the same words.
+
+#include "core/dombuilder_p.h"
+#include "corpusdir.h"
+#include "support/fixtures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace Orvelle;
+
+namespace {
+
+// What setContent leaves out: text (not CDATA) of Unicode spaces alone, no-break spaces too.
+bool isSpacing(const QDomNode &node)
+{
+    return node.isText() && !node.isCDATASection() && node.nodeValue().trimmed().isEmpty();
+}
+
+// One line per node, attributes sorted (the DOM keeps them in a hash); with `spacing` false,
+// text of white space alone is left out.
+void describe(const QDomNode &parent, int depth, bool spacing, QStringList *lines)
+{
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!spacing && isSpacing(node))
+            continue;
+        QString line = QString(depth, u' ') + QString::number(int(node.nodeType())) + u' '
+            + node.nodeName() + u" {"_s + node.namespaceURI() + u"} "_s + node.prefix() + u'|'
+            + node.localName() + u" = "_s + node.nodeValue();
+        if (node.isElement()) {
+            const QDomNamedNodeMap attributes = node.attributes();
+            QStringList names;
+            for (int i = 0; i < attributes.count(); ++i) {
+                const QDomNode attribute = attributes.item(i);
+                names.append(u'{' + attribute.namespaceURI() + u'}' + attribute.nodeName()
+                             + u'=' + attribute.nodeValue());
+            }
+            names.sort();
+            line += u" ["_s + names.join(u", "_s) + u']';
+        }
+        lines->append(line);
+        describe(node, depth + 1, spacing, lines);
+    }
+}
+
+struct Built
+{
+    bool ok = false;
+    QString message;
+    int line = 0;
+    int column = 0;
+    QDomDocument document;
+};
+
+Built byQt(const QByteArray &bytes)
+{
+    Built built;
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    built.ok = built.document.setContent(&device, true, &built.message, &built.line,
+                                         &built.column);
+    return built;
+}
+
+Built byBuilder(const QByteArray &bytes)
+{
+    Built built;
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    DomBuildError error;
+    built.ok = buildDomDocument(&device, &built.document, &error);
+    built.message = error.message;
+    built.line = error.line;
+    built.column = error.column;
+    return built;
+}
+
+QStringList describe(const QDomDocument &document, bool spacing)
+{
+    const QDomDocumentType type = document.doctype();
+    QStringList lines { u"doctype "_s + type.name() + u" | "_s + type.publicId() + u" | "_s
+                        + type.systemId() + u" | "_s + type.internalSubset() };
+    describe(document, 0, spacing, &lines);
+    return lines;
+}
+
+void addFiles(const QStringList &paths, const QString &prefix)
+{
+    for (const QString &path : paths) {
+        const QByteArray bytes = TestSupport::readFile(path);
+        if (!bytes.isNull())
+            QTest::newRow(qPrintable(prefix + QFileInfo(path).fileName())) << bytes;
+    }
+}
+
+} // namespace
+
+class tst_DomBuilder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameTree_data();
+    void sameTree();
+    void sameCorpusTree_data();
+    void sameCorpusTree();
+    void spacingKept_data();
+    void spacingKept();
+    void elementLines();
+
+private:
+    void compare(const QByteArray &bytes);
+};
+
+void tst_DomBuilder::compare(const QByteArray &bytes)
+{
+    const Built qt = byQt(bytes);
+    const Built ours = byBuilder(bytes);
+    QCOMPARE(ours.ok, qt.ok);
+    if (!qt.ok) {
+        QCOMPARE(ours.message, qt.message);
+        QCOMPARE(ours.line, qt.line);
+        QCOMPARE(ours.column, qt.column);
+        return;
+    }
+    const QStringList expected = describe(qt.document, false);
+    const QStringList actual = describe(ours.document, false);
+    if (actual != expected)
+        qDebug().noquote() << actual.join(u"\n"_s) << "\ninstead of\n" << expected.join(u"\n"_s);
+    QCOMPARE(actual, expected);
+    QCOMPARE(ours.document.toString(-1).isEmpty(), qt.document.toString(-1).isEmpty());
+}
+
+void tst_DomBuilder::sameTree_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QDir tests(QFINDTESTDATA("data"));
+    QVERIFY(tests.cdUp());
+    const QStringList folders = tests.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders) {
+        const QDir data(tests.filePath(folder + u"/data"_s));
+        if (!data.exists())
+            continue;
+        QStringList paths;
+        const QStringList names = data.entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names) {
+            if (!name.endsWith(u".dump"_s))
+                paths.append(data.filePath(name));
+        }
+        addFiles(paths, folder + u'/');
+    }
+
+    const auto row = [](const char *name, const QByteArray &bytes) {
+        QTest::newRow(name) << bytes;
+    };
+    row("prolog", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<!-- c -->\n"
+                  "<?pi data?>\n<r/>\n<!-- after -->\n");
+    row("external-subset", "<?xml version=\"1.0\"?>\n<!DOCTYPE rss PUBLIC \"-//N//DTD RSS 0.91//EN\""
+                           " \"http://x/rss.dtd\">\n<rss><a>x &nbsp; y</a></rss>");
+    row("internal-subset", "<!DOCTYPE r [<!ENTITY e \"v&#32;\"><!ENTITY x SYSTEM \"u\">"
+                           "<!NOTATION n SYSTEM \"s\"><!ATTLIST r d CDATA \"def\">]>"
+                           "<r a='1'>&e; &e;</r>");
+    row("namespaces", "<r xmlns='u' xmlns:p='q' p:a='1' a='2'><p:s xmlns:p='z' p:b=''/></r>");
+    row("texts", "<r> <![CDATA[  ]]> &#32; &#160; x &amp; y\n z<b>&#160;</b><c>\xc2\xa0</c></r>");
+    row("latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xe9</r>");
+    row("mismatched", "<r><a></b></r>");
+    row("empty", "");
+    row("junk-after", "<r/>junk");
+    row("undeclared-entity", "<r>&undefined;</r>");
+    row("undeclared-prefix", "<r><p:a/></r>");
+    row("two-roots", "<r/><s/>");
+    row("only-a-comment", "<!-- c -->");
+    row("broken-doctype", "<!DOCTYPE r [<!ENTITY e>]><r/>");
+}
+
+void tst_DomBuilder::sameTree()
+{
+    QFETCH(QByteArray, bytes);
+    compare(bytes);
+}
+
+void tst_DomBuilder::sameCorpusTree_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    if (!CorpusDir::present())
+        return;
+    QFile manifest(CorpusDir::path() + u"/manifest.tsv"_s);
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    QStringList paths;
+    manifest.readLine(); // the header
+    while (!manifest.atEnd()) {
+        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
+        if (!fields.isEmpty() && !fields.first().isEmpty())
+            paths.append(CorpusDir::path() + u'/' + QString::fromUtf8(fields.first()));
+    }
+    QVERIFY(!paths.isEmpty());
+    for (const QString &path : std::as_const(paths)) {
+        const QByteArray bytes = TestSupport::readFile(path);
+        if (!bytes.isNull())
+            QTest::newRow(qPrintable(path.sliced(CorpusDir::path().size() + 1))) << bytes;
+    }
+}
+
+void tst_DomBuilder::sameCorpusTree()
+{
+    ORVELLE_CORPUS_OR_SKIP();
+    QFETCH(QByteArray, bytes);
+    compare(bytes);
+}
+
+void tst_DomBuilder::spacingKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("texts");
+
+    const auto row = [](const char *name, const QByteArray &bytes, const QStringList &texts) {
+        QTest::newRow(name) << bytes << texts;
+    };
+    row("between-inline-elements", "<r><b>Tom</b> <i>and</i>\n<a href='x'>Jerry</a></r>",
+        { u"Tom"_s, u" "_s, u"and"_s, u"\n"_s, u"Jerry"_s });
+    row("alone", "<r>  </r>", { u"  "_s });
+    row("around-cdata", "<r>\n  <![CDATA[x]]>\n</r>", { u"\n  "_s, u"x"_s, u"\n"_s });
+    row("no-break-space", "<r><td>&#160;</td><td>\xc2\xa0</td></r>", { u"\u00a0"_s, u"\u00a0"_s });
+    row("not-outside-the-root", "\n<r/>\n<!-- c -->\n", {});
+}
+
+void tst_DomBuilder::spacingKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, texts);
+
+    const Built ours = byBuilder(bytes);
+    QVERIFY(ours.ok);
+    QStringList found;
+    QDomNode node = ours.document.documentElement();
+    const QDomNode root = node;
+    // Document order, without recursion into the prolog's siblings.
+    while (!node.isNull()) {
+        if (node.isText())
+            found.append(node.nodeValue());
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (node != root && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node == root)
+            break;
+        node = node.nextSibling();
+    }
+    QCOMPARE(found, texts);
+    QVERIFY(!ours.document.firstChild().isText());
+}
+
+void tst_DomBuilder::elementLines()
+{
+    const QByteArray bytes = "<rss>\n<channel>\n<title>T</title>\n\n<item/>\n</channel>\n"
+                             "<item/></rss>";
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QDomDocument document;
+    DomBuildError error;
+    ElementLines lines;
+    QVERIFY(buildDomDocument(&device, &document, &error, &lines));
+    QCOMPARE(lines.children, QList<int>({ 2, 7 }));
+    QCOMPARE(lines.line(0, 1), 5);
+    QCOMPARE(lines.line(0, 2), 0);
+    QCOMPARE(lines.line(2), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_DomBuilder)
+#include "tst_dombuilder.moc"
