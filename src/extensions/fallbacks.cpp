@@ -3,6 +3,8 @@
 #include <Orvelle/core/tools.h>
 #include <Orvelle/extensions/itunes.h>
 #include <Orvelle/extensions/links.h>
+#include <Orvelle/extensions/media.h>
+#include "mapper/enclosuremediaimpl_p.h"
 #include "extensions/extensionvalue_p.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +13,40 @@ namespace Orvelle::Extensions {
 
 QString fallbackFeedImage(const Node &channel)
 {
-    return ExtensionValueAccess::make<ITunes::FeedInfo>(channel).image();
+    const QString image = ExtensionValueAccess::make<ITunes::FeedInfo>(channel).image();
+    if (!image.isNull())
+        return image;
+    return ExtensionValueAccess::make<Media::FeedInfo>(channel).metadata().bestThumbnail().url();
+}
+
+QString fallbackItemDescription(const Node &item)
+{
+    // The item and its groups only: a channel's media:description describes the channel.
+    QList<Node> levels { item };
+    levels += item.children(Vocab::Media, "group"_L1);
+    const Media::Metadata media = ExtensionValueAccess::make<Media::Metadata>(levels);
+    const QString description = media.description();
+    if (!description.isEmpty())
+        return media.isDescriptionHtml() ? description : plainTextToHtml(description);
+    const QString summary = ExtensionValueAccess::make<ITunes::ItemInfo>(item).summary();
+    return summary.isEmpty() ? QString() : normalize(summary);
+}
+
+QList<EnclosurePtr> mediaEnclosures(const Node &item)
+{
+    QList<EnclosurePtr> result;
+    const Media::ItemInfo media = ExtensionValueAccess::make<Media::ItemInfo>(
+            QList<Node> { item, channelOf(item) });
+    QList<Media::Content> contents;
+    for (const Media::Group &group : media.groups())
+        contents.append(group.defaultContent());
+    contents += media.contents();
+    const uint duration = itemDuration(item);
+    for (const Media::Content &content : std::as_const(contents)) {
+        if (!content.isNull() && !content.url().isNull())
+            result.append(EnclosurePtr(new EnclosureMediaImpl(content, duration)));
+    }
+    return result;
 }
 
 QString fallbackFeedDescription(const Node &channel)

@@ -1,20 +1,22 @@
 // Field precedence:
 //   title:         <title> text construct as HTML > null
 //   link:          href of the first <link> whose rel is "alternate" (or absent) > null
-//   description:   <summary> > null
+//   description:   <summary> > (with no content either) media:description of the entry or its
+//                  group (plain text made HTML) > itunes:summary > null
 //   content:       <content> as HTML or XML markup (binary content gives null) > null
 //   datePublished: <published> > <updated> > 0
 //   dateUpdated:   <updated> > <published> > 0
 //   id:            <id> > "hash:" + MD5 of title, summary, alternate href and content as written
 //   authors:       <author> > <source><author> > the feed's <author>; then <contributor>
 //   language:      xml:lang in scope of <entry> > null
-//   enclosures:    every <link rel="enclosure">
+//   enclosures:    every <link rel="enclosure"> > media:content (each group's default, else first)
 //   commentsCount: <slash:comments> > thr:total > -1
 //   commentsLink:  <link rel="replies"> of an HTML type > null
 //   commentsFeed:  <wfw:commentRss> > <link rel="replies"> of another type > null;
 //   commentPostUri: <wfw:comment> > null; comment URLs resolved against the xml:base in scope
 //                  and the document's address
 //   additionalProperties: every child that no field above reads, keyed namespace + local name
+//   contentBase:   xml:base in scope at <content> > <summary> > <entry>
 #include "mapper/itematomimpl_p.h"
 
 #include <Orvelle/atom/category.h>
@@ -86,13 +88,30 @@ QString ItemAtomImpl::link() const
 
 QString ItemAtomImpl::description() const
 {
-    return m_entry.summary();
+    const QString summary = m_entry.summary();
+    if (!summary.isEmpty() || !content().isEmpty())
+        return summary;
+    // Video-site entries hold their only description in media:group.
+    const QString fallback = Extensions::fallbackItemDescription(Extensions::nodeOf(m_entry));
+    return fallback.isNull() ? summary : fallback;
 }
 
 QString ItemAtomImpl::content() const
 {
     const Atom::Content content = m_entry.content();
     return content.isNull() ? QString() : content.asString();
+}
+
+QString ItemAtomImpl::contentBase() const
+{
+    const Atom::Content content = m_entry.content();
+    if (!content.isNull())
+        return content.xmlBase();
+    for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
+        if (child.kind == AtomChild::Summary)
+            return ElementWrapper(child.element).xmlBase();
+    }
+    return m_entry.xmlBase();
 }
 
 time_t ItemAtomImpl::datePublished() const
@@ -149,7 +168,8 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
             enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child.element))));
     }
-    return enclosures;
+    return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_entry))
+                                : enclosures;
 }
 
 QList<CategoryPtr> ItemAtomImpl::categories() const

@@ -1,6 +1,8 @@
 // Field precedence, first non-empty wins:
 //   title, description: the element (else dc:title, dc:description) normalised with the
-//                  channel-wide CDATA/markup flags > null
+//                  channel-wide CDATA/markup flags > null; an item with neither description
+//                  nor content: media:description of the item or its group (plain text made
+//                  HTML) > itunes:summary
 //   link:          <link> resolved against the channel link > <guid> when isPermaLink > null
 //   content:       content:encoded > XHTML body > XHTML div > null
 //   datePublished: <pubDate> (RFC 822 first) > dc:date > dcterms:issued > dcterms:created > 0,
@@ -10,6 +12,7 @@
 //   categories:    every <category> > every dc:subject
 //   id:            <guid> > "hash:" + MD5 of title, description, link, content as written
 //   authors:       <author> > dc:creator, split into name and e-mail > empty list
+//   enclosures:    <enclosure> elements > media:content (each group's default, else first)
 //   commentsCount: slash:comments > thr:total > -1
 //   commentsLink:  <comments> > atom:link rel="replies" of an HTML type
 //   commentsFeed:  wfw:commentRss > wfw:commentRSS > atom:link rel="replies" of another type
@@ -17,6 +20,8 @@
 //   every URL (link, guid as link, comment links, enclosures) resolved against the channel
 //   link > the xml:base in scope > the document's address
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
+//   contentBase:   xml:base in scope at content:encoded > XHTML body > XHTML div > description
+//                  > the item
 #include "mapper/itemrss2impl_p.h"
 
 #include "core/children_p.h"
@@ -78,12 +83,27 @@ QString ItemRSS2Impl::link() const
 
 QString ItemRSS2Impl::description() const
 {
-    return m_item.description();
+    const QString description = m_item.description();
+    if (!description.isEmpty() || !m_item.content().isEmpty())
+        return description;
+    const QString fallback = Extensions::fallbackItemDescription(Extensions::nodeOf(m_item));
+    return fallback.isNull() ? description : fallback;
 }
 
 QString ItemRSS2Impl::content() const
 {
     return m_item.content();
+}
+
+QString ItemRSS2Impl::contentBase() const
+{
+    for (const RSS2::ItemChild kind : {RSS2::ItemChild::ContentEncoded, RSS2::ItemChild::XhtmlBody,
+                                       RSS2::ItemChild::XhtmlDiv, RSS2::ItemChild::Description}) {
+        const QDomElement element = m_item.child(kind);
+        if (!element.isNull())
+            return ElementWrapper(element).xmlBase();
+    }
+    return m_item.xmlBase();
 }
 
 time_t ItemRSS2Impl::datePublished() const
@@ -128,7 +148,10 @@ QString ItemRSS2Impl::language() const
 
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
 {
-    return wrapAll<Enclosure, EnclosureRSS2Impl>(m_item.enclosures(), m_item);
+    const QList<EnclosurePtr> enclosures =
+            wrapAll<Enclosure, EnclosureRSS2Impl>(m_item.enclosures(), m_item);
+    return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_item))
+                                : enclosures;
 }
 
 QList<CategoryPtr> ItemRSS2Impl::categories() const

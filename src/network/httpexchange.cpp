@@ -1,5 +1,6 @@
 #include "network/httpexchange_p.h"
 
+#include "network/httpconnectionpool_p.h"
 #include <Orvelle/network/retrievererror.h>
 
 #include <QNetworkAccessManager>
@@ -7,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QTcpSocket>
 #if QT_CONFIG(ssl)
+#include <QSslError>
 #include <QSslSocket>
 #endif
 
@@ -54,6 +56,69 @@ QByteArray HttpHead::value(const QByteArray &name) const
     return QByteArray();
 }
 
+qint64 HttpHead::contentLength() const
+{
+    qint64 length = -1;
+    for (const auto &[key, value] : headers) {
+        if (key.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        // Repeated headers, or one with a list: the same number each time (RFC 9112 6.3).
+        for (const QByteArray &item : value.split(',')) {
+            bool ok = false;
+            const qint64 n = item.trimmed().toLongLong(&ok);
+            if (!ok || n < 0)
+                return InvalidLength;
+            if (length >= 0 && n != length)
+                return ConflictingLengths;
+            length = n;
+        }
+    }
+    return length;
+}
+
+int tlsErrorCode(const QList<QSslError> &errors)
+{
+#if QT_CONFIG(ssl)
+    const auto has = [&errors](std::initializer_list<QSslError::SslError> kinds) {
+        for (const QSslError &e : errors) {
+            if (std::find(kinds.begin(), kinds.end(), e.error()) != kinds.end())
+                return true;
+        }
+        return false;
+    };
+    if (has({ QSslError::CertificateExpired, QSslError::CertificateNotYetValid }))
+        return CertificateExpired;
+    if (has({ QSslError::HostNameMismatch }))
+        return CertificateHostMismatch;
+    if (has({ QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
+            QSslError::UnableToGetLocalIssuerCertificate, QSslError::UnableToGetIssuerCertificate,
+            QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
+            QSslError::CertificateRejected, QSslError::InvalidCaCertificate }))
+        return CertificateUntrusted;
+#else
+    Q_UNUSED(errors);
+#endif
+    return TlsFailed;
+}
+
+// The RetrieverError for a reply that failed without an HTTP answer to report.
+static int replyErrorCode(QNetworkReply::NetworkError error, int tlsError)
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return tlsError ? tlsError : int(TlsFailed);
+    case QNetworkReply::RemoteHostClosedError:
+        return ConnectionClosed;
+    case QNetworkReply::OperationCanceledError:
+        // Qt cancels a reply whose TLS check failed before saying why.
+        return tlsError ? tlsError : int(NetworkError);
+    case QNetworkReply::UnknownContentError:
+        return DecodingFailed; // a body Qt could not read as it said
+    default:
+        return NetworkError;
+    }
+}
+
 HttpExchange::HttpExchange(QObject *parent)
     : QObject(parent)
 {
@@ -62,84 +127,101 @@ HttpExchange::HttpExchange(QObject *parent)
 HttpExchange::~HttpExchange() = default;
 
 // Content-Encoding gzip or deflate, decoded as it arrives.
-class HttpResponseParser::Inflater
+class BodyDecoder::Private
 {
 public:
-    explicit Inflater(bool gzip)
-        : gzip(gzip)
-    {
-    }
-    ~Inflater()
+    ~Private()
     {
         if (started)
             inflateEnd(&stream);
     }
 
-    // Hands the decoded bytes to out in parts; false when the input does not decode.
-    bool feed(QByteArray input, const std::function<bool(const QByteArray &)> &out)
-    {
-        if (!started) {
-            pending += input;
-            // "deflate" should be a zlib stream; some servers send it raw. Tell them apart by
-            // the zlib header, which needs two bytes.
-            if (!gzip && pending.size() < 2)
-                return true;
-            int windowBits = 15 + 16;
-            if (!gzip) {
-                const uchar b0 = uchar(pending.at(0));
-                const uchar b1 = uchar(pending.at(1));
-                windowBits = ((b0 & 0x0F) == 8 && ((b0 << 8) | b1) % 31 == 0) ? 15 : -15;
-            }
-            if (inflateInit2(&stream, windowBits) != Z_OK)
-                return false;
-            started = true;
-            input = pending;
-            pending.clear();
-        }
-        if (finished)
-            return true; // bytes after the end of the stream are ignored
-        stream.next_in = reinterpret_cast<Bytef *>(input.data());
-        stream.avail_in = uInt(input.size());
-        QByteArray output(64 * 1024, Qt::Uninitialized);
-        while (stream.avail_in > 0 || producedFull) {
-            stream.next_out = reinterpret_cast<Bytef *>(output.data());
-            stream.avail_out = uInt(output.size());
-            const int result = inflate(&stream, Z_NO_FLUSH);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                return false;
-            const qsizetype produced = output.size() - qsizetype(stream.avail_out);
-            producedFull = stream.avail_out == 0;
-            if (produced > 0 && !out(output.left(produced)))
-                return true;
-            if (result == Z_STREAM_END) {
-                // A gzip body may hold several members one after another.
-                if (gzip && stream.avail_in > 0) {
-                    inflateReset(&stream);
-                    continue;
-                }
-                finished = true;
-                return true;
-            }
-            if (result == Z_BUF_ERROR && !producedFull)
-                return true; // needs more input
-        }
-        return true;
-    }
-
-    bool complete() const { return finished; }
-
-private:
     z_stream stream {};
     QByteArray pending;
-    bool gzip;
+    bool gzip = true;
     bool started = false;
     bool finished = false;
     bool producedFull = false;
 };
 
+BodyDecoder::BodyDecoder(bool gzip)
+    : d(new Private)
+{
+    d->gzip = gzip;
+}
+
+BodyDecoder::~BodyDecoder() = default;
+
+std::unique_ptr<BodyDecoder> BodyDecoder::forEncoding(const QByteArray &contentEncoding, bool *ok)
+{
+    const QByteArray encoding = contentEncoding.trimmed().toLower();
+    *ok = true;
+    if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
+        return std::unique_ptr<BodyDecoder>(new BodyDecoder(encoding != "deflate"));
+    // We ask for gzip and deflate only.
+    *ok = encoding.isEmpty() || encoding == "identity";
+    return nullptr;
+}
+
+bool BodyDecoder::complete() const
+{
+    return d->finished;
+}
+
+bool BodyDecoder::feed(QByteArray input, const std::function<bool(const QByteArray &)> &out)
+{
+    if (!d->started) {
+        d->pending += input;
+        // "deflate" should be a zlib stream; some servers send it raw. Tell them apart by
+        // the zlib header, which needs two bytes.
+        if (!d->gzip && d->pending.size() < 2)
+            return true;
+        int windowBits = 15 + 16;
+        if (!d->gzip) {
+            const uchar b0 = uchar(d->pending.at(0));
+            const uchar b1 = uchar(d->pending.at(1));
+            windowBits = ((b0 & 0x0F) == 8 && ((b0 << 8) | b1) % 31 == 0) ? 15 : -15;
+        }
+        if (inflateInit2(&d->stream, windowBits) != Z_OK)
+            return false;
+        d->started = true;
+        input = d->pending;
+        d->pending.clear();
+    }
+    if (d->finished)
+        return true; // bytes after the end of the stream are ignored
+    d->stream.next_in = reinterpret_cast<Bytef *>(input.data());
+    d->stream.avail_in = uInt(input.size());
+    QByteArray output(64 * 1024, Qt::Uninitialized);
+    while (d->stream.avail_in > 0 || d->producedFull) {
+        d->stream.next_out = reinterpret_cast<Bytef *>(output.data());
+        d->stream.avail_out = uInt(output.size());
+        const int result = inflate(&d->stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            return false;
+        const qsizetype produced = output.size() - qsizetype(d->stream.avail_out);
+        d->producedFull = d->stream.avail_out == 0;
+        if (produced > 0 && !out(output.left(produced)))
+            return true;
+        if (result == Z_STREAM_END) {
+            // A gzip body may hold several members one after another.
+            if (d->gzip && d->stream.avail_in > 0) {
+                inflateReset(&d->stream);
+                continue;
+            }
+            d->finished = true;
+            return true;
+        }
+        if (result == Z_BUF_ERROR && !d->producedFull)
+            return true; // needs more input
+    }
+    return true;
+}
+
 SocketExchange::SocketExchange(
     const QUrl &url, const HeaderList &headers, bool credentials, QObject *parent)
     : HttpExchange(parent)
+    , url(url)
 {
     const bool tls = url.scheme() == "https"_L1;
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
@@ -154,6 +236,7 @@ SocketExchange::SocketExchange(
     if (url.hasQuery())
         target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
 
+    // HTTP/1.1 keeps the connection open unless one side says otherwise.
     request = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
     for (const auto &[name, value] : headers)
         request += name + ": " + value + "\r\n";
@@ -162,7 +245,7 @@ SocketExchange::SocketExchange(
             + url.password(QUrl::FullyDecoded).toUtf8();
         request += "Authorization: Basic " + credentials.toBase64() + "\r\n";
     }
-    request += "Accept-Encoding: gzip, deflate\r\nConnection: close\r\n\r\n";
+    request += "Accept-Encoding: gzip, deflate\r\n\r\n";
 
     parser.onHead = [this](const HttpHead &head) {
         if (onHead)
@@ -170,7 +253,8 @@ SocketExchange::SocketExchange(
     };
     parser.onData = [this](const QByteArray &part) { onData(part); };
     parser.onEnd = [this] {
-        stop();
+        stopped = true;
+        detach(parser.isReusable());
         if (onEnd)
             onEnd();
     };
@@ -180,40 +264,15 @@ SocketExchange::SocketExchange(
             onError(code);
     };
 
-#if QT_CONFIG(ssl)
-    if (tls) {
-        auto *ssl = new QSslSocket(this);
-        socket = ssl;
-        connect(ssl, &QSslSocket::encrypted, this, [this] { socket->write(request); });
-    }
-#endif
-    if (!socket) {
-        socket = new QTcpSocket(this);
-        connect(socket, &QAbstractSocket::connected, this, [this] { socket->write(request); });
-    }
-    socket->setReadBufferSize(readBufferSize);
-    connect(socket, &QIODevice::readyRead, this, &SocketExchange::readAvailable);
-    connect(socket, &QAbstractSocket::disconnected, this, &SocketExchange::closed);
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
-        if (e == QAbstractSocket::RemoteHostClosedError)
-            closed();
-        else
-            fail(NetworkError);
-    });
-
-#if QT_CONFIG(ssl)
-    if (tls) {
-        static_cast<QSslSocket *>(socket)->connectToHostEncrypted(url.host(), quint16(port));
-        return;
-    }
-#else
+#if !QT_CONFIG(ssl)
     if (tls) {
         // Reported from the event loop, as every other outcome.
-        QMetaObject::invokeMethod(this, [this] { fail(NetworkError); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { fail(TlsFailed); }, Qt::QueuedConnection);
         return;
     }
 #endif
-    socket->connectToHost(url.host(), quint16(port));
+    pool = HttpConnectionPool::current();
+    ticket = pool->request(url, false, [this](QAbstractSocket *s, bool r) { attach(s, r); });
 }
 
 SocketExchange::~SocketExchange()
@@ -221,30 +280,119 @@ SocketExchange::~SocketExchange()
     stop();
 }
 
+void SocketExchange::attach(QAbstractSocket *s, bool wasUsed)
+{
+    ticket = 0;
+    socket = s;
+    reused = wasUsed;
+    tlsError = 0;
+    socket->setReadBufferSize(readBufferSize);
+    connect(socket, &QIODevice::readyRead, this, &SocketExchange::readAvailable);
+    connect(socket, &QAbstractSocket::disconnected, this, &SocketExchange::closed);
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+        [this](QAbstractSocket::SocketError e) { socketError(e); });
+    // The pool goes when its thread ends, and its connections with it.
+    connect(socket, &QObject::destroyed, this, [this] {
+        socket = nullptr;
+        fail(NetworkError);
+    });
+    if (reused) {
+        socket->write(request);
+        return;
+    }
+    const bool tls = url.scheme() == "https"_L1;
+    const quint16 port = quint16(url.port(tls ? 443 : 80));
+#if QT_CONFIG(ssl)
+    if (tls) {
+        auto *ssl = static_cast<QSslSocket *>(socket);
+        connect(ssl, &QSslSocket::encrypted, this, [this] { socket->write(request); });
+        connect(ssl, &QSslSocket::sslErrors, this,
+            [this](const QList<QSslError> &errors) { tlsError = tlsErrorCode(errors); });
+        ssl->connectToHostEncrypted(url.host(), port);
+        return;
+    }
+#endif
+    connect(socket, &QAbstractSocket::connected, this, [this] { socket->write(request); });
+    socket->connectToHost(url.host(), port);
+}
+
+// Hands the connection back to the pool, to carry the next exchange or to be closed.
+void SocketExchange::detach(bool keep)
+{
+    if (ticket && pool)
+        pool->cancel(ticket);
+    ticket = 0;
+    QAbstractSocket *s = socket;
+    socket = nullptr;
+    if (!s)
+        return;
+    disconnect(s, nullptr, this, nullptr);
+    if (!pool)
+        return;
+    if (keep)
+        pool->giveBack(s);
+    else
+        pool->discard(s);
+}
+
 void SocketExchange::stop()
 {
-    if (stopped)
+    if (stopped && !socket && !ticket)
         return;
     stopped = true;
     parser.stop();
-    disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
+    detach(false);
 }
 
 void SocketExchange::readAvailable()
 {
-    while (!stopped && socket->bytesAvailable() > 0)
+    while (!stopped && socket && socket->bytesAvailable() > 0)
         parser.feed(socket->read(readBufferSize));
 }
 
 void SocketExchange::closed()
 {
-    if (stopped)
+    if (stopped || !socket)
         return;
     // Whatever is still buffered comes first.
     parser.feed(socket->readAll());
-    if (!stopped)
+    if (stopped)
+        return;
+    if (tlsError) {
+        fail(tlsError);
+    } else if (reused && !parser.hasStarted()) {
+        // The server closed an idle connection as we sent on it: a GET may go again.
+        retry();
+    } else {
         parser.close();
+    }
+}
+
+void SocketExchange::socketError(int error)
+{
+    if (stopped)
+        return;
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        closed();
+    } else if (tlsError || error == QAbstractSocket::SslHandshakeFailedError) {
+        fail(tlsError ? tlsError : int(TlsFailed));
+    } else if (reused && !parser.hasStarted()) {
+        retry();
+    } else {
+        fail(NetworkError);
+    }
+}
+
+void SocketExchange::retry()
+{
+    detach(false);
+    if (retried || !pool) {
+        fail(ConnectionClosed);
+        return;
+    }
+    retried = true;
+    reused = false;
+    ticket = pool->request(url, true, [this](QAbstractSocket *s, bool r) { attach(s, r); });
 }
 
 void SocketExchange::fail(int code)
@@ -258,15 +406,13 @@ void SocketExchange::fail(int code)
 
 HttpResponseParser::HttpResponseParser() = default;
 
-HttpResponseParser::~HttpResponseParser()
-{
-    delete inflater;
-}
+HttpResponseParser::~HttpResponseParser() = default;
 
 void HttpResponseParser::feed(const QByteArray &bytes)
 {
     if (stopped || bytes.isEmpty())
         return;
+    started = true;
     buffer += bytes;
     process();
 }
@@ -278,7 +424,7 @@ void HttpResponseParser::close()
     if (state == Body && untilClose)
         end();
     else
-        fail(NetworkError); // cut off before the answer was complete
+        fail(ConnectionClosed); // cut off before the answer was complete
 }
 
 void HttpResponseParser::process()
@@ -416,31 +562,37 @@ bool HttpResponseParser::readHead()
         return true;
 
     const QByteArray transfer = head.value("Transfer-Encoding").toLower();
-    const QByteArray length = head.value("Content-Length");
+    const bool chunked = transfer.contains("chunked");
+    // With chunks the length says nothing (RFC 9112 6.3); without, it must be one number.
+    const qint64 length = chunked ? -1 : head.contentLength();
+    if (length == HttpHead::InvalidLength || length == HttpHead::ConflictingLengths) {
+        // Two lengths that differ: whichever we chose, the next answer could be smuggled in.
+        fail(length == HttpHead::ConflictingLengths ? ConflictingContentLength : NetworkError);
+        return false;
+    }
     if (head.status == 204 || head.status == 304 || head.status == 101) {
         remaining = 0;
-    } else if (transfer.contains("chunked")) {
+    } else if (chunked) {
         remaining = -1;
-    } else if (!length.isNull()) {
-        remaining = length.trimmed().toLongLong(&ok);
-        if (!ok || remaining < 0) {
-            fail(NetworkError);
-            return false;
-        }
+    } else if (length >= 0) {
+        remaining = length;
     } else {
         untilClose = true;
     }
+    // A persistent connection: HTTP/1.1 unless it says close, framed by its length or by
+    // chunks (with both the length is suspect), and never a protocol switch.
+    const QByteArray connection = head.value("Connection").toLower();
+    keepAlive = statusLine.value(0) == "HTTP/1.1" && !untilClose && head.status != 101
+        && !connection.contains("close") && !(chunked && !head.value("Content-Length").isNull());
 
-    const QByteArray encoding = head.value("Content-Encoding").trimmed().toLower();
-    if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") {
-        inflater = new Inflater(encoding != "deflate");
-    } else if (!encoding.isEmpty() && encoding != "identity") {
-        // We asked for gzip and deflate only.
+    bool known = false;
+    inflater = BodyDecoder::forEncoding(head.value("Content-Encoding"), &known);
+    if (!known) {
         fail(DecodingFailed);
         return false;
     }
 
-    state = transfer.contains("chunked") ? ChunkSize : Body;
+    state = chunked ? ChunkSize : Body;
     if (onHead)
         onHead(head);
     if (stopped)
@@ -478,6 +630,8 @@ void HttpResponseParser::end()
         return;
     }
     stopped = true;
+    // Bytes after the answer were never asked for: the connection is out of step.
+    reusable = keepAlive && buffer.isEmpty();
     if (onEnd)
         onEnd();
 }
@@ -499,16 +653,24 @@ ReplyExchange::ReplyExchange(QNetworkAccessManager *manager, const QUrl &url,
     // Redirects are followed by hand: Qt's own policies cannot refuse every scheme change.
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // No Accept-Encoding of our own: Qt then offers gzip and deflate and decodes the body.
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
+    // Asked for by us, the encoding is decoded by us too, in bounded parts: Qt's own decoder
+    // reads a gzip bomb past any size cap and then stalls the reply.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     reply = manager->get(request);
     reply->setReadBufferSize(readBufferSize);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { deliverHead(); });
     connect(reply, &QIODevice::readyRead, this, [this] {
-        if (deliverHead() && reply && reply->bytesAvailable() > 0)
-            onData(reply->readAll());
+        if (!deliverHead())
+            return;
+        while (!stopped && reply && reply->bytesAvailable() > 0)
+            deliverData(reply->read(readBufferSize));
     });
+#if QT_CONFIG(ssl)
+    connect(reply, &QNetworkReply::sslErrors, this,
+        [this](const QList<QSslError> &errors) { tlsError = tlsErrorCode(errors); });
+#endif
     connect(reply, &QNetworkReply::finished, this, &ReplyExchange::finished);
     // The host may delete its manager, and with it the reply, at any time.
     connect(reply, &QObject::destroyed, this, [this] {
@@ -555,15 +717,43 @@ bool ReplyExchange::deliverHead()
     qsizetype size = 0;
     for (const auto &[name, value] : std::as_const(head.headers))
         size += name.size() + value.size() + 4;
-    if (size > HttpExchange::maximumHeadSize) {
+    int refused = size > HttpExchange::maximumHeadSize ? int(HeaderTooLarge) : 0;
+    if (!refused && head.contentLength() == HttpHead::ConflictingLengths
+        && head.value("Transfer-Encoding").isNull())
+        refused = ConflictingContentLength;
+    bool known = false;
+    decoder = BodyDecoder::forEncoding(head.value("Content-Encoding"), &known);
+    // Only the body of a success is read: an error page in an odd encoding is still an error.
+    if (!refused && !known && head.status >= 200 && head.status < 300)
+        refused = DecodingFailed;
+    if (refused) {
         stop();
         if (onError)
-            onError(HeaderTooLarge);
+            onError(refused);
         return false;
     }
     if (onHead)
         onHead(head);
     return !stopped;
+}
+
+void ReplyExchange::deliverData(const QByteArray &bytes)
+{
+    if (stopped || bytes.isEmpty())
+        return;
+    if (!decoder) {
+        onData(bytes);
+        return;
+    }
+    const bool decoded = decoder->feed(bytes, [this](const QByteArray &out) {
+        onData(out);
+        return !stopped;
+    });
+    if (!decoded && !stopped) {
+        stop();
+        if (onError)
+            onError(DecodingFailed);
+    }
 }
 
 void ReplyExchange::finished()
@@ -574,10 +764,16 @@ void ReplyExchange::finished()
     if (error == QNetworkReply::NoError || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         if (!deliverHead())
             return;
-        if (reply->bytesAvailable() > 0)
-            onData(reply->readAll());
+        while (!stopped && reply && reply->bytesAvailable() > 0)
+            deliverData(reply->read(readBufferSize));
         if (stopped)
             return;
+        if (error == QNetworkReply::NoError && decoder && !decoder->complete()) {
+            stop();
+            if (onError)
+                onError(DecodingFailed); // the compressed stream stops short
+            return;
+        }
     }
     stopped = true;
     QNetworkReply *r = reply;
@@ -588,9 +784,7 @@ void ReplyExchange::finished()
         if (onEnd)
             onEnd();
     } else if (onError) {
-        // Qt says UnknownContentError when the body does not decode (or decodes to far more
-        // than its compressed size).
-        onError(error == QNetworkReply::UnknownContentError ? DecodingFailed : NetworkError);
+        onError(replyErrorCode(error, tlsError));
     }
 }
 

@@ -11,12 +11,16 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QAbstractSocket;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QSslError;
 
 namespace Orvelle {
+
+class HttpConnectionPool;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -27,7 +31,35 @@ struct HttpHead
     HeaderList headers;
     /// The first value of the header \a name (case-insensitive); null when absent.
     QByteArray value(const QByteArray &name) const;
+    enum { InvalidLength = -2, ConflictingLengths = -3 };
+    /// The body length the head declares: -1 when it declares none, InvalidLength when it is
+    /// not a number, ConflictingLengths when several Content-Length values differ.
+    qint64 contentLength() const;
 };
+
+/// A gzip or deflate body decoded as it arrives, in bounded parts.
+class BodyDecoder
+{
+public:
+    /// Null for identity (or no encoding); \a ok false for an encoding we did not ask for.
+    static std::unique_ptr<BodyDecoder> forEncoding(const QByteArray &contentEncoding, bool *ok);
+    ~BodyDecoder();
+
+    /// Hands the decoded bytes to \a out in parts, until \a out returns false; false when the
+    /// input does not decode.
+    bool feed(QByteArray input, const std::function<bool(const QByteArray &)> &out);
+    /// The compressed stream has ended.
+    bool complete() const;
+
+private:
+    explicit BodyDecoder(bool gzip);
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+/// The RetrieverError for a refused TLS certificate: what a reader most needs to know first,
+/// an expired certificate, then one for another host, then one nobody vouches for.
+int tlsErrorCode(const QList<QSslError> &errors);
 
 /// One request and its answer. The callbacks run from the event loop; after stop(), or after
 /// onEnd or onError, none runs any more. A callback may call stop().
@@ -70,6 +102,10 @@ public:
     void close();
     void stop() { stopped = true; }
     bool isStopped() const { return stopped; }
+    /// Some bytes of an answer came.
+    bool hasStarted() const { return started; }
+    /// The answer ended where its framing says, and its connection may carry the next one.
+    bool isReusable() const { return reusable; }
 
     std::function<void(const HttpHead &)> onHead;
     std::function<void(const QByteArray &)> onData;
@@ -77,7 +113,6 @@ public:
     std::function<void(int)> onError;
 
 private:
-    class Inflater;
     enum State { Head, Body, ChunkSize, Chunk, ChunkEnd, Trailer, Done };
 
     void process();
@@ -93,11 +128,15 @@ private:
     bool stopped = false;
     qsizetype trailerSize = 0;
     qsizetype headScanned = 0; // bytes of the buffer already searched for the end of the head
-    Inflater *inflater = nullptr;
+    bool started = false;
+    bool keepAlive = false; // the head lets the connection stay open
+    bool reusable = false;
+    std::unique_ptr<BodyDecoder> inflater;
 };
 
-/// HTTP/1.1 over a socket of its own, read in this thread: the head is bounded and read
-/// without waiting for the whole of it, and stop() closes the connection at once.
+/// HTTP/1.1 on a connection of the thread's HttpConnectionPool, read in this thread: the
+/// head is bounded and read without waiting for the whole of it, and stop() closes the
+/// connection at once. A connection that carried the answer to its end goes back to the pool.
 class SocketExchange : public HttpExchange
 {
     Q_OBJECT
@@ -108,11 +147,21 @@ public:
     void stop() override;
 
 private:
+    void attach(QAbstractSocket *socket, bool reused);
+    void detach(bool keep);
     void readAvailable();
     void closed();
+    void socketError(int error);
+    void retry();
     void fail(int code);
 
+    QUrl url;
+    QPointer<HttpConnectionPool> pool;
+    quint64 ticket = 0; // of a request the pool has not answered yet
     QAbstractSocket *socket = nullptr;
+    bool reused = false; // the connection carried an earlier exchange
+    bool retried = false;
+    int tlsError = 0; // a RetrieverError from the certificate check
     QByteArray request;
     HttpResponseParser parser;
 };
@@ -129,10 +178,13 @@ public:
 
 private:
     bool deliverHead();
+    void deliverData(const QByteArray &bytes);
     void finished();
 
     QPointer<QNetworkReply> reply;
     bool headDone = false;
+    int tlsError = 0; // a RetrieverError from the certificate check
+    std::unique_ptr<BodyDecoder> decoder;
 };
 
 } // namespace Orvelle

@@ -1,6 +1,7 @@
 #include <Orvelle/network/httpretriever.h>
 
 #include <Orvelle/core/tools.h>
+#include "network/httpconnectionpool_p.h"
 #include "network/httpexchange_p.h"
 #include "network/httpretriever_p.h"
 #include <Orvelle/network/retrievererror.h>
@@ -76,14 +77,21 @@ bool redirectAllowed(const QUrl &from, const QUrl &to)
     return isHttp(to) && (from.scheme() != "https"_L1 || to.scheme() == "https"_L1);
 }
 
+// A header sent with nothing in it tells nothing: it is absent, not an empty value.
+static QByteArray headerValue(const HttpHead &head, const QByteArray &name)
+{
+    const QByteArray value = head.value(name).trimmed();
+    return value.isEmpty() ? QByteArray() : value;
+}
+
 static FetchInfo fetchInfoFromHead(const HttpHead &head, const QDateTime &received)
 {
     FetchInfo info;
     info.setStatusCode(head.status);
-    info.setEtag(head.value("ETag"));
-    info.setLastModified(head.value("Last-Modified"));
-    info.setContentType(head.value("Content-Type"));
-    const QByteArray expires = head.value("Expires");
+    info.setEtag(headerValue(head, "ETag"));
+    info.setLastModified(headerValue(head, "Last-Modified"));
+    info.setContentType(headerValue(head, "Content-Type"));
+    const QByteArray expires = headerValue(head, "Expires");
     if (!expires.isNull())
         info.setExpires(httpDate(expires));
     QList<Links::Link> links;
@@ -143,6 +151,7 @@ public:
     int redirects = 0;
     bool permanentSoFar = true; // every redirect until now was permanent
     bool withCredentials = false; // the URL's user information goes with the request
+    bool sentValidator = false; // the request in progress may be answered with 304
     QUrl permanentUrl;
     FetchInfo info; // of the fetch in progress
     FetchInfo reportedInfo; // of the fetch last reported
@@ -195,10 +204,16 @@ void HttpRetriever::HttpRetrieverPrivate::start(const QUrl &url)
         fail(NetworkError);
         return;
     }
+    const HeaderList headers = requestHeaders(url);
+    sentValidator = false;
+    for (const auto &[name, value] : headers) {
+        sentValidator |= name.compare("If-None-Match", Qt::CaseInsensitive) == 0
+            || name.compare("If-Modified-Since", Qt::CaseInsensitive) == 0;
+    }
     if (hostManager)
-        exchange = new ReplyExchange(manager, url, requestHeaders(url), q);
+        exchange = new ReplyExchange(manager, url, headers, q);
     else
-        exchange = new SocketExchange(url, requestHeaders(url), withCredentials, q);
+        exchange = new SocketExchange(url, headers, withCredentials, q);
     exchange->onHead = [this](const HttpHead &head) { onHead(head); };
     exchange->onData = [this](const QByteArray &part) { onData(part); };
     exchange->onEnd = [this] { finish(body, NoError); };
@@ -232,6 +247,12 @@ void HttpRetriever::HttpRetrieverPrivate::onHead(const HttpHead &head)
         return;
     }
     if (status == 304) {
+        // Not modified since what? Without a validator of ours the server is confused, and
+        // an empty success would lose the feed.
+        if (!sentValidator) {
+            fail(UnexpectedNotModified);
+            return;
+        }
         info.setNotModified(true);
         finish(QByteArray(), NoError);
         return;
@@ -430,6 +451,16 @@ void HttpRetriever::setNetworkAccessManager(QNetworkAccessManager *manager)
 QNetworkAccessManager *HttpRetriever::networkAccessManager() const
 {
     return d->manager;
+}
+
+void HttpRetriever::setMaximumConnectionsPerHost(int connections)
+{
+    HttpConnectionPool::setMaximumPerHost(connections);
+}
+
+int HttpRetriever::maximumConnectionsPerHost()
+{
+    return HttpConnectionPool::maximumPerHost();
 }
 
 QByteArray HttpRetriever::userAgent()

@@ -17,7 +17,12 @@ namespace Orvelle {
 /// event loop, never from inside retrieveData(), and never after abort() has returned.
 ///
 /// A 304 answer to a conditional request is reported as success with no bytes, and
-/// fetchInfo().isNotModified() set; the loader turns it into NotModified.
+/// fetchInfo().isNotModified() set; the loader turns it into NotModified. A 304 to a request
+/// without validators is a failure, UnexpectedNotModified.
+///
+/// On its own connection (no host manager) the retrievers of one thread share their
+/// connections: kept open after a complete answer and reused by the next request to the same
+/// origin, at most maximumConnectionsPerHost() to one origin, further requests waiting in turn.
 class ORVELLE_NETWORK_EXPORT HttpRetriever : public DataRetriever
 {
     Q_OBJECT
@@ -60,6 +65,12 @@ public:
     /// retriever's own one, the default.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
     QNetworkAccessManager *networkAccessManager() const;
+
+    /// The connections the retrievers of one thread open at most to one origin (scheme, host
+    /// and port) on their own connection; 6 unless set. Applies to every thread from the next
+    /// connection on; less than 1 restores 6.
+    static void setMaximumConnectionsPerHost(int connections);
+    static int maximumConnectionsPerHost();
 
     static QByteArray userAgent(); ///< "Orvelle/" and the library version
 

@@ -43,6 +43,8 @@ QString retrieverProblem(int code, qint64 maximumSize, int timeoutMsecs)
     case NetworkError:
         return u"network error"_s;
     case Timeout:
+        if (timeoutMsecs == 1000)
+            return u"no answer within 1 second"_s;
         if (timeoutMsecs > 0)
             return u"no answer within %1 seconds"_s.arg(timeoutMsecs / 1000.0);
         return u"the request timed out"_s;
@@ -66,6 +68,21 @@ QString retrieverProblem(int code, qint64 maximumSize, int timeoutMsecs)
         return u"the server redirected without a Location"_s;
     case HeaderTooLarge:
         return u"the answer's headers are larger than 64 KiB"_s;
+    case CertificateUntrusted:
+        return u"refused the server's TLS certificate: it is not signed by a trusted "
+               u"authority (self-signed or unknown issuer)"_s;
+    case CertificateExpired:
+        return u"refused the server's TLS certificate: it has expired or is not valid yet"_s;
+    case CertificateHostMismatch:
+        return u"refused the server's TLS certificate: it was issued for another host name"_s;
+    case TlsFailed:
+        return u"the TLS handshake with the server failed"_s;
+    case ConnectionClosed:
+        return u"the server closed the connection before the answer was complete"_s;
+    case ConflictingContentLength:
+        return u"the answer has Content-Length headers that differ"_s;
+    case UnexpectedNotModified:
+        return u"the server answered 304 Not Modified to a request that sent no validator"_s;
     default:
         return u"the retriever failed"_s;
     }

@@ -12,6 +12,7 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -20,6 +21,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,8 +30,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <thread>
 
 #include <zlib.h>
@@ -51,16 +55,19 @@ struct Response
     QByteArray etag; // answer 304 to a request that sends it back
     QByteArray credentials; // "user:password" a request must send as Basic authorization
     bool trickle = false; // one byte per turn of the event loop
+    QByteArray raw; // written as the whole answer, as it is, then the connection closes
 };
 
-// A minimal HTTP/1.1 server on 127.0.0.1: one request per connection, then close.
+// A minimal HTTP/1.1 server on 127.0.0.1: one request per connection, then close; with
+// keepAlive, any number of requests on each connection until the client closes it.
 class TestServer : public QObject
 {
     Q_OBJECT
 public:
-    bool listen()
+    bool listen(int backlog = 50)
     {
         connect(&server, &QTcpServer::newConnection, this, &TestServer::accept);
+        server.setListenBacklogSize(backlog);
         return server.listen(QHostAddress::LocalHost, 0);
     }
     QUrl url(const QString &path) const
@@ -77,12 +84,26 @@ public:
         routes.insert(path, r);
     }
 
+    void closeConnections()
+    {
+        for (QTcpSocket *socket : server.findChildren<QTcpSocket *>())
+            socket->disconnectFromHost();
+    }
+
     QList<QByteArray> requestHeads;
+    bool keepAlive = false;
+    bool dropSecond = false; // with keepAlive: close, unanswered, a connection's second request
+    int connections = 0; // accepted so far
+    int open = 0; // open now
+    int peakOpen = 0;
 
 private:
     void accept()
     {
         while (QTcpSocket *socket = server.nextPendingConnection()) {
+            ++connections;
+            peakOpen = qMax(peakOpen, ++open);
+            connect(socket, &QTcpSocket::disconnected, this, [this] { --open; });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         }
@@ -94,7 +115,14 @@ private:
         const qsizetype end = head.indexOf("\r\n\r\n");
         if (end < 0 || socket->property("answered").toBool())
             return;
-        socket->setProperty("answered", true);
+        if (dropSecond && socket->property("served").toBool()) {
+            socket->abort();
+            return;
+        }
+        socket->setProperty("served", true);
+        // No request comes before the last is answered: what follows its head is nothing.
+        socket->setProperty("answered", !keepAlive);
+        socket->setProperty("head", QByteArray());
         head.truncate(end);
         requestHeads.append(head);
         const QByteArray path = head.split(' ').value(1);
@@ -113,9 +141,16 @@ private:
             response.status = 304;
             response.body.clear();
         }
-        QTimer::singleShot(response.delay, socket, [socket, response] { write(socket, response); });
+        if (!response.raw.isEmpty()) {
+            socket->write(response.raw);
+            socket->disconnectFromHost();
+            return;
+        }
+        const bool persistent = keepAlive;
+        QTimer::singleShot(response.delay, socket,
+            [socket, response, persistent] { write(socket, response, persistent); });
     }
-    static void write(QTcpSocket *socket, const Response &r)
+    static void write(QTcpSocket *socket, const Response &r, bool persistent)
     {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
         bool lengthGiven = false;
@@ -125,14 +160,14 @@ private:
         }
         if (r.withLength && !lengthGiven)
             out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n" + r.body;
+        out += (persistent ? "\r\n" : "Connection: close\r\n\r\n") + r.body;
         if (r.trickle) {
             socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             trickle(socket, out);
             return;
         }
         socket->write(out);
-        if (!r.holdOpen)
+        if (!r.holdOpen && !persistent)
             socket->disconnectFromHost();
     }
     static void trickle(QTcpSocket *socket, const QByteArray &rest)
@@ -294,6 +329,30 @@ QByteArray gzip(const QByteArray &data)
     return out;
 }
 
+// The ten bytes that open a gzip member.
+QByteArray gzipHeader()
+{
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+}
+
+// A deflate block of 1 MiB of zeros that refers to nothing before it and does not end the
+// stream: repeated, it is a gzip body without end.
+QByteArray zeroBlock()
+{
+    z_stream stream {};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out(int(deflateBound(&stream, uLong(zeros.size()))) + 64, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(zeros.data());
+    stream.avail_in = uInt(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
 } // namespace
 
 class tst_HttpRetriever : public QObject
@@ -322,6 +381,14 @@ private Q_SLOTS:
     void finalAddress();
     void conditionalGet_data();
     void conditionalGet();
+    void blankHeaders_data();
+    void blankHeaders();
+    void protocolFaults_data();
+    void protocolFaults();
+    void connectionReuse_data();
+    void connectionReuse();
+    void connectionsPerThread();
+    void closedIdleConnectionRetried();
     void transportCharset_data();
     void transportCharset();
     void requestConfiguration_data();
@@ -727,6 +794,10 @@ void tst_HttpRetriever::hostileAnswers_data()
         { "endless-chunked-body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
             "1000\r\n" + QByteArray(4096, 'x') + "\r\n", Orvelle::SizeLimitExceeded, false },
         { "endless-500-body", "HTTP/1.1 500 Broken\r\n\r\n", "error ", 500, false },
+        // Qt's own decoder would read this past the cap and stall the reply.
+        { "issue-24-endless-gzip-body",
+            "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + gzipHeader(), zeroBlock(),
+            Orvelle::SizeLimitExceeded, false },
         { "endless-redirect-body", "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/\r\n\r\n",
             "moved ", Orvelle::RedirectRefused, false },
     };
@@ -939,6 +1010,218 @@ void tst_HttpRetriever::conditionalGet()
     QVERIFY(stale.feed);
 }
 
+void tst_HttpRetriever::blankHeaders_data()
+{
+    QTest::addColumn<bool>("hostManager");
+    QTest::newRow("issue-25-own-connection") << false;
+    QTest::newRow("issue-25-host-manager") << true;
+}
+
+void tst_HttpRetriever::blankHeaders()
+{
+    QFETCH(bool, hostManager);
+    Response blank;
+    blank.headers = { { "ETag", "" }, { "Last-Modified", " " }, { "Content-Type", "" },
+        { "Expires", "" } };
+    blank.body = feed;
+    server.route("/blank-headers.xml", blank);
+    QNetworkAccessManager manager;
+    HttpRetriever retriever;
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(server.url(u"/blank-headers.xml"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.at(0).at(1).toBool(), true);
+    const Orvelle::FetchInfo info = retriever.fetchInfo();
+    QVERIFY(info.etag().isNull());
+    QVERIFY(info.lastModified().isNull());
+    QVERIFY(info.contentType().isNull());
+    QVERIFY(!info.expires().isValid());
+}
+
+void tst_HttpRetriever::protocolFaults_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("hostManager");
+
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray answer;
+        int code;
+    };
+    const Case cases[] = {
+        { "issue-24-closed-mid-body", ok + "Content-Length: 1000\r\n\r\n<rss>", Orvelle::ConnectionClosed },
+        { "issue-24-closed-mid-chunk", ok + "Transfer-Encoding: chunked\r\n\r\n100\r\n<rss>",
+            Orvelle::ConnectionClosed },
+        { "issue-24-two-lengths", ok + "Content-Length: 6\r\nContent-Length: 5\r\n\r\n<rss/>",
+            Orvelle::ConflictingContentLength },
+        { "issue-24-length-list", ok + "Content-Length: 6, 5\r\n\r\n<rss/>",
+            Orvelle::ConflictingContentLength },
+        { "same-length-twice", ok + "Content-Length: 6\r\nContent-Length: 6\r\n\r\n<rss/>", 0 },
+        { "issue-24-unrequested-304", "HTTP/1.1 304 Not Modified\r\n\r\n",
+            Orvelle::UnexpectedNotModified },
+    };
+    for (const Case &c : cases) {
+        QTest::newRow(c.name) << c.answer << c.code << false;
+        QTest::addRow("%s-host-manager", c.name) << c.answer << c.code << true;
+    }
+}
+
+void tst_HttpRetriever::protocolFaults()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, code);
+    QFETCH(bool, hostManager);
+    Response raw;
+    raw.raw = answer;
+    server.route("/raw", raw);
+    QNetworkAccessManager manager;
+    HttpRetriever retriever;
+    if (hostManager)
+        retriever.setNetworkAccessManager(&manager);
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    retriever.retrieveData(server.url(u"/raw"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(retriever.errorCode(), code);
+    QCOMPARE(spy.at(0).at(1).toBool(), code == 0);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), code == 0 ? QByteArray("<rss/>") : QByteArray());
+}
+
+void tst_HttpRetriever::connectionReuse_data()
+{
+    QTest::addColumn<int>("limit"); // 0: the default
+    QTest::addColumn<int>("expected");
+    QTest::newRow("issue-24-default-six") << 0 << 6;
+    QTest::newRow("issue-24-configured-two") << 2 << 2;
+}
+
+void tst_HttpRetriever::connectionReuse()
+{
+    QFETCH(int, limit);
+    QFETCH(int, expected);
+    // A backlog this small drops most of 200 connections attempted at once.
+    TestServer keeping;
+    keeping.keepAlive = true;
+    QVERIFY(keeping.listen(8));
+    Response ok;
+    ok.body = feed;
+    keeping.route("/feed.xml", ok);
+    Response gzipped = ok;
+    gzipped.headers = { { "Content-Encoding", "gzip" } };
+    gzipped.body = readTestData(u"feed.xml.gz"_s);
+    keeping.route("/gzip", gzipped);
+    Response chunked;
+    chunked.withLength = false;
+    chunked.headers = { { "Transfer-Encoding", "chunked" } };
+    chunked.body = QByteArray::number(feed.size(), 16) + "\r\n" + feed + "\r\n0\r\n\r\n";
+    keeping.route("/chunked", chunked);
+
+    HttpRetriever::setMaximumConnectionsPerHost(limit);
+    const auto restore = qScopeGuard([] { HttpRetriever::setMaximumConnectionsPerHost(0); });
+    QCOMPARE(HttpRetriever::maximumConnectionsPerHost(), expected);
+
+    constexpr int count = 200;
+    const QString paths[] = { u"/feed.xml"_s, u"/gzip"_s, u"/chunked"_s };
+    std::vector<std::unique_ptr<HttpRetriever>> retrievers;
+    int succeeded = 0;
+    int reported = 0;
+    for (int i = 0; i < count; ++i) {
+        retrievers.push_back(std::make_unique<HttpRetriever>());
+        HttpRetriever *retriever = retrievers.back().get();
+        connect(retriever, &Orvelle::DataRetriever::dataRetrieved, this,
+            [&](const QByteArray &data, bool success) {
+                ++reported;
+                succeeded += success && data == feed;
+            });
+        retriever->retrieveData(keeping.url(paths[i % 3]));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reported, count, 30000);
+    QCOMPARE(succeeded, count);
+    QCOMPARE(keeping.requestHeads.size(), count);
+    QVERIFY2(keeping.peakOpen <= expected, QByteArray::number(keeping.peakOpen).constData());
+    QVERIFY2(keeping.connections <= expected, QByteArray::number(keeping.connections).constData());
+
+    // An idle connection the server closes is not used again; the next request opens one.
+    const int before = keeping.connections;
+    keeping.closeConnections();
+    QTRY_COMPARE(keeping.open, 0);
+    QSignalSpy spy(retrievers.front().get(), &Orvelle::DataRetriever::dataRetrieved);
+    retrievers.front()->retrieveData(keeping.url(u"/feed.xml"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.at(0).at(1).toBool(), true);
+    QCOMPARE(keeping.connections, before + 1);
+}
+
+void tst_HttpRetriever::connectionsPerThread()
+{
+    // Each thread has its own connections; they go when the thread ends.
+    TestServer keeping;
+    keeping.keepAlive = true;
+    QVERIFY(keeping.listen());
+    Response ok;
+    ok.body = feed;
+    keeping.route("/feed.xml", ok);
+    const QUrl url = keeping.url(u"/feed.xml"_s);
+
+    std::atomic<int> succeeded { 0 };
+    QList<QThread *> threads;
+    for (int t = 0; t < 2; ++t) {
+        QThread *thread = QThread::create([url, &succeeded] {
+            QEventLoop loop;
+            int reported = 0;
+            std::vector<std::unique_ptr<HttpRetriever>> retrievers;
+            for (int i = 0; i < 20; ++i) {
+                retrievers.push_back(std::make_unique<HttpRetriever>());
+                QObject::connect(retrievers.back().get(), &Orvelle::DataRetriever::dataRetrieved,
+                    &loop, [&](const QByteArray &, bool success) {
+                        succeeded += success;
+                        if (++reported == 20)
+                            loop.quit();
+                    });
+                retrievers.back()->retrieveData(url);
+            }
+            loop.exec();
+        });
+        threads.append(thread);
+        thread->start();
+    }
+    // The server lives in this thread: its loop must turn while the others fetch.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(threads.cbegin(), threads.cend(),
+                                 [](QThread *t) { return t->isFinished(); }),
+        30000);
+    qDeleteAll(threads);
+    QCOMPARE(succeeded.load(), 40);
+    QVERIFY2(keeping.connections <= 2 * HttpRetriever::maximumConnectionsPerHost(),
+        QByteArray::number(keeping.connections).constData());
+    QTRY_COMPARE(keeping.open, 0);
+}
+
+void tst_HttpRetriever::closedIdleConnectionRetried()
+{
+    // The server drops an idle connection just as the next request goes out on it: that
+    // request goes again, once, on a new connection.
+    TestServer keeping;
+    keeping.keepAlive = true;
+    keeping.dropSecond = true;
+    QVERIFY(keeping.listen());
+    Response ok;
+    ok.body = feed;
+    keeping.route("/feed.xml", ok);
+    HttpRetriever retriever;
+    QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
+    for (int i = 1; i <= 3; ++i) {
+        retriever.retrieveData(keeping.url(u"/feed.xml"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), i, 10000);
+        QCOMPARE(spy.at(i - 1).at(1).toBool(), true);
+        QCOMPARE(spy.at(i - 1).at(0).toByteArray(), feed);
+        QCOMPARE(keeping.connections, i);
+    }
+}
+
 void tst_HttpRetriever::transportCharset_data()
 {
     QTest::addColumn<QByteArray>("contentType");
@@ -1018,6 +1301,8 @@ void tst_HttpRetriever::requestConfiguration()
     retriever.setRawHeader("X-Reader", "one");
     retriever.setRawHeader("X-Reader", "two"); // replaces
     retriever.setRawHeader("Authorization", "Bearer secret-token");
+    retriever.setRawHeader("Cookie", "session=cookie-secret");
+    retriever.setRawHeader("Proxy-Authorization", "Basic cHJveHktc2VjcmV0");
     retriever.setRawHeader("X-Injected", "a\r\nX-Evil: b"); // refused: it would end the line
     QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
     retriever.retrieveData(server.url(u"/to-other"_s));
@@ -1031,6 +1316,8 @@ void tst_HttpRetriever::requestConfiguration()
     QVERIFY2(first.contains("\r\nx-reader: two"), first.constData());
     QVERIFY2(!first.contains("x-reader: one"), first.constData());
     QVERIFY2(first.contains("\r\nauthorization: bearer secret-token"), first.constData());
+    QVERIFY2(first.contains("\r\ncookie: session=cookie-secret"), first.constData());
+    QVERIFY2(first.contains("\r\nproxy-authorization: basic chjvehktc2vjcmv0"), first.constData());
     QVERIFY2(!first.contains("x-evil"), first.constData());
     // After a redirect to another origin the credentials stay behind; the rest goes on.
     QCOMPARE(other.requestHeads.size(), 1);
@@ -1038,27 +1325,52 @@ void tst_HttpRetriever::requestConfiguration()
     QVERIFY2(second.contains("\r\nx-reader: two"), second.constData());
     QVERIFY2(!second.contains("authorization"), second.constData());
     QVERIFY2(!second.contains("secret-token"), second.constData());
+    QVERIFY2(!second.contains("cookie"), second.constData());
+    QVERIFY2(!second.contains("proxy-authorization"), second.constData());
+    QVERIFY2(!second.contains("cookie-secret") && !second.contains("cHJveHktc2VjcmV0"),
+        second.constData());
 }
 
 void tst_HttpRetriever::https_data()
 {
-    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("certificate"); // data/<name>.crt and .key, made for 127.0.0.1
+    QTest::addColumn<bool>("trusted"); // the certificate is added to the trusted authorities
+    QTest::addColumn<int>("code");
     QTest::addColumn<bool>("hostManager");
-    QTest::newRow("trusted") << true << false;
-    QTest::newRow("trusted-host-manager") << true << true;
-    // The peer is verified: a certificate nobody vouches for is refused.
-    QTest::newRow("untrusted") << false << false;
+
+    struct Case
+    {
+        const char *name;
+        const char *certificate;
+        bool trusted;
+        int code;
+    };
+    const Case cases[] = {
+        { "trusted", "localhost", true, 0 },
+        // The peer is verified, and a refusal says why.
+        { "issue-24-untrusted", "localhost", false, Orvelle::CertificateUntrusted },
+        { "issue-24-expired", "expired", true, Orvelle::CertificateExpired },
+        { "issue-24-other-host", "otherhost", true, Orvelle::CertificateHostMismatch },
+    };
+    for (const Case &c : cases) {
+        QTest::newRow(c.name) << QString::fromLatin1(c.certificate) << c.trusted << c.code
+                              << false;
+        QTest::addRow("%s-host-manager", c.name)
+            << QString::fromLatin1(c.certificate) << c.trusted << c.code << true;
+    }
 }
 
 void tst_HttpRetriever::https()
 {
+    QFETCH(QString, certificate);
     QFETCH(bool, trusted);
+    QFETCH(int, code);
     QFETCH(bool, hostManager);
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend on this machine");
     TlsServer tls;
-    tls.certificate = QSslCertificate(readTestData(u"localhost.crt"_s));
-    tls.key = QSslKey(readTestData(u"localhost.key"_s), QSsl::Rsa);
+    tls.certificate = QSslCertificate(readTestData(certificate + u".crt"_s));
+    tls.key = QSslKey(readTestData(certificate + u".key"_s), QSsl::Rsa);
     tls.body = feed;
     QVERIFY(!tls.certificate.isNull() && !tls.key.isNull());
     QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
@@ -1079,10 +1391,10 @@ void tst_HttpRetriever::https()
     const bool reported = QTest::qWaitFor([&] { return spy.size() == 1; }, 10000);
     QSslConfiguration::setDefaultConfiguration(saved);
     QVERIFY(reported);
-    QCOMPARE(spy.at(0).at(1).toBool(), trusted);
-    QCOMPARE(retriever.errorCode(), trusted ? 0 : int(Orvelle::NetworkError));
-    QCOMPARE(spy.at(0).at(0).toByteArray(), trusted ? feed : QByteArray());
-    if (trusted)
+    QCOMPARE(retriever.errorCode(), code);
+    QCOMPARE(spy.at(0).at(1).toBool(), code == 0);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), code == 0 ? feed : QByteArray());
+    if (code == 0)
         QCOMPARE(retriever.fetchInfo().finalUrl(), url);
 }
 

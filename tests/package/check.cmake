@@ -20,6 +20,12 @@ file(GLOB pc ${prefix}/lib*/pkgconfig/orvelle.pc ${prefix}/lib/*/pkgconfig/orvel
 if(NOT pc)
     message(FATAL_ERROR "orvelle.pc not installed")
 endif()
+if(EXISTS ${BUILD_DIR}/orvelle-html.pc)
+    file(GLOB html_pc ${prefix}/lib*/pkgconfig/orvelle-html.pc ${prefix}/lib/*/pkgconfig/orvelle-html.pc)
+    if(NOT html_pc OR NOT EXISTS ${prefix}/include/Orvelle/html/sanitize.h)
+        message(FATAL_ERROR "the HTML library is built but orvelle-html.pc or its headers are not installed")
+    endif()
+endif()
 # Only the include root goes on a consumer's path: below it, core/, model/ ... would be
 # top-level names that a host's own headers can shadow.
 file(STRINGS ${pc} cflags REGEX "^Cflags:")
@@ -29,6 +35,43 @@ endif()
 file(GLOB private_headers ${prefix}/include/Orvelle/*/*_p.h)
 if(private_headers)
     message(FATAL_ERROR "internal headers installed: ${private_headers}")
+endif()
+
+# The network library has a file of its own, which pulls in the core one and Qt Network.
+file(GLOB network_pc ${prefix}/lib*/pkgconfig/orvelle-network.pc
+    ${prefix}/lib/*/pkgconfig/orvelle-network.pc)
+if(NOT network_pc)
+    message(FATAL_ERROR "orvelle-network.pc not installed")
+endif()
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(PKG_CONFIG)
+    # The files name the configured prefix, this install went to a scratch one: read copies
+    # that name it (redefining prefix on the command line would move Qt's files as well).
+    set(pc_dir ${WORK_DIR}/pkgconfig)
+    get_filename_component(installed_libdir ${network_pc} DIRECTORY)
+    get_filename_component(installed_libdir ${installed_libdir} DIRECTORY)
+    foreach(file ${pc} ${network_pc})
+        file(READ ${file} text)
+        string(REGEX REPLACE "^prefix=[^\n]*" "prefix=${prefix}" text "${text}")
+        get_filename_component(name ${file} NAME)
+        file(WRITE ${pc_dir}/${name} "${text}")
+    endforeach()
+    set(ENV{PKG_CONFIG_PATH} "${pc_dir}:$ENV{PKG_CONFIG_PATH}")
+    run(${PKG_CONFIG} --cflags --libs orvelle-network)
+    string(STRIP "${last_output}" network_flags)
+    foreach(flag -lOrvelleNetwork -lOrvelle -lQt6Network -I${prefix}/include)
+        if(NOT " ${network_flags} " MATCHES " ${flag} ")
+            message(FATAL_ERROR "pkg-config orvelle-network lacks ${flag}: ${network_flags}")
+        endif()
+    endforeach()
+    # The same program, built with nothing but what pkg-config says.
+    separate_arguments(network_flags UNIX_COMMAND "${network_flags}")
+    run(${CXX} -std=c++17 -fPIC -I${SOURCE_DIR}/host ${SOURCE_DIR}/main.cpp ${network_flags}
+        -Wl,-rpath,${installed_libdir} -o ${WORK_DIR}/consumer-pc)
+    run(${WORK_DIR}/consumer-pc)
+    if(NOT last_output MATCHES "Consumer feed")
+        message(FATAL_ERROR "unexpected output of the pkg-config build: ${last_output}")
+    endif()
 endif()
 
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${prefix}

@@ -50,6 +50,7 @@ public:
         QByteArray type = "application/xml";
         QByteArray body;
         bool hang = false;
+        qint64 declaredLength = -1; // Content-Length to send in place of the body's
     };
     // More header lines (each ending in CRLF) for a route, and an ETag for which a request
     // that sends it back gets a 304.
@@ -128,7 +129,9 @@ private:
         }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status)
             + (route.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + route.type
-            + "\r\nContent-Length: " + QByteArray::number(route.body.size()) + "\r\n"
+            + "\r\nContent-Length: "
+            + QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size())
+            + "\r\n"
             + extra.headers + "Connection: close\r\n\r\n" + route.body;
         socket->write(reply);
         socket->disconnectFromHost();
@@ -260,6 +263,11 @@ void tst_Tool::initTestCase()
         { "ETag: \"v7\"\r\nLast-Modified: Tue, 15 Nov 1994 12:45:26 GMT\r\n"
           "Cache-Control: max-age=300\r\nExpires: Thu, 01 Dec 1994 16:00:00 GMT\r\n",
             "\"v7\"" });
+    m_server.route("/cut-short.xml",
+        { 200, "application/xml", readTestData(u"rss2.xml"_s).left(100), false, 100000 });
+    m_server.route("/two-lengths.xml", { 200, "application/xml", "<rss/>", false });
+    m_server.extra("/two-lengths.xml", { "Content-Length: 5\r\n", QByteArray() });
+    m_server.route("/unasked-304.xml", { 304, "application/xml", QByteArray(), false });
     m_server.route("/moved.xml", { 301, "text/plain", "moved", false });
     m_server.extra("/moved.xml", { "Location: /cached.xml\r\n", QByteArray() });
     m_server.route("/moved-page", { 301, "text/plain", "moved", false });
@@ -847,6 +855,15 @@ void tst_Tool::http_data()
         << QStringList() << u"/no-location"_s << 3 << u"without a Location (retriever error -11)"_s;
     QTest::newRow("false-content-encoding") << QStringList() << u"/false-encoding.xml"_s << 3
                                             << u"does not decode as its Content-Encoding says (retriever error -10)"_s;
+    QTest::newRow("issue-24-timeout-one-second") << QStringList { u"--timeout"_s, u"1"_s }
+                                                 << u"/slow.xml"_s << 3 << u"within 1 second ("_s;
+    QTest::newRow("issue-24-closed-mid-body") << QStringList() << u"/cut-short.xml"_s << 3
+                                              << u"closed the connection before the answer was complete"_s;
+    QTest::newRow("issue-24-two-content-lengths") << QStringList() << u"/two-lengths.xml"_s << 3
+                                                  << u"Content-Length headers that differ"_s;
+    // Not exit status 5: nothing was asked to be compared.
+    QTest::newRow("issue-24-unrequested-304") << QStringList() << u"/unasked-304.xml"_s << 3
+                                              << u"304 Not Modified to a request that sent no validator"_s;
 }
 
 void tst_Tool::http()

@@ -1,0 +1,789 @@
+// Media RSS values. Each descriptive element (title, description, thumbnail, ...) is taken
+// from the deepest level that has one:
+//   content > group > item > channel
+// The item's own view reads item > its groups > channel. bestThumbnail: the largest by area,
+// the first when none gives a size.
+#include <Orvelle/extensions/media.h>
+
+#include "core/dump_p.h"
+#include "extensions/convert_p.h"
+#include "extensions/extensionvalue_p.h"
+#include <Orvelle/extensions/itunes.h>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Media {
+
+using Extensions::Node;
+using Extensions::Vocab;
+
+namespace {
+
+// The elements `name` of the deepest level that has any.
+QList<Node> deepest(const QList<Node> &levels, QLatin1String name)
+{
+    for (const Node &level : levels) {
+        QList<Node> found = level.children(Vocab::Media, name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QList<Node>();
+}
+
+Node deepestOne(const QList<Node> &levels, QLatin1String name)
+{
+    for (const Node &level : levels) {
+        const Node found = level.child(Vocab::Media, name);
+        if (!found.isNull())
+            return found;
+    }
+    return Node();
+}
+
+uint dimension(const Node &node, QLatin1String name)
+{
+    const qint64 value = Extensions::toInteger(node.attribute(name), 0);
+    return value > 0 && value <= std::numeric_limits<uint>::max() ? uint(value) : 0;
+}
+
+QString optional(const Node &node, QLatin1String name)
+{
+    const QString value = node.attribute(name).trimmed();
+    return value.isEmpty() ? QString() : value;
+}
+
+Metadata metadataOn(const QList<Node> &levels)
+{
+    return ExtensionValueAccess::make<Metadata>(levels);
+}
+
+void sizeLines(QString &out, uint width, uint height)
+{
+    if (width)
+        Dump::line(out, "width"_L1, QString::number(width));
+    if (height)
+        Dump::line(out, "height"_L1, QString::number(height));
+}
+
+} // namespace
+
+QString Thumbnail::url() const
+{
+    return d->nodes.value(0).url("url"_L1);
+}
+
+uint Thumbnail::width() const
+{
+    return dimension(d->nodes.value(0), "width"_L1);
+}
+
+uint Thumbnail::height() const
+{
+    return dimension(d->nodes.value(0), "height"_L1);
+}
+
+QString Thumbnail::time() const
+{
+    return optional(d->nodes.value(0), "time"_L1);
+}
+
+QString Thumbnail::debugInfo() const
+{
+    QString out = Dump::header("Media Thumbnail"_L1);
+    Dump::line(out, "url"_L1, url());
+    sizeLines(out, width(), height());
+    Dump::line(out, "time"_L1, time());
+    return out + Dump::trailer("Media Thumbnail"_L1);
+}
+
+QString Category::term() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Category::scheme() const
+{
+    return optional(d->nodes.value(0), "scheme"_L1);
+}
+
+QString Category::label() const
+{
+    return optional(d->nodes.value(0), "label"_L1);
+}
+
+QString Category::debugInfo() const
+{
+    QString out = Dump::header("Media Category"_L1);
+    Dump::line(out, "term"_L1, term());
+    Dump::line(out, "scheme"_L1, scheme());
+    Dump::line(out, "label"_L1, label());
+    return out + Dump::trailer("Media Category"_L1);
+}
+
+QString Reference::url() const
+{
+    const Node node = d->nodes.value(0);
+    const QString url = node.url("url"_L1);
+    return url.isNull() ? node.url("href"_L1) : url;
+}
+
+QString Reference::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+uint Reference::width() const
+{
+    return dimension(d->nodes.value(0), "width"_L1);
+}
+
+uint Reference::height() const
+{
+    return dimension(d->nodes.value(0), "height"_L1);
+}
+
+QString Reference::lang() const
+{
+    return optional(d->nodes.value(0), "lang"_L1);
+}
+
+QString Reference::debugInfo() const
+{
+    QString out = Dump::header("Media Reference"_L1);
+    Dump::line(out, "url"_L1, url());
+    Dump::line(out, "type"_L1, type());
+    sizeLines(out, width(), height());
+    Dump::line(out, "lang"_L1, lang());
+    return out + Dump::trailer("Media Reference"_L1);
+}
+
+QString Credit::name() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Credit::role() const
+{
+    return optional(d->nodes.value(0), "role"_L1);
+}
+
+QString Credit::scheme() const
+{
+    return optional(d->nodes.value(0), "scheme"_L1);
+}
+
+QString Credit::debugInfo() const
+{
+    QString out = Dump::header("Media Credit"_L1);
+    Dump::line(out, "name"_L1, name());
+    Dump::line(out, "role"_L1, role());
+    Dump::line(out, "scheme"_L1, scheme());
+    return out + Dump::trailer("Media Credit"_L1);
+}
+
+QString Text::text() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Text::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+QString Text::lang() const
+{
+    return optional(d->nodes.value(0), "lang"_L1);
+}
+
+QString Text::start() const
+{
+    return optional(d->nodes.value(0), "start"_L1);
+}
+
+QString Text::end() const
+{
+    return optional(d->nodes.value(0), "end"_L1);
+}
+
+QString Text::debugInfo() const
+{
+    QString out = Dump::header("Media Text"_L1);
+    Dump::line(out, "text"_L1, text());
+    Dump::line(out, "type"_L1, type());
+    Dump::line(out, "lang"_L1, lang());
+    Dump::line(out, "start"_L1, start());
+    Dump::line(out, "end"_L1, end());
+    return out + Dump::trailer("Media Text"_L1);
+}
+
+QString Restriction::relationship() const
+{
+    return d->nodes.value(0).attribute("relationship"_L1).trimmed().toLower();
+}
+
+QString Restriction::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+QStringList Restriction::entities() const
+{
+    return d->nodes.value(0).text().split(u' ', Qt::SkipEmptyParts);
+}
+
+QString Restriction::debugInfo() const
+{
+    QString out = Dump::header("Media Restriction"_L1);
+    Dump::line(out, "relationship"_L1, relationship());
+    Dump::line(out, "type"_L1, type());
+    Dump::line(out, "entities"_L1, entities().join(u' '));
+    return out + Dump::trailer("Media Restriction"_L1);
+}
+
+QString Attributed::value() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Attributed::attribute(const QString &name) const
+{
+    const QByteArray latin = name.toLatin1();
+    return optional(d->nodes.value(0), QLatin1String(latin));
+}
+
+QString Attributed::debugInfo() const
+{
+    const Node node = d->nodes.value(0);
+    const QString name = u"Media "_s + node.localName();
+    const QByteArray title = name.toLatin1();
+    QString out = Dump::header(QLatin1String(title));
+    Dump::line(out, "value"_L1, value());
+    for (const QLatin1String attribute : { "scheme"_L1, "algo"_L1, "type"_L1, "href"_L1,
+                                           "state"_L1, "reason"_L1, "status"_L1, "price"_L1,
+                                           "currency"_L1, "info"_L1, "description"_L1,
+                                           "start"_L1, "end"_L1 })
+        Dump::line(out, attribute, optional(node, attribute));
+    return out + Dump::trailer(QLatin1String(title));
+}
+
+double Community::starAverage() const
+{
+    return Extensions::toNumber(
+            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("average"_L1));
+}
+
+qint64 Community::starCount() const
+{
+    return qMax<qint64>(0, Extensions::toInteger(
+            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("count"_L1)));
+}
+
+double Community::starMin() const
+{
+    return Extensions::toNumber(
+            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("min"_L1));
+}
+
+double Community::starMax() const
+{
+    return Extensions::toNumber(
+            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("max"_L1));
+}
+
+qint64 Community::views() const
+{
+    return qMax<qint64>(0, Extensions::toInteger(
+            d->nodes.value(0).child(Vocab::Media, "statistics"_L1).attribute("views"_L1)));
+}
+
+qint64 Community::favorites() const
+{
+    return qMax<qint64>(0, Extensions::toInteger(
+            d->nodes.value(0).child(Vocab::Media, "statistics"_L1).attribute("favorites"_L1)));
+}
+
+QStringList Community::tags() const
+{
+    QStringList result;
+    for (const QString &tag :
+         Extensions::toList(d->nodes.value(0).childText(Vocab::Media, "tags"_L1))) {
+        const QString name = tag.section(u':', 0, 0).trimmed();
+        if (!name.isEmpty())
+            result.append(name);
+    }
+    return result;
+}
+
+QString Community::debugInfo() const
+{
+    QString out = Dump::header("Media Community"_L1);
+    if (starAverage())
+        Dump::line(out, "starAverage"_L1, QString::number(starAverage()));
+    if (starCount())
+        Dump::line(out, "starCount"_L1, QString::number(starCount()));
+    if (views())
+        Dump::line(out, "views"_L1, QString::number(views()));
+    if (favorites())
+        Dump::line(out, "favorites"_L1, QString::number(favorites()));
+    if (!tags().isEmpty())
+        Dump::line(out, "tags"_L1, tags().join(u", "_s));
+    return out + Dump::trailer("Media Community"_L1);
+}
+
+QString Metadata::title() const
+{
+    return deepestOne(d->nodes, "title"_L1).text();
+}
+
+QString Metadata::description() const
+{
+    return deepestOne(d->nodes, "description"_L1).text();
+}
+
+bool Metadata::isDescriptionHtml() const
+{
+    return deepestOne(d->nodes, "description"_L1).attribute("type"_L1).trimmed().toLower()
+            == "html"_L1;
+}
+
+QStringList Metadata::keywords() const
+{
+    return Extensions::toList(deepestOne(d->nodes, "keywords"_L1).text());
+}
+
+QList<Thumbnail> Metadata::thumbnails() const
+{
+    return ExtensionValueAccess::makeAll<Thumbnail>(deepest(d->nodes, "thumbnail"_L1));
+}
+
+Thumbnail Metadata::bestThumbnail() const
+{
+    return Media::bestThumbnail(thumbnails());
+}
+
+QList<Category> Metadata::categories() const
+{
+    return ExtensionValueAccess::makeAll<Category>(deepest(d->nodes, "category"_L1));
+}
+
+Reference Metadata::player() const
+{
+    return ExtensionValueAccess::make<Reference>(deepestOne(d->nodes, "player"_L1));
+}
+
+QList<Credit> Metadata::credits() const
+{
+    return ExtensionValueAccess::makeAll<Credit>(deepest(d->nodes, "credit"_L1));
+}
+
+QString Metadata::copyright() const
+{
+    return deepestOne(d->nodes, "copyright"_L1).text();
+}
+
+QList<Text> Metadata::texts() const
+{
+    return ExtensionValueAccess::makeAll<Text>(deepest(d->nodes, "text"_L1));
+}
+
+QList<Restriction> Metadata::restrictions() const
+{
+    return ExtensionValueAccess::makeAll<Restriction>(deepest(d->nodes, "restriction"_L1));
+}
+
+QList<Attributed> Metadata::ratings() const
+{
+    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "rating"_L1));
+}
+
+QList<Attributed> Metadata::hashes() const
+{
+    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "hash"_L1));
+}
+
+Community Metadata::community() const
+{
+    return ExtensionValueAccess::make<Community>(deepestOne(d->nodes, "community"_L1));
+}
+
+QStringList Metadata::comments() const
+{
+    QStringList result;
+    for (const Node &comment :
+         deepestOne(d->nodes, "comments"_L1).children(Vocab::Media, "comment"_L1))
+        result.append(comment.text());
+    return result;
+}
+
+Reference Metadata::embed() const
+{
+    return ExtensionValueAccess::make<Reference>(deepestOne(d->nodes, "embed"_L1));
+}
+
+QList<Attributed> Metadata::licenses() const
+{
+    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "license"_L1));
+}
+
+QList<Attributed> Metadata::prices() const
+{
+    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "price"_L1));
+}
+
+Attributed Metadata::status() const
+{
+    return ExtensionValueAccess::make<Attributed>(deepestOne(d->nodes, "status"_L1));
+}
+
+QList<Reference> Metadata::subTitles() const
+{
+    return ExtensionValueAccess::makeAll<Reference>(deepest(d->nodes, "subTitle"_L1));
+}
+
+QList<Reference> Metadata::peerLinks() const
+{
+    return ExtensionValueAccess::makeAll<Reference>(deepest(d->nodes, "peerLink"_L1));
+}
+
+QList<Attributed> Metadata::locations() const
+{
+    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "location"_L1));
+}
+
+Attributed Metadata::rights() const
+{
+    return ExtensionValueAccess::make<Attributed>(deepestOne(d->nodes, "rights"_L1));
+}
+
+QString Metadata::debugInfo() const
+{
+    QString out = Dump::header("Media Metadata"_L1);
+    Dump::line(out, "title"_L1, title());
+    Dump::line(out, "description"_L1, description());
+    if (!keywords().isEmpty())
+        Dump::line(out, "keywords"_L1, keywords().join(u", "_s));
+    Dump::line(out, "copyright"_L1, copyright());
+    for (const Thumbnail &thumbnail : thumbnails())
+        out += thumbnail.debugInfo();
+    for (const Category &category : categories())
+        out += category.debugInfo();
+    Dump::value(out, player());
+    for (const Credit &credit : credits())
+        out += credit.debugInfo();
+    for (const Text &text : texts())
+        out += text.debugInfo();
+    for (const Restriction &restriction : restrictions())
+        out += restriction.debugInfo();
+    for (const QList<Attributed> &list : { ratings(), hashes(), licenses(), prices(), locations() })
+        Dump::values(out, list);
+    Dump::value(out, community());
+    for (const QString &comment : comments())
+        Dump::line(out, "comment"_L1, comment);
+    Dump::value(out, embed());
+    Dump::value(out, status());
+    Dump::values(out, subTitles());
+    Dump::values(out, peerLinks());
+    Dump::value(out, rights());
+    return out + Dump::trailer("Media Metadata"_L1);
+}
+
+QString Content::url() const
+{
+    return d->nodes.value(0).url("url"_L1);
+}
+
+qint64 Content::fileSize() const
+{
+    return qMax<qint64>(0, Extensions::toInteger(d->nodes.value(0).attribute("fileSize"_L1)));
+}
+
+QString Content::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+Medium Content::medium() const
+{
+    return parseMedium(d->nodes.value(0).attribute("medium"_L1));
+}
+
+bool Content::isDefault() const
+{
+    return Extensions::toFlag(d->nodes.value(0).attribute("isDefault"_L1));
+}
+
+Expression Content::expression() const
+{
+    const QString value = d->nodes.value(0).attribute("expression"_L1).trimmed();
+    if (value.compare("sample"_L1, Qt::CaseInsensitive) == 0)
+        return Expression::Sample;
+    if (value.compare("nonstop"_L1, Qt::CaseInsensitive) == 0)
+        return Expression::Nonstop;
+    return Expression::Full;
+}
+
+double Content::bitrate() const
+{
+    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).attribute("bitrate"_L1)));
+}
+
+double Content::framerate() const
+{
+    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).attribute("framerate"_L1)));
+}
+
+double Content::samplingrate() const
+{
+    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).attribute("samplingrate"_L1)));
+}
+
+int Content::channels() const
+{
+    return Extensions::toPositive(d->nodes.value(0).attribute("channels"_L1));
+}
+
+uint Content::duration() const
+{
+    return ITunes::parseDuration(d->nodes.value(0).attribute("duration"_L1));
+}
+
+uint Content::height() const
+{
+    return dimension(d->nodes.value(0), "height"_L1);
+}
+
+uint Content::width() const
+{
+    return dimension(d->nodes.value(0), "width"_L1);
+}
+
+QString Content::lang() const
+{
+    return optional(d->nodes.value(0), "lang"_L1);
+}
+
+Metadata Content::metadata() const
+{
+    return metadataOn(d->nodes);
+}
+
+QString Content::debugInfo() const
+{
+    QString out = Dump::header("Media Content"_L1);
+    Dump::line(out, "url"_L1, url());
+    if (fileSize())
+        Dump::line(out, "fileSize"_L1, QString::number(fileSize()));
+    Dump::line(out, "type"_L1, type());
+    static const char *const media[] = { nullptr, "image", "audio", "video", "document",
+                                         "executable" };
+    Dump::line(out, "medium"_L1, QLatin1String(media[int(medium())]));
+    if (isDefault())
+        Dump::line(out, "isDefault"_L1, u"true"_s);
+    if (expression() != Expression::Full)
+        Dump::line(out, "expression"_L1,
+                   expression() == Expression::Sample ? u"sample"_s : u"nonstop"_s);
+    if (bitrate())
+        Dump::line(out, "bitrate"_L1, QString::number(bitrate()));
+    if (framerate())
+        Dump::line(out, "framerate"_L1, QString::number(framerate()));
+    if (samplingrate())
+        Dump::line(out, "samplingrate"_L1, QString::number(samplingrate()));
+    if (channels())
+        Dump::line(out, "channels"_L1, QString::number(channels()));
+    if (duration())
+        Dump::line(out, "duration"_L1, QString::number(duration()));
+    sizeLines(out, width(), height());
+    Dump::line(out, "lang"_L1, lang());
+    return out + Dump::trailer("Media Content"_L1);
+}
+
+QList<Content> Group::contents() const
+{
+    QList<Content> result;
+    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "content"_L1))
+        result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
+    return result;
+}
+
+Content Group::defaultContent() const
+{
+    const QList<Content> all = contents();
+    for (const Content &content : all) {
+        if (content.isDefault())
+            return content;
+    }
+    return all.value(0);
+}
+
+Metadata Group::metadata() const
+{
+    return metadataOn(d->nodes);
+}
+
+QString Group::debugInfo() const
+{
+    QString out = Dump::header("Media Group"_L1);
+    Dump::values(out, contents());
+    out += metadata().debugInfo();
+    return out + Dump::trailer("Media Group"_L1);
+}
+
+QList<Content> FeedInfo::contents() const
+{
+    QList<Content> result;
+    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "content"_L1))
+        result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
+    return result;
+}
+
+Metadata FeedInfo::metadata() const
+{
+    return metadataOn(d->nodes);
+}
+
+QString FeedInfo::channelId() const
+{
+    return d->nodes.value(0).childText(Vocab::YouTube, "channelId"_L1);
+}
+
+QString FeedInfo::playlistId() const
+{
+    return d->nodes.value(0).childText(Vocab::YouTube, "playlistId"_L1);
+}
+
+QString FeedInfo::debugInfo() const
+{
+    QString out = Dump::header("Media FeedInfo"_L1);
+    Dump::line(out, "channelId"_L1, channelId());
+    Dump::line(out, "playlistId"_L1, playlistId());
+    Dump::values(out, contents());
+    out += metadata().debugInfo();
+    return out + Dump::trailer("Media FeedInfo"_L1);
+}
+
+QList<Content> ItemInfo::contents() const
+{
+    QList<Content> result;
+    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "content"_L1))
+        result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
+    return result;
+}
+
+QList<Group> ItemInfo::groups() const
+{
+    QList<Group> result;
+    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "group"_L1))
+        result.append(ExtensionValueAccess::make<Group>(QList<Node> { node } + d->nodes));
+    return result;
+}
+
+Metadata ItemInfo::metadata() const
+{
+    const Node item = d->nodes.value(0);
+    QList<Node> levels { item };
+    levels += item.children(Vocab::Media, "group"_L1);
+    levels += d->nodes.mid(1);
+    return metadataOn(levels);
+}
+
+QString ItemInfo::thumbnail() const
+{
+    const QString best = metadata().bestThumbnail().url();
+    if (!best.isNull())
+        return best;
+    QList<Content> all = contents();
+    for (const Group &group : groups()) {
+        const Content content = group.defaultContent();
+        if (!content.isNull())
+            all.prepend(content);
+    }
+    for (const Content &content : std::as_const(all)) {
+        const QString url = Media::bestThumbnail(content.metadata().thumbnails()).url();
+        if (!url.isNull())
+            return url;
+    }
+    for (const Content &content : std::as_const(all)) {
+        if (content.medium() == Medium::Image
+            || content.type().startsWith("image/"_L1, Qt::CaseInsensitive)) {
+            const QString url = content.url();
+            if (!url.isNull())
+                return url;
+        }
+    }
+    return QString();
+}
+
+QString ItemInfo::videoId() const
+{
+    return d->nodes.value(0).childText(Vocab::YouTube, "videoId"_L1);
+}
+
+QString ItemInfo::channelId() const
+{
+    return d->nodes.value(0).childText(Vocab::YouTube, "channelId"_L1);
+}
+
+QString ItemInfo::debugInfo() const
+{
+    QString out = Dump::header("Media ItemInfo"_L1);
+    Dump::line(out, "videoId"_L1, videoId());
+    Dump::line(out, "channelId"_L1, channelId());
+    Dump::line(out, "thumbnail"_L1, thumbnail());
+    Dump::values(out, contents());
+    Dump::values(out, groups());
+    out += metadata().debugInfo();
+    return out + Dump::trailer("Media ItemInfo"_L1);
+}
+
+FeedInfo feedInfo(const FeedPtr &feed)
+{
+    const Node channel = Extensions::channelNode(feed);
+    return ExtensionValueAccess::makeNull<FeedInfo>({ channel },
+            !channel.hasChildIn({ Vocab::Media, Vocab::YouTube },
+                                { "thumbnail"_L1, "content"_L1, "title"_L1, "channelId"_L1 }));
+}
+
+ItemInfo itemInfo(const ItemPtr &item)
+{
+    const Node node = Extensions::itemNode(item);
+    QList<Node> levels { node };
+    const Node channel = Extensions::channelOf(node);
+    if (!channel.isNull())
+        levels.append(channel);
+    return ExtensionValueAccess::makeNull<ItemInfo>(levels,
+            !node.hasChildIn({ Vocab::Media, Vocab::YouTube },
+                             { "thumbnail"_L1, "content"_L1, "group"_L1, "videoId"_L1 }));
+}
+
+Medium parseMedium(const QString &text)
+{
+    const QStringView value = QStringView(text).trimmed();
+    static const QLatin1String names[] = { "image"_L1, "audio"_L1, "video"_L1, "document"_L1,
+                                           "executable"_L1 };
+    for (int i = 0; i < 5; ++i) {
+        if (value.compare(names[i], Qt::CaseInsensitive) == 0)
+            return Medium(i + 1);
+    }
+    return Medium::Unspecified;
+}
+
+Thumbnail bestThumbnail(const QList<Thumbnail> &thumbnails)
+{
+    Thumbnail best;
+    quint64 bestArea = 0;
+    for (const Thumbnail &thumbnail : thumbnails) {
+        if (thumbnail.url().isNull())
+            continue;
+        const quint64 area = quint64(thumbnail.width()) * thumbnail.height();
+        if (best.isNull() || area > bestArea) {
+            best = thumbnail;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+} // namespace Orvelle::Media
