@@ -13,8 +13,15 @@ without=${ORVELLE_EXPORTS_DIR:-build-exports}
 [ -d "$with_tests" ] || { echo "no build in $with_tests: run ./test.sh first" >&2; exit 1; }
 cmake -S . -B "$without" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_BUILD_TESTS=OFF \
     -DORVELLE_BUILD_TOOL=OFF >/dev/null
+extra_targets=()
+extra_libraries=()
+# The HTML library is there where gumbo is.
+if [ -n "$(find "$with_tests" -name 'libOrvelleHtml.so.*' -type f | head -n 1)" ]; then
+    extra_targets+=(OrvelleHtml)
+    extra_libraries+=(libOrvelleHtml)
+fi
 cmake --build "$without" -j"${ORVELLE_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
-    --target Orvelle OrvelleNetwork >/dev/null
+    --target Orvelle OrvelleNetwork "${extra_targets[@]}" >/dev/null
 
 library() { find "$1" -name "$2.so.*" -type f | head -n 1; }
 symbols() { nm -DC --defined-only "$1" | cut -d' ' -f3- | sort -u; }
@@ -23,7 +30,7 @@ status=0
 denied=$(grep -vE '^(#|!|$)' scripts/internal-symbols.txt)
 allowed=$(sed -n 's/^!//p' scripts/internal-symbols.txt)
 [ -n "$allowed" ] || allowed='^$'
-for name in libOrvelle libOrvelleNetwork; do
+for name in libOrvelle libOrvelleNetwork "${extra_libraries[@]}"; do
     a=$(library "$with_tests" "$name")
     b=$(library "$without" "$name")
     if [ -z "$a" ] || [ -z "$b" ]; then

@@ -23,4 +23,4 @@ ensure_packages()
 }
 
 # What building and testing the library needs.
-ORVELLE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev zlib1g-dev)
+ORVELLE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev zlib1g-dev libgumbo-dev)

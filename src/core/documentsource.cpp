@@ -8,6 +8,7 @@
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
 #include "core/uri_p.h"
+#include "core/xmldeclaration_p.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -178,6 +179,7 @@ class DocumentSource::DocumentSourcePrivate
 {
 public:
     QByteArray bytes;
+    QByteArray xml; // the bytes as the XML readers take them (see windows1252Declared)
     QString url;
     Options options;
     QDomDocument parse();
@@ -203,7 +205,7 @@ public:
     OnceCache<std::optional<RootElement>> root;
     PreScan::Refusal scanned()
     {
-        return verdict.get([this] { return PreScan::scan(bytes); });
+        return verdict.get([this] { return PreScan::scan(xml); });
     }
     // XML read strictly that passes the pre-scan: what a reader may take without the tree.
     bool isPlainXml()
@@ -219,6 +221,7 @@ DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
     : d(new DocumentSourcePrivate)
 {
     d->bytes = source;
+    d->xml = windows1252Declared(source);
     d->url = url;
     d->parsed = false;
     d->hash = OnceCache<unsigned int>();
@@ -258,7 +261,7 @@ QDomDocument DocumentSource::DocumentSourcePrivate::parse()
 {
     QDomDocument document;
     QString problem;
-    if (read(bytes, true, &document, &problem, nullptr, scanned()) == Outcome::Read
+    if (read(xml, true, &document, &problem, nullptr, scanned()) == Outcome::Read
         && hasExternalSubset(document))
         resolveExternalEntities(document);
     return document;
@@ -273,17 +276,17 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
     // the repair keeps the attributes and the entity declarations they are about.
     PreScan::Refusal refusal = PreScan::Refusal::None;
     ElementLines lines;
-    const Outcome strict = read(bytes, false, &document, &problem, &refusal, scanned(), &lines);
+    const Outcome strict = read(xml, false, &document, &problem, &refusal, scanned(), &lines);
     bool readable = strict == Outcome::Read;
     const bool repairable = strict == Outcome::NotWellFormed
         || (strict == Outcome::Refused && refusal == PreScan::Refusal::Depth)
-        || (readable && Recovery::needsNamespaceRepair(bytes, document));
+        || (readable && Recovery::needsNamespaceRepair(xml, document));
     if (!repairable && !readable)
         qWarning().noquote() << problem;
     if (repairable) {
         Repairs found;
         bool doctype = false;
-        QByteArray repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Keep, &doctype);
+        QByteArray repaired = Recovery::repair(xml, &found, Recovery::Doctype::Keep, &doctype);
         QDomDocument fixed;
         ElementLines fixedLines;
         Outcome outcome = repaired.isNull()
@@ -292,7 +295,7 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
         if (outcome == Outcome::NotWellFormed && doctype) {
             // Its document type declaration may be what stayed broken.
             found.clear();
-            repaired = Recovery::repair(bytes, &found, Recovery::Doctype::Drop);
+            repaired = Recovery::repair(xml, &found, Recovery::Doctype::Drop);
             fixedLines = ElementLines();
             outcome = repaired.isNull()
                 ? Outcome::Refused
@@ -388,6 +391,11 @@ int DocumentSource::maximumDepth()
     return PreScan::MaximumDepth;
 }
 
+QByteArray DocumentSourceInternal::xmlBytes(const DocumentSource &source)
+{
+    return source.d->xml;
+}
+
 std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSource &source)
 {
     DocumentSource::DocumentSourcePrivate &d = *source.d;
@@ -397,7 +405,7 @@ std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSou
         // The tree is built by the same reader from the same device, so it sees the same
         // element; only the prolog and the element's start tag are read.
         QBuffer device;
-        device.setData(d.bytes);
+        device.setData(d.xml);
         device.open(QIODevice::ReadOnly);
         QXmlStreamReader xml(&device);
         while (!xml.atEnd()) {

@@ -16,6 +16,7 @@
 //   commentPostUri: <wfw:comment> > null; comment URLs resolved against the xml:base in scope
 //                  and the document's address
 //   additionalProperties: every child that no field above reads, keyed namespace + local name
+//   contentBase:   xml:base in scope at <content> > <summary> > <entry>
 #include "mapper/itematomimpl_p.h"
 
 #include <Orvelle/atom/category.h>
@@ -99,6 +100,18 @@ QString ItemAtomImpl::content() const
 {
     const Atom::Content content = m_entry.content();
     return content.isNull() ? QString() : content.asString();
+}
+
+QString ItemAtomImpl::contentBase() const
+{
+    const Atom::Content content = m_entry.content();
+    if (!content.isNull())
+        return content.xmlBase();
+    for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
+        if (child.kind == AtomChild::Summary)
+            return ElementWrapper(child.element).xmlBase();
+    }
+    return m_entry.xmlBase();
 }
 
 time_t ItemAtomImpl::datePublished() const

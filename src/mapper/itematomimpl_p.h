@@ -29,6 +29,7 @@ public:
     QString commentsFeed() const override;
     QString commentPostUri() const override;
     QMultiMap<QString, QDomElement> additionalProperties() const override;
+    QString contentBase() const override;
 
 private:
     Atom::Entry m_entry;

@@ -17,6 +17,7 @@
 //                  "banner_image", "_" extensions, ...); "external_url" too when "url" is the link
 // Members of another type than the format's count as absent; empty strings count for "url" and
 // "id" as absent.
+//   contentBase:   the document's address
 #include "mapper/itemjsonimpl_p.h"
 
 #include <Orvelle/core/tools.h>
@@ -188,6 +189,11 @@ QMultiMap<QString, QDomElement> ItemJSONImpl::additionalProperties() const
     // Testing the text itself: comparing with a QJsonValue costs a container of its own.
     const bool urlIsLink = !JSON::stringMember(members, "url"_L1).isEmpty();
     return JSONMapping::propertiesOf(members, urlIsLink ? handledBesideUrl : handled);
+}
+
+QString ItemJSONImpl::contentBase() const
+{
+    return m_defaults.base;
 }
 
 } // namespace Orvelle

@@ -41,6 +41,7 @@ public:
     QString commentsFeed() const override;
     QString commentPostUri() const override;
     QMultiMap<QString, QDomElement> additionalProperties() const override;
+    QString contentBase() const override;
 
 private:
     JSON::Item m_item;

@@ -8,6 +8,7 @@
 //   authors:  every dc:creator, then every dc:contributor;  language: dc:language
 //   comments: slash:comments (count, -1 when absent or not a number), wfw:commentRss,
 //             wfw:comment (both resolved as the link)
+//   contentBase: the document's address and root xml:base, as for the link
 #include "mapper/itemrdfimpl_p.h"
 
 #include <Orvelle/core/constants.h>
@@ -145,6 +146,11 @@ QString ItemRDFImpl::commentPostUri() const
 QMultiMap<QString, QDomElement> ItemRDFImpl::additionalProperties() const
 {
     return {};
+}
+
+QString ItemRDFImpl::contentBase() const
+{
+    return m_item.base();
 }
 
 } // namespace Orvelle

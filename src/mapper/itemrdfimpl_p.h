@@ -39,6 +39,7 @@ public:
     QString commentsFeed() const override;
     QString commentPostUri() const override;
     QMultiMap<QString, QDomElement> additionalProperties() const override;
+    QString contentBase() const override;
 
 private:
     RDF::Item m_item;

@@ -20,6 +20,8 @@
 //   every URL (link, guid as link, comment links, enclosures) resolved against the channel
 //   link > the xml:base in scope > the document's address
 //   additionalProperties: every item child without an accessor (category, enclosure, ...)
+//   contentBase:   xml:base in scope at content:encoded > XHTML body > XHTML div > description
+//                  > the item
 #include "mapper/itemrss2impl_p.h"
 
 #include "core/children_p.h"
@@ -91,6 +93,17 @@ QString ItemRSS2Impl::description() const
 QString ItemRSS2Impl::content() const
 {
     return m_item.content();
+}
+
+QString ItemRSS2Impl::contentBase() const
+{
+    for (const RSS2::ItemChild kind : {RSS2::ItemChild::ContentEncoded, RSS2::ItemChild::XhtmlBody,
+                                       RSS2::ItemChild::XhtmlDiv, RSS2::ItemChild::Description}) {
+        const QDomElement element = m_item.child(kind);
+        if (!element.isNull())
+            return ElementWrapper(element).xmlBase();
+    }
+    return m_item.xmlBase();
 }
 
 time_t ItemRSS2Impl::datePublished() const

@@ -28,6 +28,7 @@ public:
     QString commentsFeed() const override;
     QString commentPostUri() const override;
     QMultiMap<QString, QDomElement> additionalProperties() const override;
+    QString contentBase() const override;
 
 private:
     RSS2::Item m_item;

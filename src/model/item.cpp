@@ -9,6 +9,11 @@ namespace Orvelle {
 
 Item::~Item() = default;
 
+QString Item::contentBase() const
+{
+    return QString();
+}
+
 QString Item::debugInfo() const
 {
     QString info = Dump::begin("Item"_L1);

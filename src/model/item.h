@@ -44,6 +44,10 @@ public:
     virtual QString commentsFeed() const = 0;
     virtual QString commentPostUri() const = 0;
     virtual QMultiMap<QString, QDomElement> additionalProperties() const = 0;
+    /// The base URL that relative URLs inside title(), description() and content() are written
+    /// against: the xml:base in scope at the content, composed with the item's, the feed's and
+    /// the document's address. Null when none of them is known (this default, too).
+    virtual QString contentBase() const;
 
     virtual QString debugInfo() const;
 };

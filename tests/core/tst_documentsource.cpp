@@ -28,6 +28,8 @@ private slots:
     void depthBound();
     void wideEncodings_data();
     void wideEncodings();
+    void latin1ReadAsWindows1252_data();
+    void latin1ReadAsWindows1252();
     void htmlEntitiesWithExternalDtd();
     void undeclaredEntitiesWithoutExternalDtd_data();
     void undeclaredEntitiesWithoutExternalDtd();
@@ -205,6 +207,45 @@ void tst_DocumentSource::wideEncodings()
     QCOMPARE(!dom.isNull(), accepted);
     if (accepted)
         QCOMPARE(dom.documentElement().text(), u"\u00e9"_s);
+}
+
+void tst_DocumentSource::latin1ReadAsWindows1252_data()
+{
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<QString>("expected");
+    const QString windows1252 = u"don\u2019t caf\u00e9"_s;
+    for (const char *label : { "ISO-8859-1", "iso-8859-1", "latin1", "Latin1", "l1", "L1",
+                               "iso_8859-1", "ISO_8859-1", "windows-1252" })
+        QTest::addRow("issue-25-%s", label) << QByteArray(label) << windows1252;
+    // Other single-byte encodings keep their own table: 0x92 is a control there.
+    QTest::newRow("iso-8859-15") << QByteArray("ISO-8859-15") << u"don\u0092t caf\u00e9"_s;
+}
+
+void tst_DocumentSource::latin1ReadAsWindows1252()
+{
+    QFETCH(QByteArray, label);
+    QFETCH(QString, expected);
+    const QByteArray declaration = "<?xml version='1.0' encoding='" + label + "'?>";
+    const QByteArray text = "don\x92t caf\xe9";
+    const DocumentSource source(declaration + "<r>" + text + "</r>", QString());
+    QCOMPARE(source.asDomDocument().documentElement().text(), expected);
+    QCOMPARE(source.asByteArray(), declaration + "<r>" + text + "</r>"); // as given
+
+    // The reader of RDF bytes, and the repair of a broken document, decode alike.
+    const QByteArray rss090 = declaration
+        + "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#' "
+          "xmlns='http://my.netscape.com/rdf/simple/0.9/'><channel><title>c</title>"
+          "<link>http://a/</link></channel><item><title>" + text + "</title>"
+          "<link>http://a/1</link></item></rdf:RDF>";
+    const Orvelle::FeedPtr rdf = Orvelle::parse(DocumentSource(rss090, QString()));
+    QVERIFY(rdf);
+    QCOMPARE(rdf->items().first()->title(), expected);
+    const QByteArray broken = declaration + "<rss><channel><title>" + text
+        + " & more</title></channel></rss>";
+    const Orvelle::FeedPtr recovered
+        = Orvelle::parse(DocumentSource(broken, QString(), DocumentSource::Recover));
+    QVERIFY(recovered);
+    QCOMPARE(recovered->title(), expected + u" & more"_s); // RSS channel titles as written
 }
 
 void tst_DocumentSource::htmlEntitiesWithExternalDtd()

@@ -634,6 +634,12 @@ void tst_Loader::transportCharset_data()
                                        << "<?xml version='1.0' encoding='utf-8'?>" + utf8;
     QTest::newRow("byte-order-mark") << "\xEF\xBB\xBF" + utf8 << QByteArray("iso-8859-1")
                                      << "\xEF\xBB\xBF" + utf8;
+    // Browsers read the label as windows-1252: 0x92 is a quote there, a control in ISO-8859-1.
+    QTest::newRow("issue-25-latin1-as-windows-1252")
+        << QByteArray("<t>don\x92t</t>") << QByteArray("ISO-8859-1")
+        << QByteArray("<t>don\xe2\x80\x99t</t>");
+    QTest::newRow("issue-25-latin1-label") << QByteArray("<t>don\x92t</t>") << QByteArray("latin1")
+                                           << QByteArray("<t>don\xe2\x80\x99t</t>");
     QTest::newRow("no-charset") << latin1 << QByteArray() << latin1;
     QTest::newRow("unknown-charset") << latin1 << QByteArray("x-none") << latin1;
     // JSON is UTF-8 whatever the transport says.

@@ -20,6 +20,12 @@ file(GLOB pc ${prefix}/lib*/pkgconfig/orvelle.pc ${prefix}/lib/*/pkgconfig/orvel
 if(NOT pc)
     message(FATAL_ERROR "orvelle.pc not installed")
 endif()
+if(EXISTS ${BUILD_DIR}/orvelle-html.pc)
+    file(GLOB html_pc ${prefix}/lib*/pkgconfig/orvelle-html.pc ${prefix}/lib/*/pkgconfig/orvelle-html.pc)
+    if(NOT html_pc OR NOT EXISTS ${prefix}/include/Orvelle/html/sanitize.h)
+        message(FATAL_ERROR "the HTML library is built but orvelle-html.pc or its headers are not installed")
+    endif()
+endif()
 # Only the include root goes on a consumer's path: below it, core/, model/ ... would be
 # top-level names that a host's own headers can shadow.
 file(STRINGS ${pc} cflags REGEX "^Cflags:")

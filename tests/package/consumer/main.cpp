@@ -1,5 +1,8 @@
 #include <Orvelle/Orvelle>
 #include <Orvelle/network/fileretriever.h>
+#ifdef CONSUMER_HTML
+#include <Orvelle/html/sanitize.h>
+#endif
 
 #include "model/item.h"
 #include <core/documentsource.h>
@@ -22,6 +25,13 @@ int main()
         std::printf("no feed, error %d\n", int(Orvelle::parserCollection()->lastError()));
         return 1;
     }
+#ifdef CONSUMER_HTML
+    const QString safe = Orvelle::Html::sanitize(QStringLiteral("<b onclick=x>bold</b>"), QUrl());
+    if (safe != QStringLiteral("<b>bold</b>")) {
+        std::printf("sanitize gave %s\n", qPrintable(safe));
+        return 1;
+    }
+#endif
     std::printf("%s: %d item\n", qPrintable(feed->title()), int(feed->items().size()));
     return 0;
 }
