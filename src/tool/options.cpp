@@ -111,12 +111,15 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption recoverOption(u"recover"_s,
         u"Read a document that is not well-formed XML, or not laid out as its format "
         "expects, by repairing it (see the guide for what is repaired)."_s);
+    const QCommandLineOption sanitizeOption(u"sanitize"_s,
+        u"Print every HTML field (titles, descriptions, content) as safe to display: "
+        "sanitised with the default policy, URLs resolved against each item's base."_s);
     const QCommandLineOption helpOption(
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
     parser.addOptions({ formatOption, preferOption, followOption, listFeedsOption, recoverOption,
         timeoutOption, maxSizeOption, ifNoneMatchOption, ifModifiedSinceOption, userAgentOption,
-        jobsOption, helpOption, versionOption });
+        jobsOption, sanitizeOption, helpOption, versionOption });
     parser.addPositionalArgument(u"SOURCE"_s,
         u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
         "are printed in the order given; a failed one is reported on stderr, and the exit "
@@ -175,6 +178,14 @@ Options parseOptions(const QStringList &arguments)
         }
     }
     options.recover = parser.isSet(recoverOption);
+    options.sanitize = parser.isSet(sanitizeOption);
+    if (options.sanitize) {
+#ifndef ORVELLE_TOOL_HTML
+        return usageError(u"--sanitize is not available: built without the HTML library"_s);
+#endif
+        if (options.listFeeds || options.format == OutputFormat::Specific)
+            return usageError(u"--sanitize applies to the dump and json outputs only"_s);
+    }
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();
         bool ok = false;
