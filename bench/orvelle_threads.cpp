@@ -10,6 +10,7 @@
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/model/feed.h>
+#include "support/corpus.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -34,15 +35,9 @@ namespace {
 QList<QByteArray> readCorpus(const QString &dir, const QByteArray &format)
 {
     QList<QByteArray> files;
-    QFile manifest(dir + u"/manifest.tsv"_s);
-    if (!manifest.open(QIODevice::ReadOnly))
-        return files;
-    manifest.readLine(); // column names
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.size() < 4 || (!format.isEmpty() && fields.at(3) != format))
-            continue;
-        QFile file(dir + u'/' + QString::fromUtf8(fields.at(0)));
+    for (const TestSupport::CorpusFile &listed :
+         TestSupport::corpusFiles(dir, QString::fromLatin1(format))) {
+        QFile file(listed.filePath);
         if (file.open(QIODevice::ReadOnly))
             files.append(file.readAll());
     }

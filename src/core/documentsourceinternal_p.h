@@ -31,6 +31,10 @@ public:
     /// Whether a reader may take the bytes straight instead of the tree: read strictly, past
     /// the pre-scan, and no tree built yet (then the tree is the cheaper way).
     static bool mayStream(const DocumentSource &source);
+
+    /// The bytes as every XML reader must take them: those of the source, but where the
+    /// declaration names ISO-8859-1 it names windows-1252.
+    static QByteArray xmlBytes(const DocumentSource &source);
 };
 
 } // namespace Orvelle

@@ -272,7 +272,9 @@ QString decode(const QByteArray &bytes, Recorder &recorder)
     }
     const qsizetype from = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     // Text before the declaration is dropped later: look for it in the first kilobyte.
-    const QByteArray name = xmlDeclaredEncoding(bytes, 1024);
+    QByteArray name = xmlDeclaredEncoding(bytes, 1024);
+    if (isLatin1Label(name))
+        name = "windows-1252"; // as the tree reads it
     if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii"
         || name == "ascii")
         return decodeUtf8(bytes, from, recorder);

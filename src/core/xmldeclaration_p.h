@@ -11,6 +11,15 @@ namespace Orvelle {
 /// drops may stand before it).
 QByteArray xmlDeclaredEncoding(const QByteArray &bytes, qsizetype window = 0);
 
+/// Whether `name` (lower case) is a label of ISO-8859-1, which browsers and the WHATWG encoding
+/// standard read as windows-1252: documents so labelled hold its quotes and dashes in
+/// 0x80-0x9F.
+bool isLatin1Label(const QByteArray &name);
+
+/// `bytes` with an ISO-8859-1 label in the XML declaration replaced by windows-1252, which
+/// decodes every byte the same but 0x80-0x9F; otherwise `bytes` unchanged, not copied.
+QByteArray windows1252Declared(const QByteArray &bytes);
+
 } // namespace Orvelle
 
 #endif

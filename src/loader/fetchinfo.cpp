@@ -114,7 +114,8 @@ QByteArray applyTransportCharset(const QByteArray &document, const QByteArray &c
     // Only XML takes its encoding from the transport: JSON, for one, is always UTF-8.
     if (charset.isEmpty() || declaresEncoding(document) || !looksLikeXml(document))
         return document;
-    QStringDecoder decoder(charset.constData());
+    // Browsers read ISO-8859-1 as windows-1252, and so do the documents that declare it.
+    QStringDecoder decoder(isLatin1Label(charset.toLower()) ? "windows-1252" : charset.constData());
     if (!decoder.isValid())
         return document;
     // UTF-8 is what a document without a declaration is read as anyway.

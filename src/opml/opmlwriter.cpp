@@ -1,6 +1,7 @@
 #include "opml/opml_p.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <algorithm>
 #include <vector>
@@ -81,9 +82,12 @@ bool isXmlName(const QString &name)
     return true;
 }
 
+// With the day name, in English whatever the locale, as the OPML examples write dates.
 QString rfc822(time_t date)
 {
-    return QDateTime::fromSecsSinceEpoch(qint64(date), Qt::UTC).toString(Qt::RFC2822Date);
+    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(date), Qt::UTC),
+               u"ddd, dd MMM yyyy HH:mm:ss"_s)
+        + u" GMT"_s;
 }
 
 template<typename Name>

@@ -66,7 +66,8 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
             base = resolveUri(base, root->xmlBase);
     }
     if (!DocumentSourceInternal::mayStream(source)
-        || !RdfXmlReader().readModel(source.asByteArray(), d->numbering, &model)) {
+        || !RdfXmlReader().readModel(DocumentSourceInternal::xmlBytes(source), d->numbering,
+                                   &model)) {
         QDomDocument document = source.asDomDocument();
         if (document.isNull())
             return SpecificDocumentPtr(new Document);

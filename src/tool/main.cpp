@@ -1,5 +1,6 @@
 #include "multirun.h"
 #include "options.h"
+#include "streamrun.h"
 #include "toolrun.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,11 @@ int main(int argc, char **argv)
     }
 
     int status;
-    if (!options.sources.isEmpty()) {
+    if (options.streams()) {
+        Orvelle::Tool::StreamRun run(options);
+        QTimer::singleShot(0, &run, &Orvelle::Tool::StreamRun::start);
+        status = app.exec();
+    } else if (!options.sources.isEmpty()) {
         Orvelle::Tool::MultiRun run(options);
         QTimer::singleShot(0, &run, &Orvelle::Tool::MultiRun::start);
         status = app.exec();

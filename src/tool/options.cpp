@@ -81,8 +81,8 @@ Options parseOptions(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption formatOption(u"format"_s,
         u"Output: dump (the abstract feed, default), specific (the format's own "
-        "document) or json."_s,
-        u"dump|specific|json"_s);
+        "document), json, or opml (the feeds read as one OPML 2.0 subscription list)."_s,
+        u"dump|specific|json|opml"_s);
     const QCommandLineOption preferOption(u"prefer"_s,
         u"Format to try first when several could read the document."_s, u"rss2|atom|rdf|json"_s);
     const QCommandLineOption followOption(u"follow"_s,
@@ -114,12 +114,29 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption sanitizeOption(u"sanitize"_s,
         u"Print every HTML field (titles, descriptions, content) as safe to display: "
         "sanitised with the default policy, URLs resolved against each item's base."_s);
+    const QCommandLineOption sourcesFromOption(u"sources-from"_s,
+        u"Read the sources from FILE (- for standard input), one per line; blank lines and "
+        "lines starting with # are skipped. Read as the sources are loaded, so the list may "
+        "be endless."_s,
+        u"FILE"_s);
+    const QCommandLineOption opmlOption(u"opml"_s,
+        u"Read every feed of the OPML subscription list FILE; JSON lines name each feed's "
+        "folder."_s,
+        u"FILE"_s);
+    const QCommandLineOption stateOption(u"state"_s,
+        u"Keep validators, moved addresses and next fetch times in FILE across runs: load "
+        "only sources that are due, print only those that changed."_s,
+        u"FILE"_s);
+    const QCommandLineOption forceOption(
+        u"force"_s, u"With --state, load sources that are not due yet as well."_s);
     const QCommandLineOption helpOption(
         QStringList { u"h"_s, u"help"_s }, u"Show this help and exit."_s);
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
     parser.addOptions({ formatOption, preferOption, followOption, listFeedsOption, recoverOption,
         timeoutOption, maxSizeOption, ifNoneMatchOption, ifModifiedSinceOption, userAgentOption,
-        jobsOption, sanitizeOption, helpOption, versionOption });
+        jobsOption, helpOption, versionOption });
+    parser.addOptions({ sourcesFromOption, opmlOption, stateOption, forceOption });
+    parser.addOption(sanitizeOption);
     parser.addPositionalArgument(u"SOURCE"_s,
         u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
         "are printed in the order given; a failed one is reported on stderr, and the exit "
@@ -154,9 +171,11 @@ Options parseOptions(const QStringList &arguments)
             options.format = OutputFormat::Specific;
         else if (format == u"json"_s)
             options.format = OutputFormat::Json;
+        else if (format == u"opml"_s)
+            options.format = OutputFormat::Opml;
         else
             return usageError(
-                u"unknown output format '%1' (use dump, specific or json)"_s.arg(format));
+                u"unknown output format '%1' (use dump, specific, json or opml)"_s.arg(format));
     }
     if (parser.isSet(preferOption)) {
         const QString prefer = parser.values(preferOption).constLast();
@@ -172,6 +191,9 @@ Options parseOptions(const QStringList &arguments)
         // These choose how a feed is read and printed; a list of feeds has no such choice.
         for (const QCommandLineOption *other :
             { &formatOption, &preferOption, &followOption, &recoverOption }) {
+            // An OPML list is one more way to write the feeds found.
+            if (other == &formatOption && options.format == OutputFormat::Opml)
+                continue;
             if (parser.isSet(*other))
                 return usageError(u"--list-feeds cannot be combined with --%1"_s.arg(
                     other->names().constFirst()));
@@ -184,7 +206,8 @@ Options parseOptions(const QStringList &arguments)
         return usageError(u"--sanitize is not available: built without the HTML library"_s);
 #endif
         if (options.listFeeds || options.format == OutputFormat::Specific)
-            return usageError(u"--sanitize applies to the dump and json outputs only"_s);
+            return usageError(
+                u"--sanitize cannot be combined with --format specific or --list-feeds"_s);
     }
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();
@@ -236,6 +259,33 @@ Options parseOptions(const QStringList &arguments)
     }
 
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(sourcesFromOption) || parser.isSet(opmlOption)) {
+        if (parser.isSet(sourcesFromOption) && parser.isSet(opmlOption))
+            return usageError(u"--sources-from and --opml cannot be combined"_s);
+        if (!positional.isEmpty())
+            return usageError(u"SOURCE cannot be given with --sources-from or --opml"_s);
+        if (parser.isSet(sourcesFromOption)) {
+            options.sourcesFrom = parser.values(sourcesFromOption).constLast();
+            if (options.sourcesFrom.isEmpty())
+                return usageError(u"--sources-from needs a file name or -"_s);
+        } else {
+            options.opmlFile = parser.values(opmlOption).constLast();
+            if (options.opmlFile.isEmpty())
+                return usageError(u"--opml needs a file name or -"_s);
+        }
+    }
+    if (parser.isSet(stateOption)) {
+        options.stateFile = parser.values(stateOption).constLast();
+        if (options.stateFile.isEmpty() || options.stateFile == u"-"_s)
+            return usageError(u"--state needs a file name"_s);
+    }
+    options.force = parser.isSet(forceOption);
+    if (options.force && options.stateFile.isNull())
+        return usageError(u"--force needs --state"_s);
+    if (!options.sourcesFrom.isNull() || !options.opmlFile.isNull()) {
+        options.jsonLines = true;
+        return options;
+    }
     if (positional.isEmpty())
         return usageError(u"no SOURCE given"_s);
     // Every source is checked before any is loaded: a typo fails the whole call at once.
@@ -250,7 +300,7 @@ Options parseOptions(const QStringList &arguments)
     }
     if (positional.count(u"-"_s) > 1)
         return usageError(u"standard input (-) can be read once only"_s);
-    if (positional.size() > 1) {
+    if (positional.size() > 1 || options.streams()) {
         options.sources = positional;
         options.jsonLines = true;
     }

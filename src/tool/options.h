@@ -9,7 +9,7 @@
 
 namespace Orvelle::Tool {
 
-enum class OutputFormat { Dump, Specific, Json };
+enum class OutputFormat { Dump, Specific, Json, Opml };
 
 struct Options
 {
@@ -39,6 +39,25 @@ struct Options
     QStringList sources;
     int jobs = 0; // sources loaded and parsed at once; 0: one per core
     bool jsonLines = false;
+
+    // Subscriptions (see sourcelist.h, streamrun.h, state.h).
+    QString sourcesFrom; // a file of sources, one per line; "-" for standard input
+    QString opmlFile; // every feed of an OPML file as a source
+    QString stateFile; // validators and next fetch times kept across runs
+    bool force = false; // with stateFile: load sources that are not due yet as well
+    // Set per source by the stream run:
+    QStringList folderPath; // of the source in the OPML file
+    bool annotate = false; // JSON names the source (and its folder) as listed
+    int failures = 0; // failed fetches in a row before this one, from the state
+    QByteArray previousDigest; // of the document the state last saw; empty: none
+
+    /// Whether the sources go through the streaming run: a list, an OPML file, a state file,
+    /// or one OPML document for all of them.
+    bool streams() const
+    {
+        return !sourcesFrom.isNull() || !opmlFile.isNull() || !stateFile.isNull()
+            || format == OutputFormat::Opml;
+    }
 };
 
 /// Reads the command line (arguments include the program name first).

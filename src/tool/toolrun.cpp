@@ -16,11 +16,15 @@
 #endif
 #include "stdinretriever.h"
 
+#include <Orvelle/opml/document.h>
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -237,6 +241,7 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
 {
     FeedPtr feed = loadedFeed;
     m_fetchInfo = loader->fetchInfo();
+    m_feed.reset();
     if (error == NotModified) {
         fail(ExitNotModified,
             u"%1: not modified (HTTP %2)"_s.arg(m_name).arg(m_fetchInfo.statusCode()));
@@ -275,6 +280,15 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     }
 
     if (feed) {
+        m_feed = feed;
+        // Without validators of its own a server sends the same document again: with
+        // --state that is no change either.
+        if (!m_options.previousDigest.isEmpty() && m_capture.retrieved
+            && QCryptographicHash::hash(m_capture.data, QCryptographicHash::Sha256).toHex()
+                == m_options.previousDigest) {
+            fail(ExitNotModified, u"%1: not modified (the same document as before)"_s.arg(m_name));
+            return;
+        }
         print(feed);
         return;
     }
@@ -306,6 +320,22 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     fail(ExitNotAFeed, message);
 }
 
+// A feed as a subscription: the address it was asked for, or where it moved for good.
+static Opml::Outline feedOutline(const QUrl &url, const QUrl &moved, const FeedPtr &feed)
+{
+    Opml::Outline outline;
+    const QString title = htmlToPlainText(feed->title()).simplified();
+    outline.setType(u"rss"_s);
+    if (!title.isEmpty())
+        outline.setText(title);
+    const QUrl address = moved.isEmpty() ? url : moved;
+    if (!address.isEmpty())
+        outline.setXmlUrl(address.toString(QUrl::FullyEncoded | QUrl::RemovePassword));
+    if (!feed->link().isEmpty())
+        outline.setHtmlUrl(feed->link());
+    return outline;
+}
+
 void ToolRun::print(const FeedPtr &parsed)
 {
 #ifdef ORVELLE_TOOL_HTML
@@ -315,6 +345,11 @@ void ToolRun::print(const FeedPtr &parsed)
 #endif
     QString text;
     switch (m_options.format) {
+    case OutputFormat::Opml:
+        if (m_result)
+            m_result->outlines.append(
+                feedOutline(m_url, m_fetchInfo.permanentUrl(), feed));
+        break;
     case OutputFormat::Dump:
         text = feed->debugInfo();
         break;
@@ -335,6 +370,11 @@ void ToolRun::print(const FeedPtr &parsed)
         }
         if (isHttp(m_url))
             object.insert(u"http"_s, fetchInfoToJson(m_fetchInfo));
+        if (m_options.annotate) {
+            object.insert(u"source"_s, withoutPassword(m_options.source));
+            if (!m_options.opmlFile.isNull())
+                object.insert(u"folder"_s, QJsonArray::fromStringList(m_options.folderPath));
+        }
         if (m_options.jsonLines)
             text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
         else
@@ -361,6 +401,27 @@ void ToolRun::print(const FeedPtr &parsed)
 void ToolRun::listFeeds(const FeedPtr &feed)
 {
     QString text;
+    if (m_options.format == OutputFormat::Opml && m_result) {
+        if (feed) {
+            m_result->outlines.append(feedOutline(m_url, m_fetchInfo.permanentUrl(), feed));
+        } else {
+            for (const FeedLink &link : feedLinks(m_capture.data, m_fetchInfo.finalUrl(),
+                     QString::fromLatin1(m_fetchInfo.charset()))) {
+                Opml::Outline outline;
+                outline.setType(u"rss"_s);
+                if (!link.title().simplified().isEmpty())
+                    outline.setText(link.title().simplified());
+                outline.setXmlUrl(link.url().toString(QUrl::FullyEncoded | QUrl::RemovePassword));
+                m_result->outlines.append(outline);
+            }
+        }
+        if (m_result->outlines.isEmpty()) {
+            fail(ExitNotAFeed, u"%1 is not a feed and links to none"_s.arg(m_name));
+            return;
+        }
+        succeed(QByteArray());
+        return;
+    }
     if (feed) {
         text = feedLine(
             m_url, feedType(formatName(feed)), htmlToPlainText(feed->title()));
@@ -379,11 +440,32 @@ void ToolRun::listFeeds(const FeedPtr &feed)
     succeed(text.toUtf8());
 }
 
+void ToolRun::record(int status)
+{
+    m_result->fetchInfo = m_fetchInfo;
+    m_result->answered = m_capture.retrieved || m_fetchInfo.statusCode() > 0;
+    if (m_capture.retrieved)
+        m_result->digest
+            = QCryptographicHash::hash(m_capture.data, QCryptographicHash::Sha256).toHex();
+    if (m_options.stateFile.isNull())
+        return;
+    // Not modified is no failure; anything else but a feed read is one.
+    const bool failed = status != ExitSuccess && status != ExitNotModified;
+    FetchInfo info = m_fetchInfo;
+    info.setFailureCount(failed ? m_options.failures + 1 : 0);
+    PollPolicy policy;
+    const QByteArray seed = QCryptographicHash::hash(
+        m_options.source.toUtf8(), QCryptographicHash::Sha256);
+    policy.seed = qFromBigEndian<quint64>(seed.constData());
+    m_result->next = nextFetch(info, m_feed, time(nullptr), policy);
+}
+
 void ToolRun::succeed(const QByteArray &bytes)
 {
     if (m_result) {
         m_result->output = bytes;
         m_result->status = ExitSuccess;
+        record(ExitSuccess);
         Q_EMIT finished();
         return;
     }
@@ -400,6 +482,7 @@ void ToolRun::fail(int status, const QString &message)
     if (m_result) {
         m_result->message = "orvelle: " + message.toLocal8Bit() + '\n';
         m_result->status = status;
+        record(status);
         Q_EMIT finished();
         return;
     }

@@ -7,6 +7,8 @@
 #include "options.h"
 
 #include <Orvelle/loader/fetchinfo.h>
+#include <Orvelle/loader/poll.h>
+#include <Orvelle/opml/outline.h>
 
 #include <QObject>
 #include <QUrl>
@@ -40,6 +42,13 @@ public:
         int status = -1;
         QByteArray output; // for stdout
         QByteArray message; // for stderr, with its line end
+
+        // For the stream run's state and OPML output:
+        FetchInfo fetchInfo; // of the last load
+        bool answered = false; // the source gave an answer (a document, a 304, an HTTP error)
+        QByteArray digest; // of the document read; empty when none was
+        NextFetch next; // when to load it again; set with Options::stateFile
+        QList<Opml::Outline> outlines; // with OutputFormat::Opml: the feeds to list
     };
 
     /// With \a result, the run fills it and emits finished() instead of printing and quitting.
@@ -61,6 +70,8 @@ private:
     void succeed(const QByteArray &bytes);
     void print(const FeedPtr &feed);
     void listFeeds(const FeedPtr &feed);
+    /// Fills the result's record of the load for the stream run.
+    void record(int status);
 
     Options m_options;
     Result *m_result = nullptr;
@@ -70,6 +81,7 @@ private:
     bool m_followed = false;
     FetchInfo m_fetchInfo; // of the load being reported
     Repairs m_repairs; // what --recover changed in the document printed
+    FeedPtr m_feed; // read by the load being reported, for the next fetch time
 };
 
 } // namespace Orvelle::Tool

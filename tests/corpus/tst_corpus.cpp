@@ -4,6 +4,7 @@
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
 #include <Orvelle/model/feed.h>
+#include "support/corpus.h"
 #include "support/feedwalk.h"
 
 #include "corpusdir.h"
@@ -53,18 +54,8 @@ void tst_Corpus::parse_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("sha1");
-    QFile manifest(corpusDir() + u"/manifest.tsv"_s);
-    if (!manifest.open(QIODevice::ReadOnly))
-        return;
-    manifest.readLine(); // column names
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.size() < 4)
-            continue;
-        const QString path = QString::fromUtf8(fields.at(0));
-        QTest::newRow(qPrintable(path)) << path << QString::fromUtf8(fields.at(3))
-                                        << QString::fromUtf8(fields.value(5));
-    }
+    for (const TestSupport::CorpusFile &file : TestSupport::corpusFiles(corpusDir()))
+        QTest::newRow(qPrintable(file.path)) << file.path << file.format << file.sha1;
 }
 
 void tst_Corpus::parse()

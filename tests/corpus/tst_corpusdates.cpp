@@ -4,6 +4,7 @@
 #include <Orvelle/core/tools.h>
 
 #include "corpusdir.h"
+#include "support/corpus.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -79,18 +80,14 @@ void tst_CorpusDates::initTestCase()
 
 void tst_CorpusDates::everyDateReads()
 {
-    QFile manifest(corpusDir() + u"/manifest.tsv"_s);
-    QVERIFY(manifest.open(QIODevice::ReadOnly));
-    manifest.readLine(); // column names
+    const QList<TestSupport::CorpusFile> files = TestSupport::corpusFiles(corpusDir());
+    QVERIFY(!files.isEmpty());
     QStringList unread;
     QSet<QString> listedAndSeen;
     int dates = 0;
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.isEmpty() || fields.first().isEmpty())
-            continue;
-        const QString path = QString::fromUtf8(fields.first());
-        QFile file(corpusDir() + u'/' + path);
+    for (const TestSupport::CorpusFile &listed : files) {
+        const QString &path = listed.path;
+        QFile file(listed.filePath);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         QDomDocument document;
         if (!document.setContent(file.readAll(), true))

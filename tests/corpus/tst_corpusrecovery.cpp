@@ -7,6 +7,7 @@
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
 #include "corpusdir.h"
+#include "support/corpus.h"
 #include "support/feedwalk.h"
 
 #include <QDomDocument>
@@ -79,17 +80,8 @@ void tst_CorpusRecovery::initTestCase()
 void tst_CorpusRecovery::recover_data()
 {
     QTest::addColumn<QString>("path");
-    QFile manifest(corpusDir() + u"/manifest.tsv"_s);
-    if (!manifest.open(QIODevice::ReadOnly))
-        return;
-    manifest.readLine(); // column names
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.isEmpty() || fields.first().isEmpty())
-            continue;
-        const QString path = QString::fromUtf8(fields.first());
-        QTest::newRow(qPrintable(path)) << path;
-    }
+    for (const TestSupport::CorpusFile &file : TestSupport::corpusFiles(corpusDir()))
+        QTest::newRow(qPrintable(file.path)) << file.path;
 }
 
 void tst_CorpusRecovery::recover()

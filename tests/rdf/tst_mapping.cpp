@@ -10,6 +10,7 @@
 #include "corpusdir.h"
 #include "rdf/dublincore_p.h"
 #include "rdf/item_p.h"
+#include "support/corpus.h"
 #include "support/fixtures.h"
 
 #include <QDomDocument>
@@ -257,16 +258,10 @@ void tst_Mapping::outlivesSource()
 void tst_Mapping::corpus()
 {
     ORVELLE_CORPUS_OR_SKIP();
-    const QString dir = CorpusDir::path();
-    QFile manifest(dir + u"/manifest.tsv"_s);
-    QVERIFY(manifest.open(QIODevice::ReadOnly));
     // A bare rdf:RDF root (no channel at all) is an invalid document; every other file maps.
     int files = 0;
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.size() < 4 || fields.at(3) != "rdf")
-            continue;
-        const QString path = dir + u'/' + QString::fromUtf8(fields.at(0));
+    for (const TestSupport::CorpusFile &listed : TestSupport::corpusFiles(CorpusDir::path(), u"rdf"_s)) {
+        const QString &path = listed.filePath;
         const QByteArray bytes = TestSupport::readFile(path);
         const DocumentSource source(bytes, QString());
         const FeedPtr feed = parse(source);

@@ -13,6 +13,7 @@
 #include "rdf/resource_p.h"
 #include "rdf/sequence_p.h"
 #include "rdf/statement_p.h"
+#include "support/corpus.h"
 #include "support/fixtures.h"
 
 #include <QBuffer>
@@ -224,16 +225,10 @@ void tst_StreamReader::sameCorpusFeed_data()
     QTest::addColumn<QByteArray>("bytes");
     if (!CorpusDir::present())
         return; // the test function skips, or fails where the corpus is required
-    QFile manifest(CorpusDir::path() + u"/manifest.tsv"_s);
-    QVERIFY(manifest.open(QIODevice::ReadOnly));
-    manifest.readLine(); // column names
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.size() > 3 && fields.at(3) == "rdf") {
-            const QString path = CorpusDir::path() + u'/' + QString::fromUtf8(fields.at(0));
-            QTest::newRow(fields.at(0).constData()) << TestSupport::readFile(path);
-        }
-    }
+    const QList<TestSupport::CorpusFile> files = TestSupport::corpusFiles(CorpusDir::path(), u"rdf"_s);
+    QVERIFY(!files.isEmpty());
+    for (const TestSupport::CorpusFile &file : files)
+        QTest::newRow(qPrintable(file.path)) << TestSupport::readFile(file.filePath);
 }
 
 void tst_StreamReader::sameCorpusFeed()

@@ -8,6 +8,7 @@
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
 #include "corpusdir.h"
+#include "support/corpus.h"
 #include "support/feedwalk.h"
 
 #include <QDir>
@@ -171,17 +172,15 @@ void tst_Concurrency::initTestCase()
 
     if (!CorpusDir::present())
         return; // corpus() reports it
-    QFile manifest(CorpusDir::path() + u"/manifest.tsv"_s);
-    QVERIFY(manifest.open(QIODevice::ReadOnly));
-    manifest.readLine(); // column names
     QStringList files;
     // Under the sanitizers a parse costs ten to fifty times as much: every fourth file there,
     // which still covers each format and each kind of broken file.
     const bool sanitized = qEnvironmentVariableIsSet("ORVELLE_SANITIZED");
-    for (int line = 0; !manifest.atEnd(); ++line) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.size() >= 4 && (!sanitized || line % 4 == 0))
-            files.append(QString::fromUtf8(fields.at(0)));
+    const QList<TestSupport::CorpusFile> listed = TestSupport::corpusFiles(CorpusDir::path());
+    QVERIFY(!listed.isEmpty());
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (!sanitized || i % 4 == 0)
+            files.append(listed.at(i).path);
     }
     addFiles(m_inputs, CorpusDir::path(), files);
 }

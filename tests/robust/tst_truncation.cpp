@@ -3,6 +3,7 @@
 #include <Orvelle/core/parse.h>
 #include "corpusdir.h"
 #include "robusthelpers.h"
+#include "support/corpus.h"
 #include "support/feedwalk.h"
 
 #include <QFile>
@@ -62,14 +63,10 @@ void tst_Truncation::cutEverywhere()
     ORVELLE_CORPUS_OR_SKIP();
 
     // The largest file of the format up to 40 KB that parses whole.
-    QFile manifest(m_corpus + u"/manifest.tsv"_s);
-    QVERIFY(manifest.open(QIODevice::ReadOnly));
-    QList<QPair<int, QString>> bySize;
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (fields.size() >= 5 && fields[3] == manifestFormat.toLatin1()
-            && fields[4].toInt() <= 40000)
-            bySize.append({ -fields[4].toInt(), m_corpus + u'/' + QString::fromUtf8(fields[0]) });
+    QList<QPair<qint64, QString>> bySize;
+    for (const TestSupport::CorpusFile &file : TestSupport::corpusFiles(m_corpus, manifestFormat)) {
+        if (file.bytes >= 0 && file.bytes <= 40000)
+            bySize.append({ -file.bytes, file.filePath });
     }
     std::sort(bySize.begin(), bySize.end());
     QByteArray bytes;

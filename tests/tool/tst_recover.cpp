@@ -1,10 +1,11 @@
 // The tool's --recover: broken fixtures read with it, the hint without it, and the JSON record
 // of repairs only when recovery changed something.
+#include "support/process.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -23,27 +24,11 @@ private slots:
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = TestSupport::ProcessRun;
 
 Run run(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ORVELLE_TOOL_PATH), arguments);
-    Run result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
+    return TestSupport::runProcess(QStringLiteral(ORVELLE_TOOL_PATH), arguments);
 }
 
 QString fixture(const QString &name)

@@ -1,9 +1,9 @@
 // End-to-end tests: run the built orvelle tool as a process and check what it prints and
 // how it exits.
 #include "support/fixtures.h"
+#include "support/process.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
@@ -17,7 +17,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -26,12 +25,7 @@ using TestSupport::readTestData;
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = TestSupport::ProcessRun;
 
 // The tool's stderr: exactly one line, prefixed with the program name.
 bool isOneMessage(const QByteArray &err)
@@ -282,46 +276,7 @@ QString tst_Tool::data(const QString &name)
 
 Run tst_Tool::run(const QStringList &arguments, const QByteArray &input, const QStringList &wrapper)
 {
-    QProcess process;
-    if (wrapper.isEmpty()) {
-        process.setProgram(QStringLiteral(ORVELLE_TOOL_PATH));
-        process.setArguments(arguments);
-    } else {
-        process.setProgram(wrapper.constFirst());
-        process.setArguments(
-            wrapper.mid(1) + QStringList { QStringLiteral(ORVELLE_TOOL_PATH) } + arguments);
-    }
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    // A write error is expected when the tool stops reading at --max-size; only a crash or
-    // a failed start ends the wait early.
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart || e == QProcess::Crashed)
-            loop.quit();
-    });
-    process.start();
-    if (!process.waitForStarted())
-        return Run();
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(60000);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    Run result;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        result.err = "test: the tool did not finish";
-        return result;
-    }
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
+    return TestSupport::runProcess(QStringLiteral(ORVELLE_TOOL_PATH), arguments, input, wrapper);
 }
 
 void tst_Tool::outputs_data()
