@@ -4,11 +4,75 @@
 #include "core/documentsourceinternal_p.h"
 #include "rss2/document_p.h"
 
+#include <QDomAttr>
 #include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::RSS2 {
+
+namespace {
+
+// Some generators put RSS 2.0 in a namespace of its own; its elements mean those in none.
+bool isRss2Namespace(QStringView ns)
+{
+    if (ns.endsWith(u'/'))
+        ns.chop(1);
+    return ns == u"http://backend.userland.com/rss2" || ns == u"https://backend.userland.com/rss2";
+}
+
+// A copy of `node` for `doc` without its children, out of the RSS 2.0 namespace.
+QDomNode withoutRss2Namespace(QDomDocument &doc, const QDomNode &node)
+{
+    if (!node.isElement())
+        return doc.importNode(node, true);
+    const QDomElement old = node.toElement();
+    const QString prefix = old.prefix();
+    QDomElement element = isRss2Namespace(old.namespaceURI())
+        ? doc.createElementNS(QString(), old.localName())
+        : doc.createElementNS(old.namespaceURI(),
+                              prefix.isEmpty() ? old.localName() : prefix + u':' + old.localName());
+    const QDomNamedNodeMap attributes = old.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attr = attributes.item(i).toAttr();
+        // The qualified name keeps the prefix: without it the attribute serialises as ":base".
+        if (!attr.namespaceURI().isEmpty())
+            element.setAttributeNS(attr.namespaceURI(), attr.nodeName(), attr.value());
+        else
+            element.setAttribute(attr.name(), attr.value());
+    }
+    return element;
+}
+
+// The tree again with the RSS 2.0 namespace taken off; walks with sibling and parent links, so
+// that a deep document cannot exhaust the stack. The source keeps the tree it parsed.
+QDomDocument withoutRss2Namespace(const QDomDocument &document)
+{
+    QDomDocument converted = document.cloneNode(false).toDocument();
+    const QDomNode root = document.documentElement();
+    QDomNode copyParent = converted.appendChild(withoutRss2Namespace(converted, root));
+    QDomNode old = root.firstChild();
+    while (!old.isNull()) {
+        const QDomNode copy = copyParent.appendChild(withoutRss2Namespace(converted, old));
+        if (old.isElement() && old.hasChildNodes()) {
+            old = old.firstChild();
+            copyParent = copy;
+            continue;
+        }
+        while (old.nextSibling().isNull()) {
+            old = old.parentNode();
+            if (old == root)
+                return converted;
+            copyParent = copyParent.parentNode();
+        }
+        old = old.nextSibling();
+    }
+    return converted;
+}
+
+} // namespace
 
 Parser::Parser() = default;
 Parser::~Parser() = default;
@@ -29,7 +93,10 @@ bool Parser::accept(const DocumentSource &source) const
 
 SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 {
-    return SpecificDocumentPtr(new Document(Document::fromDomDocument(source.asDomDocument())));
+    QDomDocument dom = source.asDomDocument();
+    if (isRss2Namespace(dom.documentElement().namespaceURI()))
+        dom = withoutRss2Namespace(dom);
+    return SpecificDocumentPtr(new Document(Document::fromDomDocument(dom)));
 }
 
 QString Parser::format() const

@@ -37,6 +37,8 @@ private slots:
     void dublinCoreFallbacks_data();
     void dublinCoreFallbacks();
     void channelDublinCoreFallbacks();
+    void rss2Namespace_data();
+    void rss2Namespace();
     void authors_data();
     void authors();
     void channelFields();
@@ -308,6 +310,45 @@ void tst_Mapping::channelDublinCoreFallbacks()
     QCOMPARE(own->language(), u"en"_s);
     QCOMPARE(own->copyright(), u"C"_s);
     QCOMPARE(own->categories().size(), 1);
+}
+
+void tst_Mapping::rss2Namespace_data()
+{
+    QTest::addColumn<QString>("ns");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("issue-25-userland") << u"http://backend.userland.com/rss2"_s << true;
+    QTest::newRow("https") << u"https://backend.userland.com/rss2"_s << true;
+    QTest::newRow("final-slash") << u"http://backend.userland.com/rss2/"_s << true;
+    QTest::newRow("https-final-slash") << u"https://backend.userland.com/rss2/"_s << true;
+    QTest::newRow("other-namespace") << u"http://example.org/rss2"_s << false;
+}
+
+void tst_Mapping::rss2Namespace()
+{
+    QFETCH(QString, ns);
+    QFETCH(bool, read);
+    const QByteArray bytes = "<rss version='2.0' xmlns='" + ns.toUtf8()
+        + "' xmlns:dc='http://purl.org/dc/elements/1.1/'><channel><title>T</title>"
+          "<link>http://example.org/</link><item><title>I</title><link>p/1</link>"
+          "<category>c</category><dc:creator>jo@example.org</dc:creator>"
+          "<enclosure url='a.mp3' length='5'/></item></channel></rss>";
+    const Orvelle::FeedPtr feed = parseBytes(bytes);
+    QVERIFY(feed);
+    QCOMPARE(feed->title().isNull(), !read);
+    if (!read)
+        return;
+    QCOMPARE(feed->title(), u"T"_s);
+    const QList<Orvelle::ItemPtr> items = feed->items();
+    QCOMPARE(items.size(), 1);
+    const Orvelle::ItemPtr item = items.first();
+    QCOMPARE(item->title(), u"I"_s);
+    QCOMPARE(item->link(), u"http://example.org/p/1"_s);
+    QCOMPARE(item->categories().size(), 1);
+    QCOMPARE(item->authors().size(), 1);
+    QCOMPARE(item->enclosures().size(), 1);
+    QCOMPARE(item->enclosures().first()->length(), 5);
+    // Only the namespace changes: the rest of the tree is the same.
+    QVERIFY(item->additionalProperties().contains(u"category"_s));
 }
 
 void tst_Mapping::comments_data()
