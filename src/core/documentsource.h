@@ -53,6 +53,22 @@ public:
     QString url() const;
     Options options() const;
 
+    /// Why the bytes could not be read, for a parse that gave NotWellFormedXml: the XML
+    /// reader's message (the JSON reader's for bytes that open with '{' or '['), or which
+    /// hostile-input limit the document passes. A null string when the bytes were read. With
+    /// Recover it is the message about the bytes as given, when even the
+    /// repair could not make them readable. Like the tree, it is made once per source and
+    /// shared by its copies, so it is exact whatever other threads parse; these parse the
+    /// bytes first if nothing has yet.
+    QString errorString() const;
+    /// The line, from 1, at which the reader stopped on errorString(); 0 when there is no
+    /// error or no place (a limit is about the whole document).
+    int errorLine() const;
+    /// The column on errorLine() at which the reader stopped, counted in characters read on
+    /// that line (bytes for JSON): 18 for a bad end tag that ends in the 18th; 0 when there
+    /// is no place, or nothing was read.
+    int errorColumn() const;
+
     /// Whether recovery changed the document to read it: true exactly when repairs() is not
     /// empty. Both parse the bytes first if nothing has yet.
     bool isRecovered() const;

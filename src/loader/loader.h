@@ -44,6 +44,12 @@ public:
     /// validators, caching hints), read when it reported; the final address is the requested
     /// one unless the retriever tells another. Empty before the retriever reported.
     FetchInfo fetchInfo() const;
+    /// For a load that ended in NotWellFormedXml, why and where the bytes could not be read:
+    /// DocumentSource::errorString(), errorLine() and errorColumn() of this load's own parse.
+    /// A null string and 0 for any other outcome.
+    QString parseErrorString() const;
+    int parseErrorLine() const; ///< see parseErrorString()
+    int parseErrorColumn() const; ///< see parseErrorString()
 
     /// Stops the load, if any, and reports Aborted; the loader then deletes itself later.
     void abort();

@@ -1,0 +1,1137 @@
+// Podcasting 2.0 values:
+//   persons, values: the item's elements > the channel's (an item's list replaces the whole
+//                    list of its channel)
+//   person role "host" and group "cast" when not given
+//   numbers as numbers (0 when unreadable), dates as time_t (0), closed sets as enums
+#include <Orvelle/extensions/podcast.h>
+
+#include "core/dump_p.h"
+#include "extensions/convert_p.h"
+#include "extensions/extensionvalue_p.h"
+#include "mapper/itemrss2impl_p.h"
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/item.h>
+#include "rss2/document_p.h"
+#include "rss2/item_p.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle::Podcast {
+
+using Extensions::Node;
+using Extensions::Vocab;
+
+namespace {
+
+QString optional(const Node &node, QLatin1String name)
+{
+    const QString value = node.attribute(name).trimmed();
+    return value.isEmpty() ? QString() : value;
+}
+
+QString nonEmpty(const QString &text)
+{
+    return text.isEmpty() ? QString() : text;
+}
+
+double number(const Node &node, QLatin1String name)
+{
+    return qMax(0.0, Extensions::toNumber(node.attribute(name)));
+}
+
+uint dimension(const Node &node, QLatin1String name)
+{
+    const qint64 value = Extensions::toInteger(node.attribute(name), 0);
+    return value > 0 && value <= std::numeric_limits<uint>::max() ? uint(value) : 0;
+}
+
+template<typename T>
+QList<T> all(const Node &node, QLatin1String name)
+{
+    return ExtensionValueAccess::makeAll<T>(node.children(Vocab::Podcast, name));
+}
+
+template<typename T>
+T one(const Node &node, QLatin1String name)
+{
+    return ExtensionValueAccess::make<T>(node.child(Vocab::Podcast, name));
+}
+
+// The item's elements `name`, else the channel's.
+QList<Node> inherited(const QList<Node> &levels, QLatin1String name)
+{
+    for (const Node &level : levels) {
+        QList<Node> found = level.children(Vocab::Podcast, name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QList<Node>();
+}
+
+void numberLine(QString &out, QLatin1String label, double value)
+{
+    if (value != 0)
+        Dump::line(out, label, QString::number(value));
+}
+
+} // namespace
+
+QString Chapters::url() const
+{
+    return d->nodes.value(0).url("url"_L1);
+}
+
+QString Chapters::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+QString Chapters::debugInfo() const
+{
+    QString out = Dump::header("Podcast Chapters"_L1);
+    Dump::line(out, "url"_L1, url());
+    Dump::line(out, "type"_L1, type());
+    return out + Dump::trailer("Podcast Chapters"_L1);
+}
+
+QString Transcript::url() const
+{
+    return d->nodes.value(0).url("url"_L1);
+}
+
+QString Transcript::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+TranscriptFormat Transcript::format() const
+{
+    const QString type = this->type().section(u';', 0, 0).trimmed().toLower();
+    if (type == "text/plain"_L1)
+        return TranscriptFormat::PlainText;
+    if (type == "text/html"_L1)
+        return TranscriptFormat::Html;
+    if (type == "text/vtt"_L1)
+        return TranscriptFormat::Vtt;
+    if (type == "application/json"_L1)
+        return TranscriptFormat::Json;
+    if (type == "application/x-subrip"_L1 || type == "application/srt"_L1)
+        return TranscriptFormat::SubRip;
+    return TranscriptFormat::Unknown;
+}
+
+QString Transcript::language() const
+{
+    return optional(d->nodes.value(0), "language"_L1);
+}
+
+QString Transcript::rel() const
+{
+    return optional(d->nodes.value(0), "rel"_L1);
+}
+
+QString Transcript::debugInfo() const
+{
+    QString out = Dump::header("Podcast Transcript"_L1);
+    Dump::line(out, "url"_L1, url());
+    Dump::line(out, "type"_L1, type());
+    Dump::line(out, "language"_L1, language());
+    Dump::line(out, "rel"_L1, rel());
+    return out + Dump::trailer("Podcast Transcript"_L1);
+}
+
+QString Funding::url() const
+{
+    return d->nodes.value(0).url("url"_L1);
+}
+
+QString Funding::text() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Funding::debugInfo() const
+{
+    QString out = Dump::header("Podcast Funding"_L1);
+    Dump::line(out, "url"_L1, url());
+    Dump::line(out, "text"_L1, text());
+    return out + Dump::trailer("Podcast Funding"_L1);
+}
+
+QString Person::name() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Person::role() const
+{
+    const QString role = optional(d->nodes.value(0), "role"_L1);
+    return role.isNull() ? u"host"_s : role;
+}
+
+QString Person::group() const
+{
+    const QString group = optional(d->nodes.value(0), "group"_L1);
+    return group.isNull() ? u"cast"_s : group;
+}
+
+QString Person::img() const
+{
+    return d->nodes.value(0).url("img"_L1);
+}
+
+QString Person::href() const
+{
+    return d->nodes.value(0).url("href"_L1);
+}
+
+QString Person::debugInfo() const
+{
+    QString out = Dump::header("Podcast Person"_L1);
+    Dump::line(out, "name"_L1, name());
+    Dump::line(out, "role"_L1, role());
+    Dump::line(out, "group"_L1, group());
+    Dump::line(out, "img"_L1, img());
+    Dump::line(out, "href"_L1, href());
+    return out + Dump::trailer("Podcast Person"_L1);
+}
+
+QString ValueRecipient::name() const
+{
+    return optional(d->nodes.value(0), "name"_L1);
+}
+
+QString ValueRecipient::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+QString ValueRecipient::address() const
+{
+    return optional(d->nodes.value(0), "address"_L1);
+}
+
+int ValueRecipient::split() const
+{
+    const qint64 split = Extensions::toInteger(d->nodes.value(0).attribute("split"_L1), 0);
+    return split > 0 && split <= std::numeric_limits<int>::max() ? int(split) : 0;
+}
+
+QString ValueRecipient::customKey() const
+{
+    return optional(d->nodes.value(0), "customKey"_L1);
+}
+
+QString ValueRecipient::customValue() const
+{
+    return optional(d->nodes.value(0), "customValue"_L1);
+}
+
+bool ValueRecipient::isFee() const
+{
+    return Extensions::toFlag(d->nodes.value(0).attribute("fee"_L1));
+}
+
+QString ValueRecipient::debugInfo() const
+{
+    QString out = Dump::header("Podcast ValueRecipient"_L1);
+    Dump::line(out, "name"_L1, name());
+    Dump::line(out, "type"_L1, type());
+    Dump::line(out, "address"_L1, address());
+    Dump::line(out, "split"_L1, QString::number(split()));
+    Dump::line(out, "customKey"_L1, customKey());
+    Dump::line(out, "customValue"_L1, customValue());
+    if (isFee())
+        Dump::line(out, "fee"_L1, u"true"_s);
+    return out + Dump::trailer("Podcast ValueRecipient"_L1);
+}
+
+double ValueTimeSplit::startTime() const
+{
+    return number(d->nodes.value(0), "startTime"_L1);
+}
+
+double ValueTimeSplit::duration() const
+{
+    return number(d->nodes.value(0), "duration"_L1);
+}
+
+double ValueTimeSplit::remoteStartTime() const
+{
+    return number(d->nodes.value(0), "remoteStartTime"_L1);
+}
+
+int ValueTimeSplit::remotePercentage() const
+{
+    const QString text = d->nodes.value(0).attribute("remotePercentage"_L1);
+    const qint64 value = Extensions::toInteger(text, -1);
+    return value >= 0 && value <= 100 ? int(value) : 100;
+}
+
+QString ValueTimeSplit::remoteFeedGuid() const
+{
+    return optional(d->nodes.value(0).child(Vocab::Podcast, "remoteItem"_L1), "feedGuid"_L1);
+}
+
+QString ValueTimeSplit::remoteItemGuid() const
+{
+    return optional(d->nodes.value(0).child(Vocab::Podcast, "remoteItem"_L1), "itemGuid"_L1);
+}
+
+QList<ValueRecipient> ValueTimeSplit::recipients() const
+{
+    return all<ValueRecipient>(d->nodes.value(0), "valueRecipient"_L1);
+}
+
+QString ValueTimeSplit::debugInfo() const
+{
+    QString out = Dump::header("Podcast ValueTimeSplit"_L1);
+    numberLine(out, "startTime"_L1, startTime());
+    numberLine(out, "duration"_L1, duration());
+    numberLine(out, "remoteStartTime"_L1, remoteStartTime());
+    Dump::line(out, "remotePercentage"_L1, QString::number(remotePercentage()));
+    Dump::line(out, "remoteFeedGuid"_L1, remoteFeedGuid());
+    Dump::line(out, "remoteItemGuid"_L1, remoteItemGuid());
+    Dump::values(out, recipients());
+    return out + Dump::trailer("Podcast ValueTimeSplit"_L1);
+}
+
+QString Value::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+QString Value::method() const
+{
+    return optional(d->nodes.value(0), "method"_L1);
+}
+
+double Value::suggested() const
+{
+    return number(d->nodes.value(0), "suggested"_L1);
+}
+
+QList<ValueRecipient> Value::recipients() const
+{
+    return all<ValueRecipient>(d->nodes.value(0), "valueRecipient"_L1);
+}
+
+QList<ValueTimeSplit> Value::timeSplits() const
+{
+    return all<ValueTimeSplit>(d->nodes.value(0), "valueTimeSplit"_L1);
+}
+
+QString Value::debugInfo() const
+{
+    QString out = Dump::header("Podcast Value"_L1);
+    Dump::line(out, "type"_L1, type());
+    Dump::line(out, "method"_L1, method());
+    numberLine(out, "suggested"_L1, suggested());
+    Dump::values(out, recipients());
+    Dump::values(out, timeSplits());
+    return out + Dump::trailer("Podcast Value"_L1);
+}
+
+QString Location::name() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Location::rel() const
+{
+    return optional(d->nodes.value(0), "rel"_L1);
+}
+
+QString Location::geo() const
+{
+    return optional(d->nodes.value(0), "geo"_L1);
+}
+
+QString Location::osm() const
+{
+    return optional(d->nodes.value(0), "osm"_L1);
+}
+
+QString Location::country() const
+{
+    return optional(d->nodes.value(0), "country"_L1);
+}
+
+QString Location::debugInfo() const
+{
+    QString out = Dump::header("Podcast Location"_L1);
+    Dump::line(out, "name"_L1, name());
+    Dump::line(out, "rel"_L1, rel());
+    Dump::line(out, "geo"_L1, geo());
+    Dump::line(out, "osm"_L1, osm());
+    Dump::line(out, "country"_L1, country());
+    return out + Dump::trailer("Podcast Location"_L1);
+}
+
+QString Soundbite::title() const
+{
+    return nonEmpty(d->nodes.value(0).text());
+}
+
+double Soundbite::startTime() const
+{
+    return number(d->nodes.value(0), "startTime"_L1);
+}
+
+double Soundbite::duration() const
+{
+    return number(d->nodes.value(0), "duration"_L1);
+}
+
+QString Soundbite::debugInfo() const
+{
+    QString out = Dump::header("Podcast Soundbite"_L1);
+    Dump::line(out, "title"_L1, title());
+    numberLine(out, "startTime"_L1, startTime());
+    numberLine(out, "duration"_L1, duration());
+    return out + Dump::trailer("Podcast Soundbite"_L1);
+}
+
+QString Trailer::title() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Trailer::url() const
+{
+    return d->nodes.value(0).url("url"_L1);
+}
+
+time_t Trailer::pubDate() const
+{
+    return Extensions::toDate(d->nodes.value(0).attribute("pubdate"_L1), true);
+}
+
+qint64 Trailer::length() const
+{
+    return qMax<qint64>(0, Extensions::toInteger(d->nodes.value(0).attribute("length"_L1)));
+}
+
+QString Trailer::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+int Trailer::season() const
+{
+    return Extensions::toPositive(d->nodes.value(0).attribute("season"_L1));
+}
+
+QString Trailer::debugInfo() const
+{
+    QString out = Dump::header("Podcast Trailer"_L1);
+    Dump::line(out, "title"_L1, title());
+    Dump::line(out, "url"_L1, url());
+    if (pubDate())
+        Dump::line(out, "pubDate"_L1, QString::number(qint64(pubDate())));
+    if (length())
+        Dump::line(out, "length"_L1, QString::number(length()));
+    Dump::line(out, "type"_L1, type());
+    if (season())
+        Dump::line(out, "season"_L1, QString::number(season()));
+    return out + Dump::trailer("Podcast Trailer"_L1);
+}
+
+QString License::name() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString License::url() const
+{
+    return d->nodes.value(0).url("url"_L1);
+}
+
+QString License::debugInfo() const
+{
+    QString out = Dump::header("Podcast License"_L1);
+    Dump::line(out, "name"_L1, name());
+    Dump::line(out, "url"_L1, url());
+    return out + Dump::trailer("Podcast License"_L1);
+}
+
+QString Image::href() const
+{
+    return d->nodes.value(0).url("href"_L1);
+}
+
+QString Image::alt() const
+{
+    return optional(d->nodes.value(0), "alt"_L1);
+}
+
+QString Image::aspectRatio() const
+{
+    return optional(d->nodes.value(0), "aspect-ratio"_L1);
+}
+
+uint Image::width() const
+{
+    return dimension(d->nodes.value(0), "width"_L1);
+}
+
+uint Image::height() const
+{
+    return dimension(d->nodes.value(0), "height"_L1);
+}
+
+QString Image::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+QString Image::purpose() const
+{
+    return optional(d->nodes.value(0), "purpose"_L1);
+}
+
+QString Image::debugInfo() const
+{
+    QString out = Dump::header("Podcast Image"_L1);
+    Dump::line(out, "href"_L1, href());
+    Dump::line(out, "alt"_L1, alt());
+    Dump::line(out, "aspectRatio"_L1, aspectRatio());
+    if (width())
+        Dump::line(out, "width"_L1, QString::number(width()));
+    if (height())
+        Dump::line(out, "height"_L1, QString::number(height()));
+    Dump::line(out, "type"_L1, type());
+    Dump::line(out, "purpose"_L1, purpose());
+    return out + Dump::trailer("Podcast Image"_L1);
+}
+
+QString Txt::text() const
+{
+    return d->nodes.value(0).text();
+}
+
+QString Txt::purpose() const
+{
+    return optional(d->nodes.value(0), "purpose"_L1);
+}
+
+QString Txt::debugInfo() const
+{
+    QString out = Dump::header("Podcast Txt"_L1);
+    Dump::line(out, "text"_L1, text());
+    Dump::line(out, "purpose"_L1, purpose());
+    return out + Dump::trailer("Podcast Txt"_L1);
+}
+
+QString Source::uri() const
+{
+    return d->nodes.value(0).url("uri"_L1);
+}
+
+QString Source::contentType() const
+{
+    return optional(d->nodes.value(0), "contentType"_L1);
+}
+
+QString Source::debugInfo() const
+{
+    QString out = Dump::header("Podcast Source"_L1);
+    Dump::line(out, "uri"_L1, uri());
+    Dump::line(out, "contentType"_L1, contentType());
+    return out + Dump::trailer("Podcast Source"_L1);
+}
+
+QString Integrity::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+QString Integrity::value() const
+{
+    return optional(d->nodes.value(0), "value"_L1);
+}
+
+QString Integrity::debugInfo() const
+{
+    QString out = Dump::header("Podcast Integrity"_L1);
+    Dump::line(out, "type"_L1, type());
+    Dump::line(out, "value"_L1, value());
+    return out + Dump::trailer("Podcast Integrity"_L1);
+}
+
+QString AlternateEnclosure::type() const
+{
+    return optional(d->nodes.value(0), "type"_L1);
+}
+
+qint64 AlternateEnclosure::length() const
+{
+    return qMax<qint64>(0, Extensions::toInteger(d->nodes.value(0).attribute("length"_L1)));
+}
+
+double AlternateEnclosure::bitrate() const
+{
+    return number(d->nodes.value(0), "bitrate"_L1);
+}
+
+uint AlternateEnclosure::height() const
+{
+    return dimension(d->nodes.value(0), "height"_L1);
+}
+
+QString AlternateEnclosure::lang() const
+{
+    return optional(d->nodes.value(0), "lang"_L1);
+}
+
+QString AlternateEnclosure::title() const
+{
+    return optional(d->nodes.value(0), "title"_L1);
+}
+
+QString AlternateEnclosure::rel() const
+{
+    return optional(d->nodes.value(0), "rel"_L1);
+}
+
+QString AlternateEnclosure::codecs() const
+{
+    return optional(d->nodes.value(0), "codecs"_L1);
+}
+
+bool AlternateEnclosure::isDefault() const
+{
+    return Extensions::toFlag(d->nodes.value(0).attribute("default"_L1));
+}
+
+QList<Source> AlternateEnclosure::sources() const
+{
+    return all<Source>(d->nodes.value(0), "source"_L1);
+}
+
+Integrity AlternateEnclosure::integrity() const
+{
+    return one<Integrity>(d->nodes.value(0), "integrity"_L1);
+}
+
+QString AlternateEnclosure::debugInfo() const
+{
+    QString out = Dump::header("Podcast AlternateEnclosure"_L1);
+    Dump::line(out, "type"_L1, type());
+    if (length())
+        Dump::line(out, "length"_L1, QString::number(length()));
+    numberLine(out, "bitrate"_L1, bitrate());
+    if (height())
+        Dump::line(out, "height"_L1, QString::number(height()));
+    Dump::line(out, "lang"_L1, lang());
+    Dump::line(out, "title"_L1, title());
+    Dump::line(out, "rel"_L1, rel());
+    Dump::line(out, "codecs"_L1, codecs());
+    if (isDefault())
+        Dump::line(out, "default"_L1, u"true"_s);
+    Dump::values(out, sources());
+    Dump::value(out, integrity());
+    return out + Dump::trailer("Podcast AlternateEnclosure"_L1);
+}
+
+LiveStatus LiveItem::status() const
+{
+    return parseLiveStatus(d->nodes.value(0).attribute("status"_L1));
+}
+
+time_t LiveItem::start() const
+{
+    return Extensions::toDate(d->nodes.value(0).attribute("start"_L1), false);
+}
+
+time_t LiveItem::end() const
+{
+    return Extensions::toDate(d->nodes.value(0).attribute("end"_L1), false);
+}
+
+ItemPtr LiveItem::item() const
+{
+    const QDomElement element = d->nodes.value(0).element();
+    const auto document = qSharedPointerDynamicCast<RSS2::Document>(d->document);
+    if (element.isNull() || !document)
+        return ItemPtr();
+    return ItemPtr(new ItemRSS2Impl(RSS2::Item(element, document)));
+}
+
+QString LiveItem::debugInfo() const
+{
+    QString out = Dump::header("Podcast LiveItem"_L1);
+    static const char *const names[] = { nullptr, "pending", "live", "ended" };
+    Dump::line(out, "status"_L1, QLatin1String(names[int(status())]));
+    if (start())
+        Dump::line(out, "start"_L1, QString::number(qint64(start())));
+    if (end())
+        Dump::line(out, "end"_L1, QString::number(qint64(end())));
+    if (const ItemPtr live = item())
+        out += live->debugInfo();
+    return out + Dump::trailer("Podcast LiveItem"_L1);
+}
+
+QString FeedInfo::guid() const
+{
+    return d->nodes.value(0).childText(Vocab::Podcast, "guid"_L1);
+}
+
+Medium FeedInfo::medium() const
+{
+    return parseMedium(d->nodes.value(0).childText(Vocab::Podcast, "medium"_L1));
+}
+
+bool FeedInfo::isLocked() const
+{
+    return d->nodes.value(0).childText(Vocab::Podcast, "locked"_L1).compare("yes"_L1,
+                                                                           Qt::CaseInsensitive)
+            == 0;
+}
+
+QString FeedInfo::lockedOwner() const
+{
+    return optional(d->nodes.value(0).child(Vocab::Podcast, "locked"_L1), "owner"_L1);
+}
+
+QList<Funding> FeedInfo::fundings() const
+{
+    return all<Funding>(d->nodes.value(0), "funding"_L1);
+}
+
+QList<Person> FeedInfo::persons() const
+{
+    return all<Person>(d->nodes.value(0), "person"_L1);
+}
+
+QList<Value> FeedInfo::values() const
+{
+    return all<Value>(d->nodes.value(0), "value"_L1);
+}
+
+QList<Location> FeedInfo::locations() const
+{
+    return all<Location>(d->nodes.value(0), "location"_L1);
+}
+
+QList<Trailer> FeedInfo::trailers() const
+{
+    return all<Trailer>(d->nodes.value(0), "trailer"_L1);
+}
+
+License FeedInfo::license() const
+{
+    return one<License>(d->nodes.value(0), "license"_L1);
+}
+
+QList<Image> FeedInfo::images() const
+{
+    return all<Image>(d->nodes.value(0), "image"_L1);
+}
+
+QList<Txt> FeedInfo::txts() const
+{
+    return all<Txt>(d->nodes.value(0), "txt"_L1);
+}
+
+QList<LiveItem> FeedInfo::liveItems() const
+{
+    QList<LiveItem> result;
+    for (const Node &node : d->nodes.value(0).children(Vocab::Podcast, "liveItem"_L1))
+        result.append(ExtensionValueAccess::make<LiveItem>({ node }, d->document));
+    return result;
+}
+
+QString FeedInfo::debugInfo() const
+{
+    QString out = Dump::header("Podcast FeedInfo"_L1);
+    Dump::line(out, "guid"_L1, guid());
+    static const char *const media[] = { nullptr, "podcast", "music", "video", "film",
+        "audiobook", "newsletter", "blog", "publisher", "course", "podcastL", "musicL", "videoL",
+        "filmL", "audiobookL", "newsletterL", "blogL", "publisherL", "courseL" };
+    Dump::line(out, "medium"_L1, QLatin1String(media[int(medium())]));
+    if (isLocked())
+        Dump::line(out, "locked"_L1, u"true"_s);
+    Dump::line(out, "lockedOwner"_L1, lockedOwner());
+    Dump::values(out, fundings());
+    Dump::values(out, persons());
+    Dump::values(out, values());
+    Dump::values(out, locations());
+    Dump::values(out, trailers());
+    Dump::value(out, license());
+    Dump::values(out, images());
+    Dump::values(out, txts());
+    Dump::values(out, liveItems());
+    return out + Dump::trailer("Podcast FeedInfo"_L1);
+}
+
+Chapters ItemInfo::chapters() const
+{
+    return one<Chapters>(d->nodes.value(0), "chapters"_L1);
+}
+
+QList<Transcript> ItemInfo::transcripts() const
+{
+    return all<Transcript>(d->nodes.value(0), "transcript"_L1);
+}
+
+QList<Funding> ItemInfo::fundings() const
+{
+    return all<Funding>(d->nodes.value(0), "funding"_L1);
+}
+
+double ItemInfo::episode() const
+{
+    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).childText(Vocab::Podcast,
+                                                                      "episode"_L1)));
+}
+
+QString ItemInfo::episodeDisplay() const
+{
+    return optional(d->nodes.value(0).child(Vocab::Podcast, "episode"_L1), "display"_L1);
+}
+
+int ItemInfo::season() const
+{
+    return Extensions::toPositive(d->nodes.value(0).childText(Vocab::Podcast, "season"_L1));
+}
+
+QString ItemInfo::seasonName() const
+{
+    return optional(d->nodes.value(0).child(Vocab::Podcast, "season"_L1), "name"_L1);
+}
+
+QList<Person> ItemInfo::persons() const
+{
+    return ExtensionValueAccess::makeAll<Person>(inherited(d->nodes, "person"_L1));
+}
+
+QList<Value> ItemInfo::values() const
+{
+    return ExtensionValueAccess::makeAll<Value>(inherited(d->nodes, "value"_L1));
+}
+
+QList<AlternateEnclosure> ItemInfo::alternateEnclosures() const
+{
+    return all<AlternateEnclosure>(d->nodes.value(0), "alternateEnclosure"_L1);
+}
+
+QList<Location> ItemInfo::locations() const
+{
+    return all<Location>(d->nodes.value(0), "location"_L1);
+}
+
+QList<Soundbite> ItemInfo::soundbites() const
+{
+    return all<Soundbite>(d->nodes.value(0), "soundbite"_L1);
+}
+
+License ItemInfo::license() const
+{
+    return one<License>(d->nodes.value(0), "license"_L1);
+}
+
+QList<Image> ItemInfo::images() const
+{
+    return all<Image>(d->nodes.value(0), "image"_L1);
+}
+
+QList<Txt> ItemInfo::txts() const
+{
+    return all<Txt>(d->nodes.value(0), "txt"_L1);
+}
+
+QString ItemInfo::debugInfo() const
+{
+    QString out = Dump::header("Podcast ItemInfo"_L1);
+    Dump::value(out, chapters());
+    Dump::values(out, transcripts());
+    Dump::values(out, fundings());
+    numberLine(out, "episode"_L1, episode());
+    Dump::line(out, "episodeDisplay"_L1, episodeDisplay());
+    if (season())
+        Dump::line(out, "season"_L1, QString::number(season()));
+    Dump::line(out, "seasonName"_L1, seasonName());
+    Dump::values(out, persons());
+    Dump::values(out, values());
+    Dump::values(out, alternateEnclosures());
+    Dump::values(out, locations());
+    Dump::values(out, soundbites());
+    Dump::value(out, license());
+    Dump::values(out, images());
+    Dump::values(out, txts());
+    return out + Dump::trailer("Podcast ItemInfo"_L1);
+}
+
+class Chapter::ChapterPrivate
+{
+public:
+    double startTime = 0;
+    double endTime = -1;
+    QString title;
+    QString img;
+    QString url;
+    bool toc = true;
+    QString locationName;
+    QString locationGeo;
+};
+
+Chapter::Chapter()
+    : d(QSharedPointer<ChapterPrivate>::create())
+{
+}
+
+Chapter::Chapter(const Chapter &other) = default;
+Chapter &Chapter::operator=(const Chapter &other) = default;
+Chapter::~Chapter() = default;
+
+double Chapter::startTime() const
+{
+    return d->startTime;
+}
+
+double Chapter::endTime() const
+{
+    return d->endTime;
+}
+
+QString Chapter::title() const
+{
+    return d->title;
+}
+
+QString Chapter::img() const
+{
+    return d->img;
+}
+
+QString Chapter::url() const
+{
+    return d->url;
+}
+
+bool Chapter::isToc() const
+{
+    return d->toc;
+}
+
+QString Chapter::locationName() const
+{
+    return d->locationName;
+}
+
+QString Chapter::locationGeo() const
+{
+    return d->locationGeo;
+}
+
+class ChapterList::ChapterListPrivate
+{
+public:
+    QString error;
+    QString version;
+    QList<Chapter> chapters;
+};
+
+ChapterList::ChapterList()
+    : d(QSharedPointer<ChapterListPrivate>::create())
+{
+}
+
+ChapterList::ChapterList(const ChapterList &other) = default;
+ChapterList &ChapterList::operator=(const ChapterList &other) = default;
+ChapterList::~ChapterList() = default;
+
+bool ChapterList::isNull() const
+{
+    return !d->error.isNull();
+}
+
+QString ChapterList::errorString() const
+{
+    return d->error;
+}
+
+QString ChapterList::version() const
+{
+    return d->version;
+}
+
+QList<Chapter> ChapterList::chapters() const
+{
+    return d->chapters;
+}
+
+QString ChapterList::debugInfo() const
+{
+    QString out = Dump::header("Podcast ChapterList"_L1);
+    Dump::line(out, "error"_L1, errorString());
+    Dump::line(out, "version"_L1, version());
+    for (const Chapter &chapter : d->chapters) {
+        out += Dump::header("Podcast Chapter"_L1);
+        Dump::line(out, "startTime"_L1, QString::number(chapter.startTime()));
+        if (chapter.endTime() >= 0)
+            Dump::line(out, "endTime"_L1, QString::number(chapter.endTime()));
+        Dump::line(out, "title"_L1, chapter.title());
+        Dump::line(out, "img"_L1, chapter.img());
+        Dump::line(out, "url"_L1, chapter.url());
+        if (!chapter.isToc())
+            Dump::line(out, "toc"_L1, u"false"_s);
+        Dump::line(out, "locationName"_L1, chapter.locationName());
+        Dump::line(out, "locationGeo"_L1, chapter.locationGeo());
+        out += Dump::trailer("Podcast Chapter"_L1);
+    }
+    return out + Dump::trailer("Podcast ChapterList"_L1);
+}
+
+class ChapterReader
+{
+public:
+    // Deeper than any chapters file needs; refused before Qt's reader recurses into it.
+    static constexpr int maximumDepth = 32;
+
+    static bool tooDeep(const QByteArray &json)
+    {
+        int depth = 0;
+        bool inString = false;
+        for (qsizetype i = 0; i < json.size(); ++i) {
+            const char c = json.at(i);
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                if (++depth > maximumDepth)
+                    return true;
+            } else if (c == '}' || c == ']') {
+                --depth;
+            }
+        }
+        return false;
+    }
+
+    static QString text(const QJsonValue &value)
+    {
+        return value.isString() ? value.toString() : QString();
+    }
+
+    static ChapterList read(const QByteArray &json)
+    {
+        ChapterList list;
+        if (tooDeep(json)) {
+            list.d->error = u"the chapters file nests deeper than %1 levels"_s.arg(maximumDepth);
+            return list;
+        }
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+        if (error.error != QJsonParseError::NoError) {
+            list.d->error = u"the chapters file is not JSON: %1 at offset %2"_s
+                                    .arg(error.errorString())
+                                    .arg(error.offset);
+            return list;
+        }
+        if (!document.isObject()) {
+            list.d->error = u"the chapters file is not a JSON object"_s;
+            return list;
+        }
+        const QJsonObject root = document.object();
+        list.d->version = text(root.value("version"_L1));
+        const QJsonValue chapters = root.value("chapters"_L1);
+        if (!chapters.isArray()) {
+            list.d->error = u"the chapters file has no chapters array"_s;
+            return list;
+        }
+        for (const QJsonValue &value : chapters.toArray()) {
+            const QJsonObject object = value.toObject();
+            const QJsonValue start = object.value("startTime"_L1);
+            if (!start.isDouble() || !std::isfinite(start.toDouble()) || start.toDouble() < 0)
+                continue;
+            Chapter chapter;
+            chapter.d->startTime = start.toDouble();
+            const QJsonValue end = object.value("endTime"_L1);
+            if (end.isDouble() && std::isfinite(end.toDouble()) && end.toDouble() >= 0)
+                chapter.d->endTime = end.toDouble();
+            chapter.d->title = text(object.value("title"_L1));
+            chapter.d->img = text(object.value("img"_L1));
+            chapter.d->url = text(object.value("url"_L1));
+            const QJsonValue toc = object.value("toc"_L1);
+            chapter.d->toc = toc.isBool() ? toc.toBool() : true;
+            const QJsonObject location = object.value("location"_L1).toObject();
+            chapter.d->locationName = text(location.value("name"_L1));
+            chapter.d->locationGeo = text(location.value("geo"_L1));
+            list.d->chapters.append(chapter);
+        }
+        return list;
+    }
+};
+
+FeedInfo feedInfo(const FeedPtr &feed)
+{
+    const SpecificDocumentPtr document = feed ? feed->specificDocument() : SpecificDocumentPtr();
+    const Node channel = Extensions::channelNode(document);
+    FeedInfo info = ExtensionValueAccess::make<FeedInfo>({ channel }, document);
+    ExtensionValueAccess::record(info).null =
+            !channel.hasChildIn({ Vocab::Podcast },
+                                { "guid"_L1, "medium"_L1, "funding"_L1, "person"_L1,
+                                  "locked"_L1, "value"_L1, "license"_L1 });
+    return info;
+}
+
+ItemInfo itemInfo(const ItemPtr &item)
+{
+    const Node node = Extensions::itemNode(item);
+    QList<Node> levels { node };
+    const Node channel = Extensions::channelOf(node);
+    if (!channel.isNull())
+        levels.append(channel);
+    return ExtensionValueAccess::makeNull<ItemInfo>(levels,
+            !node.hasChildIn({ Vocab::Podcast },
+                             { "chapters"_L1, "transcript"_L1, "episode"_L1, "season"_L1,
+                               "person"_L1, "soundbite"_L1, "alternateEnclosure"_L1 }));
+}
+
+Medium parseMedium(const QString &text)
+{
+    QStringView value = QStringView(text).trimmed();
+    bool list = false;
+    if (value.size() > 1 && value.endsWith(u'L')) {
+        list = true;
+        value.chop(1);
+    }
+    static const QLatin1String names[] = { "podcast"_L1, "music"_L1, "video"_L1, "film"_L1,
+        "audiobook"_L1, "newsletter"_L1, "blog"_L1, "publisher"_L1, "course"_L1 };
+    for (int i = 0; i < 9; ++i) {
+        if (value.compare(names[i], Qt::CaseInsensitive) == 0)
+            return Medium(i + 1 + (list ? 9 : 0));
+    }
+    return Medium::Unspecified;
+}
+
+LiveStatus parseLiveStatus(const QString &text)
+{
+    const QStringView value = QStringView(text).trimmed();
+    if (value.compare("pending"_L1, Qt::CaseInsensitive) == 0)
+        return LiveStatus::Pending;
+    if (value.compare("live"_L1, Qt::CaseInsensitive) == 0)
+        return LiveStatus::Live;
+    if (value.compare("ended"_L1, Qt::CaseInsensitive) == 0)
+        return LiveStatus::Ended;
+    return LiveStatus::Unspecified;
+}
+
+ChapterList parseChapters(const QByteArray &json)
+{
+    return ChapterReader::read(json);
+}
+
+} // namespace Orvelle::Podcast
