@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each one for SECONDS (default 60).
-#   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery http (default all)
+#   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery http opml (default all)
 # At most ORVELLE_FUZZ_WORKERS targets (default 4) run at once, one process each, built in
 # ORVELLE_FUZZ_DIR (default build-fuzz; a long run can go on while another one builds). Findings
 # land in <dir>/artifacts/<target>/, logs in <dir>/logs/<target>.log, the growing corpus in
@@ -26,7 +26,7 @@ cmake --build "$dir" -j"${ORVELLE_JOBS:-$workers}"
 corpus_dir=${ORVELLE_CORPUS_DIR:-$(sed -n 's/^ORVELLE_CORPUS_DIR:PATH=//p' "$dir/CMakeCache.txt")}
 
 if [ ${#targets[@]} -eq 0 ]; then
-    for t in parse dates person text discovery http; do
+    for t in parse dates person text discovery http opml; do
         [ -x "$dir/fuzz/fuzz_$t" ] && targets+=("$t")
     done
 fi
@@ -98,6 +98,10 @@ run_target()
             [ -n "$(ls -A "$corpus")" ] || seed discovery '' \
                 '<html><head><link rel="alternate" type="application/rss+xml" href="feed.xml"></head></html>' \
                 '<a href="/atom.xml">feed</a>'
+            ;;
+        opml)
+            args+=(-max_len=16384 -dict=fuzz/xml.dict)
+            seeds=("$root/tests/opml/data")
             ;;
         http)
             args+=(-max_len=65536 -dict=fuzz/http.dict)
