@@ -26,6 +26,7 @@ class ORVELLE_EXPORT Loader : public QObject
 {
     Q_OBJECT
 public:
+    /// A new loader, owned by nobody: it deletes itself after reporting (see the class text).
     static Loader *create();
     /// create(), then connects loadingComplete() to \a slot (made with SLOT()) of \a object.
     static Loader *create(QObject *object, const char *slot);
@@ -55,6 +56,8 @@ public:
     void abort();
 
 Q_SIGNALS:
+    /// Emitted once with the outcome: \a feed is null unless \a error is Success. \a loader is the
+    /// sender.
     void loadingComplete(Orvelle::Loader *loader, Orvelle::FeedPtr feed, Orvelle::ErrorCode error);
 
 private Q_SLOTS:
