@@ -163,6 +163,8 @@ private slots:
 
     void outputs_data();
     void outputs();
+    void relativeLinksAfterRedirect_data();
+    void relativeLinksAfterRedirect();
     void jsonShape_data();
     void jsonShape();
     void jsonValues();
@@ -270,6 +272,13 @@ void tst_Tool::initTestCase()
     m_server.route("/unasked-304.xml", { 304, "application/xml", QByteArray(), false });
     m_server.route("/moved.xml", { 301, "text/plain", "moved", false });
     m_server.extra("/moved.xml", { "Location: /cached.xml\r\n", QByteArray() });
+    m_server.route("/hop/relative.xml",
+        { 200, "application/rss+xml",
+          "<rss version=\"2.0\"><channel><title>R</title><item><title>I</title>"
+          "<link>p/1</link><enclosure url=\"/m.mp3\"/></item></channel></rss>",
+          false });
+    m_server.route("/moved-feed.xml", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved-feed.xml", { "Location: /hop/relative.xml\r\n", QByteArray() });
     m_server.route("/moved-page", { 301, "text/plain", "moved", false });
     m_server.extra("/moved-page", { "Location: /hop/page.html\r\n", QByteArray() });
 }
@@ -345,6 +354,29 @@ void tst_Tool::jsonShape_data()
     QTest::newRow("atom") << u"atom.xml"_s;
     QTest::newRow("rdf") << u"rdf.xml"_s;
     QTest::newRow("json") << u"feed.json"_s;
+}
+
+// Relative URLs in a fetched feed are relative to where it came from in the end, whichever
+// way the tool parses it.
+void tst_Tool::relativeLinksAfterRedirect_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("loader") << QStringList();
+    QTest::newRow("preferred-format") << QStringList { u"--prefer"_s, u"rss2"_s };
+    QTest::newRow("recover") << QStringList { u"--recover"_s };
+}
+
+void tst_Tool::relativeLinksAfterRedirect()
+{
+    QFETCH(QStringList, options);
+    const Run result = run(
+        options + QStringList { u"--format"_s, u"json"_s, m_server.url(u"/moved-feed.xml"_s) });
+    QCOMPARE(result.status, 0);
+    const QJsonObject item
+        = QJsonDocument::fromJson(result.out).object().value("items"_L1).toArray().at(0).toObject();
+    QCOMPARE(item.value("link"_L1).toString(), m_server.url(u"/hop/p/1"_s));
+    QCOMPARE(item.value("enclosures"_L1).toArray().at(0).toObject().value("url"_L1).toString(),
+             m_server.url(u"/m.mp3"_s));
 }
 
 // Every object carries exactly its keys, and each value has the right JSON type.
