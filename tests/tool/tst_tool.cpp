@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -126,7 +129,8 @@ private:
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status)
             + (route.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + route.type
             + "\r\nContent-Length: "
-            + QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size())
+            + QByteArray::number(
+                route.declaredLength >= 0 ? route.declaredLength : route.body.size())
             + "\r\n"
             + extra.headers + "Connection: close\r\n\r\n" + route.body;
         socket->write(reply);
@@ -163,6 +167,8 @@ private slots:
 
     void outputs_data();
     void outputs();
+    void relativeLinksAfterRedirect_data();
+    void relativeLinksAfterRedirect();
     void jsonShape_data();
     void jsonShape();
     void jsonValues();
@@ -201,6 +207,7 @@ private slots:
     void userAgent();
     void passwordNeverShown_data();
     void passwordNeverShown();
+    void refusedCertificate();
     void listFeeds_data();
     void listFeeds();
     void sanitizeOption();
@@ -270,6 +277,13 @@ void tst_Tool::initTestCase()
     m_server.route("/unasked-304.xml", { 304, "application/xml", QByteArray(), false });
     m_server.route("/moved.xml", { 301, "text/plain", "moved", false });
     m_server.extra("/moved.xml", { "Location: /cached.xml\r\n", QByteArray() });
+    m_server.route("/hop/relative.xml",
+        { 200, "application/rss+xml",
+          "<rss version=\"2.0\"><channel><title>R</title><item><title>I</title>"
+          "<link>p/1</link><enclosure url=\"/m.mp3\"/></item></channel></rss>",
+          false });
+    m_server.route("/moved-feed.xml", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved-feed.xml", { "Location: /hop/relative.xml\r\n", QByteArray() });
     m_server.route("/moved-page", { 301, "text/plain", "moved", false });
     m_server.extra("/moved-page", { "Location: /hop/page.html\r\n", QByteArray() });
 }
@@ -345,6 +359,29 @@ void tst_Tool::jsonShape_data()
     QTest::newRow("atom") << u"atom.xml"_s;
     QTest::newRow("rdf") << u"rdf.xml"_s;
     QTest::newRow("json") << u"feed.json"_s;
+}
+
+// Relative URLs in a fetched feed are relative to where it came from in the end, whichever
+// way the tool parses it.
+void tst_Tool::relativeLinksAfterRedirect_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("loader") << QStringList();
+    QTest::newRow("preferred-format") << QStringList { u"--prefer"_s, u"rss2"_s };
+    QTest::newRow("recover") << QStringList { u"--recover"_s };
+}
+
+void tst_Tool::relativeLinksAfterRedirect()
+{
+    QFETCH(QStringList, options);
+    const Run result = run(
+        options + QStringList { u"--format"_s, u"json"_s, m_server.url(u"/moved-feed.xml"_s) });
+    QCOMPARE(result.status, 0);
+    const QJsonObject item
+        = QJsonDocument::fromJson(result.out).object().value("items"_L1).toArray().at(0).toObject();
+    QCOMPARE(item.value("link"_L1).toString(), m_server.url(u"/hop/p/1"_s));
+    QCOMPARE(item.value("enclosures"_L1).toArray().at(0).toObject().value("url"_L1).toString(),
+             m_server.url(u"/m.mp3"_s));
 }
 
 // Every object carries exactly its keys, and each value has the right JSON type.
@@ -845,13 +882,15 @@ void tst_Tool::http_data()
                                             << u"does not decode as its Content-Encoding says (retriever error -10)"_s;
     QTest::newRow("issue-24-timeout-one-second") << QStringList { u"--timeout"_s, u"1"_s }
                                                  << u"/slow.xml"_s << 3 << u"within 1 second ("_s;
-    QTest::newRow("issue-24-closed-mid-body") << QStringList() << u"/cut-short.xml"_s << 3
-                                              << u"closed the connection before the answer was complete"_s;
+    QTest::newRow("issue-24-closed-mid-body")
+        << QStringList() << u"/cut-short.xml"_s << 3
+        << u"closed the connection before the answer was complete"_s;
     QTest::newRow("issue-24-two-content-lengths") << QStringList() << u"/two-lengths.xml"_s << 3
                                                   << u"Content-Length headers that differ"_s;
     // Not exit status 5: nothing was asked to be compared.
-    QTest::newRow("issue-24-unrequested-304") << QStringList() << u"/unasked-304.xml"_s << 3
-                                              << u"304 Not Modified to a request that sent no validator"_s;
+    QTest::newRow("issue-24-unrequested-304")
+        << QStringList() << u"/unasked-304.xml"_s << 3
+        << u"304 Not Modified to a request that sent no validator"_s;
 }
 
 void tst_Tool::http()
@@ -1103,6 +1142,43 @@ void tst_Tool::userAgent()
     QCOMPARE(m_server.heads.size(), 1);
     QVERIFY2(m_server.heads.first().contains("\r\nuser-agent: reader/3.1"),
         m_server.heads.first().constData());
+}
+
+void tst_Tool::refusedCertificate()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend on this machine");
+    // A server whose certificate nobody vouches for: the tool says so, not "network error".
+    class TlsServer : public QTcpServer
+    {
+    public:
+        QSslCertificate certificate;
+        QSslKey key;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override
+        {
+            auto *socket = new QSslSocket(this);
+            if (!socket->setSocketDescriptor(descriptor)) {
+                delete socket;
+                return;
+            }
+            socket->setLocalCertificate(certificate);
+            socket->setPrivateKey(key);
+            connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+            socket->startServerEncryption();
+        }
+    };
+    TlsServer tls;
+    tls.certificate = QSslCertificate(TestSupport::readFile(QFINDTESTDATA("../network/data/localhost.crt")));
+    tls.key = QSslKey(TestSupport::readFile(QFINDTESTDATA("../network/data/localhost.key")), QSsl::Rsa);
+    QVERIFY(!tls.certificate.isNull() && !tls.key.isNull());
+    QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
+    const Run result = run({ u"https://127.0.0.1:%1/feed.xml"_s.arg(tls.serverPort()) });
+    QCOMPARE(result.status, 3);
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(result.err.contains("TLS certificate: it is not signed by a trusted authority"),
+        result.err.constData());
 }
 
 void tst_Tool::passwordNeverShown_data()
