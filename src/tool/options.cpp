@@ -4,6 +4,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -19,6 +21,40 @@ QString withoutPassword(const QString &source)
     static const QRegularExpression userInfo(u"^([A-Za-z][A-Za-z0-9+.-]*://[^/?#@:]*):[^/?#@]*@"_s);
     QString shown = source;
     return shown.replace(userInfo, u"\\1@"_s);
+}
+
+namespace {
+
+QList<QByteArray> &rawArguments()
+{
+    static QList<QByteArray> arguments;
+    return arguments;
+}
+
+// A name that is not UTF-8 reaches us as a QString with U+FFFD in place of its bytes, which
+// names no file: the command line's own bytes do, and a file: URL carries them percent-encoded.
+QUrl localFileUrl(const QString &source)
+{
+    if (source.contains(QChar::ReplacementCharacter)) {
+        for (const QByteArray &raw : std::as_const(rawArguments())) {
+            if (raw.isEmpty() || QFile::decodeName(raw) != source)
+                continue;
+            const QByteArray path = raw.startsWith('/')
+                ? raw
+                : QFile::encodeName(QDir::currentPath()) + '/' + raw;
+            return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+        }
+    }
+    return QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+}
+
+} // namespace
+
+void setRawArguments(int argc, char **argv)
+{
+    rawArguments().clear();
+    for (int i = 1; i < argc; ++i)
+        rawArguments().append(QByteArray(argv[i]));
 }
 
 QUrl sourceToUrl(const QString &source, QString *error)
@@ -50,7 +86,7 @@ QUrl sourceToUrl(const QString &source, QString *error)
             return QUrl();
         }
     }
-    return QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+    return localFileUrl(source);
 }
 
 static Options usageError(const QString &message)
@@ -86,8 +122,8 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption preferOption(u"prefer"_s,
         u"Format to try first when several could read the document."_s, u"rss2|atom|rdf|json"_s);
     const QCommandLineOption followOption(u"follow"_s,
-        u"When SOURCE is a web page that links to a feed, load that feed "
-        "(http and https only, once)."_s);
+        u"When SOURCE is a web page that links to a feed, load that feed once (http and "
+        "https, or a local file from a local page)."_s);
     const QCommandLineOption timeoutOption(u"timeout"_s,
         u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(
@@ -111,6 +147,9 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption recoverOption(u"recover"_s,
         u"Read a document that is not well-formed XML, or not laid out as its format "
         "expects, by repairing it (see the guide for what is repaired)."_s);
+    const QCommandLineOption sanitizeOption(u"sanitize"_s,
+        u"Print every HTML field (titles, descriptions, content) as safe to display: "
+        "sanitised with the default policy, URLs resolved against each item's base."_s);
     const QCommandLineOption sourcesFromOption(u"sources-from"_s,
         u"Read the sources from FILE (- for standard input), one per line; blank lines and "
         "lines starting with # are skipped. Read as the sources are loaded, so the list may "
@@ -133,6 +172,7 @@ Options parseOptions(const QStringList &arguments)
         timeoutOption, maxSizeOption, ifNoneMatchOption, ifModifiedSinceOption, userAgentOption,
         jobsOption, helpOption, versionOption });
     parser.addOptions({ sourcesFromOption, opmlOption, stateOption, forceOption });
+    parser.addOption(sanitizeOption);
     parser.addPositionalArgument(u"SOURCE"_s,
         u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
         "are printed in the order given; a failed one is reported on stderr, and the exit "
@@ -196,6 +236,15 @@ Options parseOptions(const QStringList &arguments)
         }
     }
     options.recover = parser.isSet(recoverOption);
+    options.sanitize = parser.isSet(sanitizeOption);
+    if (options.sanitize) {
+#ifndef ORVELLE_TOOL_HTML
+        return usageError(u"--sanitize is not available: built without the HTML library"_s);
+#endif
+        if (options.listFeeds || options.format == OutputFormat::Specific)
+            return usageError(
+                u"--sanitize cannot be combined with --format specific or --list-feeds"_s);
+    }
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();
         bool ok = false;

@@ -32,6 +32,7 @@ struct Options
     QDateTime ifModifiedSince;
     QByteArray userAgent; // empty: the retriever's default
     bool listFeeds = false; // print the feeds SOURCE offers instead of reading it
+    bool sanitize = false; // HTML fields through the HTML sanitiser
 
     // Several sources: each one is run as above (source, fromStdin and url set per source);
     // the results are printed in this order, JSON one object per line.
@@ -61,6 +62,9 @@ struct Options
 
 /// Reads the command line (arguments include the program name first).
 Options parseOptions(const QStringList &arguments);
+
+/// The command line as bytes, for file names that are not UTF-8.
+void setRawArguments(int argc, char **argv);
 
 /// \a source with the password of a URL's user information left out, for messages.
 QString withoutPassword(const QString &source);
