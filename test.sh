@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the library and runs the whole test suite.
-#   ./test.sh             normal build, all tests
+#   ./test.sh             normal build, all tests, then the API reference (fails on a warning)
 #   ./test.sh --sanitize  the same under AddressSanitizer + UndefinedBehaviorSanitizer (clang)
 #   ./test.sh --tsan      the concurrency test under ThreadSanitizer (clang); only the library
 #                         and that test are built, in build-tsan/
@@ -44,7 +44,7 @@ elif [ "$sanitize" -eq 1 ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:report_error_type=1
     export ORVELLE_SANITIZED=1
 else
-    ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}"
+    ensure_packages "${ORVELLE_BUILD_PACKAGES[@]}" "${ORVELLE_DOCS_PACKAGES[@]}"
     dir=build
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
@@ -62,3 +62,7 @@ if [ "$sanitize" -eq 1 ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
+if [ "$sanitize" -eq 0 ]; then
+    # The API reference: a Doxygen warning (an undocumented public name, say) fails the run.
+    cmake --build "$dir" --target docs
+fi

@@ -24,3 +24,5 @@ ensure_packages()
 
 # What building and testing the library needs.
 ORVELLE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev zlib1g-dev libgumbo-dev)
+# What the API reference (the docs target) needs.
+ORVELLE_DOCS_PACKAGES=(doxygen)

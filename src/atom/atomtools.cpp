@@ -1,7 +1,13 @@
 #include "atom/atomtools_p.h"
 
 #include "core/domtext_p.h"
+#include <Orvelle/atom/content.h>
 #include <Orvelle/core/tools.h>
+#include "core/tools_p.h"
+#include "core/xmldeclaration_p.h"
+
+#include <QStringDecoder>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +18,63 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
     return atomText(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
 }
 
+QString mediaTypeOf(const QString &type)
+{
+    const qsizetype semicolon = type.indexOf(u';');
+    return trimmedXmlSpace(semicolon < 0 ? type : type.first(semicolon));
+}
+
+QString decodedBase64Text(const QString &text, const QString &type)
+{
+    QByteArray charset;
+    const QStringList parameters = type.split(u';');
+    for (qsizetype i = 1; i < parameters.size(); ++i) {
+        const QString parameter = parameters.at(i).trimmed();
+        if (!parameter.startsWith(u"charset="_s, Qt::CaseInsensitive))
+            continue;
+        charset = parameter.sliced(8).trimmed().toLatin1().toLower();
+        if (charset.size() >= 2 && (charset.startsWith('"') || charset.startsWith('\'')))
+            charset = charset.sliced(1, charset.size() - 2);
+    }
+    if (isLatin1Label(charset))
+        charset = "windows-1252"; // as the XML readers take the label
+    QStringDecoder decoder(charset.isEmpty() ? "utf-8" : charset.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8);
+    // Lenient, as for binary content: line breaks and stray characters are skipped.
+    return decoder.decode(QByteArray::fromBase64(trimmedXmlSpace(text).toLatin1()));
+}
+
 QString atomText(const QDomElement &element)
 {
     const bool isCDATA = firstContentChild(element).isCDATASection();
-    const QString type = element.attribute(u"type"_s, u"text"_s);
+    QString type = element.attribute(u"type"_s, u"text"_s);
+    if (type.isEmpty())
+        type = u"text"_s; // says no more than an absent type
+
+    // A media type (Atom 0.3, and feeds that mix the two) says which of the three it is.
+    if (type != u"text" && type != u"html" && type != u"xhtml") {
+        switch (Content::mapTypeToFormat(mediaTypeOf(type), QString())) {
+        case Content::PlainText:
+            type = u"text"_s;
+            break;
+        case Content::EscapedHTML:
+            type = u"html"_s;
+            break;
+        case Content::XML:
+            type = u"xhtml"_s;
+            break;
+        case Content::Binary:
+            return QString();
+        }
+    }
+    const QString mode = element.attribute(u"mode"_s);
+    if (mode == u"base64") {
+        const QString text = decodedBase64Text(elementText(element), element.attribute(u"type"_s));
+        return type == u"text" ? escapeSpecialCharacters(text) : text.trimmed();
+    }
+    if (type == u"xhtml" && mode == u"escaped")
+        type = u"html"_s; // the markup is written as text
 
     if (type == u"xhtml")
         return ElementWrapper::childNodesAsXML(element).trimmed();

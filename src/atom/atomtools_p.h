@@ -24,6 +24,14 @@ QString extractAtomText(const ElementWrapper &parent, const QString &tagName);
 // The same for the construct `element` itself; a null element gives null.
 QString atomText(const QDomElement &element);
 
+// The media type of a type attribute without its parameters ("text/html; charset=utf-8" gives
+// "text/html"); null stays null.
+QString mediaTypeOf(const QString &type);
+
+// Base64 `text` (Atom 0.3's mode="base64") decoded to text in the charset that `type` names,
+// else UTF-8.
+QString decodedBase64Text(const QString &text, const QString &type);
+
 // The date in the Atom child `tagName`, ISO 8601 first; 0 when missing or unreadable.
 time_t extractAtomDate(const ElementWrapper &parent, const QString &tagName);
 

@@ -15,12 +15,17 @@ class ORVELLE_EXPORT Category : public ElementWrapper
 {
 public:
     Category();
+    /// Wraps an atom:category element.
     explicit Category(const QDomElement &element);
 
+    /// The term attribute; null when absent.
     QString term() const;
+    /// The scheme attribute (an IRI naming the categorisation scheme); null when absent.
     QString scheme() const;
+    /// The label attribute, meant for display; null when absent.
     QString label() const;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     QString debugInfo() const;
 };
 

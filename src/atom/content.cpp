@@ -1,5 +1,6 @@
 #include <Orvelle/atom/content.h>
 
+#include "atom/atomtools_p.h"
 #include "core/dump_p.h"
 #include <Orvelle/core/tools.h>
 #include "core/oncecache_p.h"
@@ -79,7 +80,12 @@ QString Content::src() const
 
 Content::Format Content::format() const
 {
-    return d->format.get([this] { return mapTypeToFormat(type(), src()); });
+    return d->format.get([this] {
+        // An empty type says no more than an absent one; parameters (a charset) do not
+        // change the kind.
+        const QString written = type();
+        return mapTypeToFormat(written.isEmpty() ? QString() : mediaTypeOf(written), src());
+    });
 }
 
 bool Content::isPlainText() const
@@ -117,8 +123,16 @@ QByteArray Content::asByteArray() const
 
 QString Content::asString() const
 {
+    // Atom 0.3 says how the content is written in its mode attribute.
+    const QString mode = attribute(u"mode"_s);
+    if (mode == u"base64" && format() != Binary) {
+        const QString decoded = decodedBase64Text(text(), type());
+        return format() == PlainText ? plainTextToHtml(decoded).trimmed() : decoded.trimmed();
+    }
     switch (format()) {
     case XML:
+        if (mode == u"escaped")
+            return text().trimmed(); // markup written as text: HTML
         return childNodesAsXML().trimmed();
     case EscapedHTML:
         return text().trimmed();

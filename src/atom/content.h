@@ -16,25 +16,35 @@ namespace Orvelle::Atom {
 class ORVELLE_EXPORT Content : public ElementWrapper
 {
 public:
+    /// How the content is to be read, from its type attribute (see mapTypeToFormat()).
     enum Format { PlainText, EscapedHTML, XML, Binary };
 
     /// The format of content with media type or keyword `type`; `src` is the referenced target.
     static Format mapTypeToFormat(const QString &type, const QString &src = QString());
 
     Content();
+    /// Wraps an atom:content element.
     explicit Content(const QDomElement &element);
+    /// Shares \a other's element and caches.
     Content(const Content &other);
+    /// Shares \a other's element and caches.
     Content &operator=(const Content &other);
     ~Content() override;
 
+    /// The type attribute as written (text, html, xhtml or a media type); null when absent.
     QString type() const;
     /// Resolved against the xml:base in scope; null when absent or empty.
     QString src() const;
 
+    /// The format the type attribute gives; PlainText when there is none and nothing is referenced.
     Format format() const;
+    /// True when format() is PlainText.
     bool isPlainText() const;
+    /// True when format() is EscapedHTML.
     bool isEscapedHTML() const;
+    /// True when format() is XML.
     bool isXML() const;
+    /// True when format() is Binary.
     bool isBinary() const;
     /// True when the content is inside the element rather than referenced by src.
     bool isContained() const;
@@ -44,6 +54,7 @@ public:
     /// The content as HTML or XML markup; null for binary content.
     QString asString() const;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     QString debugInfo() const;
 
 private:

@@ -28,19 +28,28 @@ class ORVELLE_EXPORT Entry : public ElementWrapper, public SpecificItem
 {
 public:
     Entry();
+    /// Wraps an atom:entry element.
     explicit Entry(const QDomElement &element);
     ~Entry() override;
 
     /// The entry's authors, else its source's, else the feed authors set by setFeedAuthors().
     QList<Person> authors() const;
+    /// The contributor elements, in document order.
     QList<Person> contributors() const;
+    /// The category elements, in document order.
     QList<Category> categories() const;
+    /// The link elements, in document order.
     QList<Link> links() const;
     /// A null source when the entry has none.
     Source source() const;
+    /// The trimmed atom:id; null when absent.
     QString id() const;
+    /// The title as HTML (plain text is escaped, XHTML serialised); null when absent or of an
+    /// unknown type.
     QString title() const;
+    /// The summary as HTML, like title(); null when absent.
     QString summary() const;
+    /// The rights statement as HTML, like title(); null when absent.
     QString rights() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
     time_t published() const;
@@ -51,10 +60,13 @@ public:
     /// Direct child elements that no accessor above reads, extension elements included.
     QList<QDomElement> unhandledElements() const;
 
+    /// The authors authors() gives when neither the entry nor its source names any.
     void setFeedAuthors(const QList<Person> &feedAuthors);
 
+    /// Calls \a visitor's visitAtomEntry() with this entry and returns its result.
     bool accept(SpecificItemVisitor *visitor) override;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     QString debugInfo() const;
 
 private:

@@ -20,6 +20,7 @@ class ORVELLE_EXPORT EntryDocument : public SpecificDocument, public ElementWrap
 {
 public:
     EntryDocument();
+    /// Wraps a document whose root is an atom:entry element.
     explicit EntryDocument(const QDomElement &element);
     ~EntryDocument() override;
 

@@ -28,12 +28,17 @@ class ORVELLE_EXPORT FeedDocument : public SpecificDocument, public ElementWrapp
 {
 public:
     FeedDocument();
+    /// Wraps an atom:feed element.
     explicit FeedDocument(const QDomElement &element);
     ~FeedDocument() override;
 
+    /// The feed's author elements, in document order.
     QList<Person> authors() const;
+    /// The feed's contributor elements, in document order.
     QList<Person> contributors() const;
+    /// The feed's category elements, in document order.
     QList<Category> categories() const;
+    /// The feed's link elements, in document order.
     QList<Link> links() const;
     /// A null generator when the feed names none.
     Generator generator() const;
@@ -41,9 +46,13 @@ public:
     QString icon() const;
     /// Resolved against xml:base; null when absent or empty.
     QString logo() const;
+    /// The trimmed atom:id; null when absent.
     QString id() const;
+    /// The rights statement as HTML (plain text is escaped, XHTML serialised); null when absent.
     QString rights() const;
+    /// The title as HTML, like rights(); null when absent or of an unknown type.
     QString title() const;
+    /// The subtitle as HTML, like rights(); null when absent.
     QString subtitle() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
     time_t updated() const;

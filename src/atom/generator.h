@@ -15,14 +15,17 @@ class ORVELLE_EXPORT Generator : public ElementWrapper
 {
 public:
     Generator();
+    /// Wraps an atom:generator element.
     explicit Generator(const QDomElement &element);
 
     /// The element's text, untrimmed.
     QString name() const;
     /// Resolved against the xml:base in scope; null when the element has no uri attribute.
     QString uri() const;
+    /// The version attribute; null when absent.
     QString version() const;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     QString debugInfo() const;
 };
 

@@ -15,18 +15,23 @@ class ORVELLE_EXPORT Link : public ElementWrapper
 {
 public:
     Link();
+    /// Wraps an atom:link element.
     explicit Link(const QDomElement &element);
 
     /// Resolved against the xml:base in scope; null when the element has no href attribute.
     QString href() const;
     /// "alternate" when the element has no rel attribute.
     QString rel() const;
+    /// The advised media type of the target; null when absent.
     QString type() const;
+    /// The language of the target (the hreflang attribute); null when absent.
     QString hrefLanguage() const;
+    /// The title attribute; null when absent.
     QString title() const;
     /// Size of the target in bytes; 0 when absent or not a non-negative 64-bit number.
     qint64 length() const;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     QString debugInfo() const;
 };
 

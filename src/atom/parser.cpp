@@ -47,7 +47,9 @@ QDomNode convertShallow(QDomDocument &doc, const QDomNode &node, const RenameTab
 
     if (ns != atom1Namespace())
         return element;
-    if (name == u"title" || name == u"rights" || name == u"summary" || name == u"subtitle") {
+    // Base64 text keeps its media type, whose charset tells how to decode it.
+    if ((name == u"title" || name == u"rights" || name == u"summary" || name == u"subtitle")
+        && element.attribute(u"mode"_s) != u"base64") {
         const QString type = element.attribute(u"type"_s, u"text/plain"_s);
         switch (Content::mapTypeToFormat(type, QString())) {
         case Content::EscapedHTML:

@@ -15,13 +15,17 @@ class ORVELLE_EXPORT Person : public ElementWrapper
 {
 public:
     Person();
+    /// Wraps an atom:author or atom:contributor element.
     explicit Person(const QDomElement &element);
 
+    /// The trimmed text of the name child; null when absent.
     QString name() const;
     /// Resolved against the xml:base in scope; null when the element has no uri child.
     QString uri() const;
+    /// The trimmed text of the email child; null when absent.
     QString email() const;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     QString debugInfo() const;
 };
 

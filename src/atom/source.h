@@ -20,11 +20,16 @@ class ORVELLE_EXPORT Source : public ElementWrapper
 {
 public:
     Source();
+    /// Wraps an atom:source element.
     explicit Source(const QDomElement &element);
 
+    /// The source feed's author elements, in document order.
     QList<Person> authors() const;
+    /// The source feed's contributor elements, in document order.
     QList<Person> contributors() const;
+    /// The source feed's category elements, in document order.
     QList<Category> categories() const;
+    /// The source feed's link elements, in document order.
     QList<Link> links() const;
     /// A null generator when the source names none.
     Generator generator() const;
@@ -32,13 +37,18 @@ public:
     QString icon() const;
     /// As written, not resolved against xml:base.
     QString logo() const;
+    /// The trimmed atom:id of the source feed; null when absent.
     QString id() const;
+    /// The rights statement as HTML (plain text is escaped, XHTML serialised); null when absent.
     QString rights() const;
+    /// The subtitle as HTML, like rights(); null when absent.
     QString subtitle() const;
+    /// The title as HTML, like rights(); null when absent.
     QString title() const;
     /// Seconds since the epoch; 0 when absent or unreadable.
     time_t updated() const;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     QString debugInfo() const;
 };
 

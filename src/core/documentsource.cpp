@@ -4,6 +4,7 @@
 #include "core/documentsourceinternal_p.h"
 #include "core/dombuilder_p.h"
 #include "core/entitycodec_p.h"
+#include "core/logging_p.h"
 #include "core/oncecache_p.h"
 #include "core/prescan_p.h"
 #include "core/recovery_p.h"
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QList>
 #include <QXmlStreamReader>
 #include <QtDebug>
@@ -138,10 +140,27 @@ QString refusalText(PreScan::Refusal refusal, qsizetype size)
 
 enum class Outcome { Read, Refused, NotWellFormed };
 
+// Why bytes were not read, and where; line and column are 0 for a refusal of the pre-scan.
+struct Problem
+{
+    QString text;
+    int line = 0;
+    int column = 0;
+};
+
+QDebug operator<<(QDebug debug, const Problem &problem)
+{
+    const QDebugStateSaver saver(debug);
+    debug.noquote().nospace() << problem.text;
+    if (problem.line > 0)
+        debug << " on line " << problem.line << ", column " << problem.column;
+    return debug;
+}
+
 // The pre-scan and the DOM build; `dom` is null unless the bytes are read, and `problem` says
 // why. It is written as a warning when `warn` is set. `known` is the pre-scan's verdict when
 // it has been made already. `lines`, when given, receives where the elements start.
-Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *problem,
+Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, Problem *problem,
              PreScan::Refusal *refusal = nullptr,
              std::optional<PreScan::Refusal> known = std::nullopt, ElementLines *lines = nullptr)
 {
@@ -150,7 +169,7 @@ Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *pro
         *refusal = scanned;
     Outcome outcome = Outcome::Read;
     if (scanned != PreScan::Refusal::None) {
-        *problem = refusalText(scanned, input.size());
+        *problem = Problem { refusalText(scanned, input.size()) };
         outcome = Outcome::Refused;
     } else {
         // Read through a device, the bytes are decoded block by block. Handed the array, the
@@ -161,14 +180,14 @@ Outcome read(const QByteArray &input, bool warn, QDomDocument *dom, QString *pro
         device.open(QIODevice::ReadOnly);
         DomBuildError error;
         if (!buildDomDocument(&device, dom, &error, lines)) {
-            *problem = error.message + u" on line "_s + QString::number(error.line);
+            *problem = Problem { error.message, error.line, error.column };
             outcome = Outcome::NotWellFormed;
         }
     }
     if (outcome != Outcome::Read) {
         *dom = QDomDocument();
         if (warn)
-            qWarning().noquote() << *problem;
+            qCWarning(ORVELLE_LOG) << *problem;
     }
     return outcome;
 }
@@ -190,12 +209,14 @@ public:
     // wait for its tree rather than parse again.
     QDomDocument dom;
     Repairs repairs; // filled with the DOM
+    Problem problem; // the same: why the bytes were not read, if they were not
     std::atomic<bool> parsed { true };
     std::mutex parseMutex;
     OnceCache<unsigned int> hash { 0u };
 
     // Filled by asJsonDocument(), the same way.
     QJsonDocument json;
+    Problem jsonProblem;
     std::atomic<bool> jsonParsed { false };
     std::mutex jsonMutex;
 
@@ -260,7 +281,6 @@ QDomDocument DocumentSource::asDomDocument() const
 QDomDocument DocumentSource::DocumentSourcePrivate::parse()
 {
     QDomDocument document;
-    QString problem;
     if (read(xml, true, &document, &problem, nullptr, scanned()) == Outcome::Read
         && hasExternalSubset(document))
         resolveExternalEntities(document);
@@ -271,18 +291,19 @@ QDomDocument DocumentSource::DocumentSourcePrivate::parse()
 QDomDocument DocumentSource::DocumentSourcePrivate::recover()
 {
     QDomDocument document;
-    QString problem;
     // A document nested too deep may be so for want of end tags; the other refusals stand, as
     // the repair keeps the attributes and the entity declarations they are about.
     PreScan::Refusal refusal = PreScan::Refusal::None;
     ElementLines lines;
     const Outcome strict = read(xml, false, &document, &problem, &refusal, scanned(), &lines);
+    // The place the host is told is in its own bytes, not in a repaired text.
+    const Problem strictProblem = problem;
     bool readable = strict == Outcome::Read;
     const bool repairable = strict == Outcome::NotWellFormed
         || (strict == Outcome::Refused && refusal == PreScan::Refusal::Depth)
         || (readable && Recovery::needsNamespaceRepair(xml, document));
     if (!repairable && !readable)
-        qWarning().noquote() << problem;
+        qCWarning(ORVELLE_LOG) << problem;
     if (repairable) {
         Repairs found;
         bool doctype = false;
@@ -314,13 +335,14 @@ QDomDocument DocumentSource::DocumentSourcePrivate::recover()
             repairs = found;
             readable = true;
         } else if (!readable && repaired.isNull()) {
-            qWarning().noquote() << "No element to repair, or the repaired document would pass"
-                                 << Recovery::outputBound(bytes.size())
-                                 << "bytes; the document is refused";
+            qCWarning(ORVELLE_LOG).noquote()
+                << "No element to repair, or the repaired document would pass"
+                << Recovery::outputBound(bytes.size()) << "bytes; the document is refused";
         } else if (!readable) {
-            qWarning().noquote() << "Even when repaired:" << problem;
+            qCWarning(ORVELLE_LOG).noquote() << "Even when repaired:" << problem;
         } // else the strict tree stands: only the namespaces were to be repaired
     }
+    problem = readable ? Problem() : strictProblem;
     if (readable) {
         Recovery::repairStructure(document, &repairs, lines);
         if (hasExternalSubset(document))
@@ -335,8 +357,18 @@ QJsonDocument DocumentSource::asJsonDocument() const
         return d->json;
     const std::lock_guard<std::mutex> lock(d->jsonMutex);
     if (!d->jsonParsed.load(std::memory_order_relaxed)) {
-        if (looksLikeJson(d->bytes))
-            d->json = QJsonDocument::fromJson(d->bytes);
+        if (looksLikeJson(d->bytes)) {
+            QJsonParseError error;
+            d->json = QJsonDocument::fromJson(d->bytes, &error);
+            if (error.error != QJsonParseError::NoError) {
+                // The reader counts bytes; the host is told a line and a column, as for XML.
+                const QByteArrayView before = QByteArrayView(d->bytes).first(
+                    qBound(0, error.offset, int(d->bytes.size())));
+                const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+                d->jsonProblem = Problem { error.errorString(), int(before.count('\n')) + 1,
+                                           int(before.size() - lineStart) + 1 };
+            }
+        }
         d->jsonParsed.store(true, std::memory_order_release);
     }
     return d->json;
@@ -371,6 +403,36 @@ QString DocumentSource::url() const
 DocumentSource::Options DocumentSource::options() const
 {
     return d->options;
+}
+
+QString DocumentSource::errorString() const
+{
+    if (looksLikeJson(d->bytes)) {
+        asJsonDocument();
+        return d->jsonProblem.text;
+    }
+    asDomDocument();
+    return d->problem.text;
+}
+
+int DocumentSource::errorLine() const
+{
+    if (looksLikeJson(d->bytes)) {
+        asJsonDocument();
+        return d->jsonProblem.line;
+    }
+    asDomDocument();
+    return d->problem.line;
+}
+
+int DocumentSource::errorColumn() const
+{
+    if (looksLikeJson(d->bytes)) {
+        asJsonDocument();
+        return d->jsonProblem.column;
+    }
+    asDomDocument();
+    return d->problem.column;
 }
 
 bool DocumentSource::isRecovered() const

@@ -16,16 +16,22 @@ namespace Orvelle {
 class ORVELLE_EXPORT ElementWrapper
 {
 public:
+    /// A null wrapper: isNull() is true and every lookup gives a null result.
     ElementWrapper();
+    /// Wraps \a element; a null element gives a null wrapper.
     ElementWrapper(const QDomElement &element);
+    /// Shares \a other's element and caches.
     ElementWrapper(const ElementWrapper &other);
+    /// Shares \a other's element and caches.
     ElementWrapper &operator=(const ElementWrapper &other);
     virtual ~ElementWrapper();
 
     /// Node identity, not equal content.
     bool operator==(const ElementWrapper &other) const;
 
+    /// True when no element is wrapped.
     bool isNull() const;
+    /// The wrapped element; a null QDomElement for a null wrapper.
     const QDomElement &element() const;
 
     /// The effective base: the xml:base values in scope resolved outermost first, the
@@ -40,24 +46,34 @@ public:
 
     /// Trimmed text of the first direct child with that local name, in any namespace; null if absent.
     QString extractElementText(const QString &tagName) const;
+    /// Trimmed text of the first direct child with that namespace and local name; null if absent.
     QString extractElementTextNS(const QString &namespaceURI, const QString &localName) const;
+    /// The first direct child with that namespace and local name; a null element if absent.
     QDomElement firstElementByTagNameNS(const QString &namespaceURI, const QString &localName) const;
 
     /// The children serialised as markup that HTML and XML parsers read alike (no added white
     /// space, end tags on every non-void element), each child element carrying the xml:base
     /// in scope.
     static QString childNodesAsXML(const QDomElement &parent);
+    /// childNodesAsXML() of the wrapped element; empty for a null wrapper.
     QString childNodesAsXML() const;
 
+    /// The direct children whose qualified name is \a tagName, in document order.
     QList<QDomElement> elementsByTagName(const QString &tagName) const;
+    /// The direct children with that namespace and local name, in document order.
     QList<QDomElement> elementsByTagNameNS(const QString &namespaceURI,
                                            const QString &localName) const;
 
+    /// The element's text with that of all its descendants, untrimmed; empty for a null wrapper.
     QString text() const;
+    /// The attribute's value; \a defValue when the element has no such attribute.
     QString attribute(const QString &name, const QString &defValue = QString()) const;
+    /// The namespaced attribute's value; \a defValue when the element has no such attribute.
     QString attributeNS(const QString &nsURI, const QString &localName,
                         const QString &defValue = QString()) const;
+    /// True when the element has the attribute, even with an empty value.
     bool hasAttribute(const QString &name) const;
+    /// True when the element has the namespaced attribute, even with an empty value.
     bool hasAttributeNS(const QString &nsURI, const QString &localName) const;
 
 private:

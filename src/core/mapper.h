@@ -13,6 +13,7 @@ class Mapper
 {
 public:
     virtual ~Mapper() = default;
+    /// The abstract view of \a document, a valid document of this mapper's format.
     virtual QSharedPointer<T> map(SpecificDocumentPtr document) const = 0;
 };
 

@@ -20,6 +20,8 @@ public:
     virtual ~ParserCollection() = default;
     /// The preferred format is tried first when it accepts; a null name means no preference.
     virtual QSharedPointer<T> parse(const DocumentSource &source, const QString &formatName) = 0;
+    /// The outcome of the last parse() to finish, on whichever thread; exact only while one thread
+    /// parses (the overload of parse() taking an ErrorCode pointer is exact on any).
     virtual ErrorCode lastError() const = 0;
     /// False, keeping nothing, when a parser of that format is registered already;
     /// on success the collection owns both objects. In the library's collection this and

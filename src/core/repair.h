@@ -13,6 +13,7 @@ namespace Orvelle {
 /// entry per kind, in the order the kinds first occur.
 struct ORVELLE_EXPORT Repair
 {
+    /// The kinds of repair, in no particular order; kindName() gives each a stable name.
     enum Kind {
         LeadingJunk,          ///< text, white space or a byte order mark before the first '<'
         InvalidBytes,         ///< bytes invalid in the encoding, read as windows-1252 or U+FFFD
@@ -34,12 +35,14 @@ struct ORVELLE_EXPORT Repair
         ItemsInsideChannel,   ///< RSS 1.0 items inside the channel, read as the document's
     };
 
+    /// What was repaired.
     Kind kind = LeadingJunk;
     int line = 0;  ///< line of the input (from 1) of the first change of this kind; 0: none
     int count = 0; ///< how many changes of this kind were made
 
     /// A stable lower-case name of the kind, such as "undeclared-entity".
     static QString kindName(Kind kind);
+    /// kindName() of kind.
     QString name() const { return kindName(kind); }
 };
 

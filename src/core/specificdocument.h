@@ -14,8 +14,12 @@ class ORVELLE_EXPORT SpecificDocument
 {
 public:
     virtual ~SpecificDocument();
+    /// Calls the \a visitor operation for this document's concrete type and returns its result.
     virtual bool accept(DocumentVisitor *visitor) = 0;
+    /// False when the document cannot be mapped to a feed (for example a missing root element).
     virtual bool isValid() const = 0;
+    /// A readable dump of the whole document in the framed style of the library's dumps; for
+    /// debugging, its layout may change.
     virtual QString debugInfo() const = 0;
 };
 

@@ -12,6 +12,7 @@ class ORVELLE_EXPORT SpecificItem
 {
 public:
     virtual ~SpecificItem();
+    /// Calls the \a visitor operation for this item's concrete type and returns its result.
     virtual bool accept(SpecificItemVisitor *visitor) = 0;
 };
 

@@ -79,7 +79,7 @@ public:
     QString iframeSandbox() const;
 
     /// Keeps the style attribute with these CSS properties only; empty, as by default, drops
-    /// every style attribute. A declaration whose value holds url(, expression(, @import, a
+    /// every style attribute. A declaration whose value holds `url(`, `expression(`, `@import`, a
     /// comment or a backslash is dropped.
     void setCssProperties(const QStringList &properties);
     /// The CSS properties kept, in lower case and sorted.

@@ -13,12 +13,17 @@ class ORVELLE_EXPORT Author : public Object
 {
 public:
     Author();
+    /// Wraps an author object.
     explicit Author(const QJsonObject &object);
 
+    /// The name member; null when absent.
     QString name() const;
+    /// The url member (a site or a mailto: address), as written; null when absent.
     QString url() const;
+    /// The avatar member (an image URL), as written; null when absent.
     QString avatar() const;
 
+    /// A readable dump of every member, in the library's framed style; for debugging only.
     QString debugInfo() const;
 };
 

@@ -16,11 +16,15 @@ class ORVELLE_EXPORT Object
 {
 public:
     Object();
+    /// Wraps \a object; the result is not null, even for an empty object.
     explicit Object(const QJsonObject &object);
+    /// Shares \a other's members.
     Object(const Object &other);
+    /// Shares \a other's members.
     Object &operator=(const Object &other);
     ~Object();
 
+    /// True when the document has no such object (see the class description).
     bool isNull() const;
     /// The members as written; empty for a null object.
     QJsonObject object() const;

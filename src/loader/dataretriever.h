@@ -20,8 +20,11 @@ public:
     DataRetriever();
     ~DataRetriever() override;
 
+    /// Starts fetching \a url; called once per retriever. Reports with dataRetrieved(), also on
+    /// failure.
     virtual void retrieveData(const QUrl &url) = 0;
     virtual int errorCode() const = 0; ///< the retriever's own code; 0 means none
+    /// Stops the fetch; the loader deletes the retriever right after and reports Aborted itself.
     virtual void abort() = 0;
     /// What the fetch learnt besides the bytes (final address, validators, caching hints),
     /// read with errorCode(). The default is an empty record; the loader then takes the
@@ -29,6 +32,8 @@ public:
     virtual FetchInfo fetchInfo() const;
 
 Q_SIGNALS:
+    /// The fetch is over: \a data holds the bytes when \a success is true; on failure errorCode()
+    /// says why.
     void dataRetrieved(const QByteArray &data, bool success);
 
 private:

@@ -19,47 +19,61 @@ class ORVELLE_EXPORT FetchInfo
 {
 public:
     FetchInfo();
+    /// Copies \a other's fields.
     FetchInfo(const FetchInfo &other);
+    /// Copies \a other's fields.
     FetchInfo &operator=(const FetchInfo &other);
     ~FetchInfo();
 
     /// The address of what was fetched, after redirects.
     QUrl finalUrl() const;
+    /// Sets finalUrl().
     void setFinalUrl(const QUrl &url);
 
     /// Where the feed has moved for good: the target of the last permanent redirect (301 or
     /// 308) in an unbroken run of them from the requested address. Empty when none moved it.
     QUrl permanentUrl() const;
+    /// Sets permanentUrl().
     void setPermanentUrl(const QUrl &url);
+    /// True when permanentUrl() is not empty: readers should fetch from there from now on.
     bool isPermanentlyMoved() const { return !permanentUrl().isEmpty(); }
 
     /// The HTTP status of the last answer; 0 when the source is not HTTP.
     int statusCode() const;
+    /// Sets statusCode().
     void setStatusCode(int status);
 
     /// The source has not changed since the validators sent with the request (HTTP 304).
     /// The loader then reports NotModified, with no feed and nothing parsed.
     bool isNotModified() const;
+    /// Sets isNotModified().
     void setNotModified(bool notModified);
 
     /// The validators, as the server sent them: hand them back with the next fetch.
     QByteArray etag() const;
+    /// Sets etag().
     void setEtag(const QByteArray &etag);
+    /// The Last-Modified header as sent; null when absent.
     QByteArray lastModified() const;
+    /// Sets lastModified().
     void setLastModified(const QByteArray &lastModified);
 
     /// Cache-Control max-age in seconds; -1 when not given.
     qint64 maxAge() const;
+    /// Sets maxAge(); -1 for none.
     void setMaxAge(qint64 seconds);
     /// Expires, in UTC; invalid when absent or unreadable.
     QDateTime expires() const;
+    /// Sets expires().
     void setExpires(const QDateTime &expires);
     /// Retry-After as a point in time (a delay is counted from when the answer came), in UTC.
     QDateTime retryAfter() const;
+    /// Sets retryAfter().
     void setRetryAfter(const QDateTime &retryAfter);
 
     /// The Content-Type as sent, parameters included.
     QByteArray contentType() const;
+    /// Sets contentType().
     void setContentType(const QByteArray &contentType);
     /// The charset parameter of the Content-Type, lower case; null when there is none.
     QByteArray charset() const;

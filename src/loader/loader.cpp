@@ -24,6 +24,9 @@ public:
     QUrl discoveredFeedUrl;
     QUrl url;
     FetchInfo fetchInfo;
+    QString parseError;
+    int parseErrorLine = 0;
+    int parseErrorColumn = 0;
     bool reported = false; // a slot that calls abort() must not make us report twice
 };
 
@@ -92,6 +95,21 @@ FetchInfo Loader::fetchInfo() const
     return d->fetchInfo;
 }
 
+QString Loader::parseErrorString() const
+{
+    return d->parseError;
+}
+
+int Loader::parseErrorLine() const
+{
+    return d->parseErrorLine;
+}
+
+int Loader::parseErrorColumn() const
+{
+    return d->parseErrorColumn;
+}
+
 void Loader::abort()
 {
     if (d->reported)
@@ -131,7 +149,13 @@ void Loader::slotRetrieverDone(const QByteArray &bytes, bool success)
         // The collection is gone once the application object has been destroyed.
         if (ParserCollection<Feed> *collection = parserCollection()) {
             // This load's own outcome, whatever other threads parse meanwhile.
-            feed = collection->parse(DocumentSource(document, base.url()), QString(), &outcome);
+            const DocumentSource source(document, base.url());
+            feed = collection->parse(source, QString(), &outcome);
+            if (outcome == NotWellFormedXml) {
+                d->parseError = source.errorString();
+                d->parseErrorLine = source.errorLine();
+                d->parseErrorColumn = source.errorColumn();
+            }
         } else {
             outcome = NoParserAccepted;
         }

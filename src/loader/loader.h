@@ -26,6 +26,7 @@ class ORVELLE_EXPORT Loader : public QObject
 {
     Q_OBJECT
 public:
+    /// A new loader, owned by nobody: it deletes itself after reporting (see the class text).
     static Loader *create();
     /// create(), then connects loadingComplete() to \a slot (made with SLOT()) of \a object.
     static Loader *create(QObject *object, const char *slot);
@@ -44,11 +45,19 @@ public:
     /// validators, caching hints), read when it reported; the final address is the requested
     /// one unless the retriever tells another. Empty before the retriever reported.
     FetchInfo fetchInfo() const;
+    /// For a load that ended in NotWellFormedXml, why and where the bytes could not be read:
+    /// DocumentSource::errorString(), errorLine() and errorColumn() of this load's own parse.
+    /// A null string and 0 for any other outcome.
+    QString parseErrorString() const;
+    int parseErrorLine() const; ///< see parseErrorString()
+    int parseErrorColumn() const; ///< see parseErrorString()
 
     /// Stops the load, if any, and reports Aborted; the loader then deletes itself later.
     void abort();
 
 Q_SIGNALS:
+    /// Emitted once with the outcome: \a feed is null unless \a error is Success. \a loader is the
+    /// sender.
     void loadingComplete(Orvelle::Loader *loader, Orvelle::FeedPtr feed, Orvelle::ErrorCode error);
 
 private Q_SLOTS:

@@ -11,13 +11,17 @@ namespace Orvelle {
 class Enclosure;
 using EnclosurePtr = QSharedPointer<Enclosure>;
 
+/// A file that goes with an item (a podcast episode, say), whatever the format.
 class ORVELLE_EXPORT Enclosure
 {
 public:
     virtual ~Enclosure();
 
+    /// True for an enclosure the document does not have.
     virtual bool isNull() const = 0;
+    /// The file's address; null when absent.
     virtual QString url() const = 0;
+    /// A title for the file (Atom only); null when absent.
     virtual QString title() const = 0;
     /// MIME type.
     virtual QString type() const = 0;
@@ -26,6 +30,7 @@ public:
     /// Seconds; 0 when not given.
     virtual unsigned int duration() const = 0;
 
+    /// A readable dump of every field, in the library's framed style; for debugging only.
     virtual QString debugInfo() const;
 };
 

@@ -15,9 +15,13 @@ public:
     PersonImpl(const QString &name, const QString &uri, const QString &email);
     ~PersonImpl() override;
 
+    /// False unless default-constructed.
     bool isNull() const override;
+    /// The name given at construction.
     QString name() const override;
+    /// The uri given at construction.
     QString uri() const override;
+    /// The e-mail address given at construction.
     QString email() const override;
 
 private:

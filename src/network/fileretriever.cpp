@@ -3,9 +3,13 @@
 #include <Orvelle/network/retrievererror.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orvelle {
 
@@ -24,19 +28,38 @@ FileRetriever::FileRetriever()
 
 FileRetriever::~FileRetriever() = default;
 
-static int readFile(const QString &path, qint64 maximumSize, QByteArray *data)
+// The file name as the file system has it. The URL's percent-encoding keeps every byte, even
+// of a name that is not UTF-8, which QString (and so toLocalFile()) cannot hold.
+static QByteArray localFileName(const QUrl &url)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FileNotFound;
+    if (!url.host().isEmpty())
+        return QFile::encodeName(url.toLocalFile());
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+static int readFile(const QByteArray &path, qint64 maximumSize, QByteArray *data)
+{
+    struct stat status;
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0)
+        return errno == EACCES ? FileNotReadable : FileNotFound;
     // Directories, devices and pipes: reading /dev/zero or a FIFO would never end.
-    if (!info.isFile())
+    if (!S_ISREG(status.st_mode))
         return NotAFile;
-    if (info.size() > maximumSize)
+    if (status.st_size > maximumSize)
         return SizeLimitExceeded;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Never blocks on a FIFO put in the file's place since; what was opened is checked again.
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
         return FileNotReadable;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return NotAFile;
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return FileNotReadable;
+    }
     // Read in chunks up to one byte past the cap: the file may grow after the size check.
     constexpr qint64 chunk = 64 * 1024;
     while (!file.atEnd() && data->size() <= maximumSize) {
@@ -55,7 +78,7 @@ static int readFile(const QString &path, qint64 maximumSize, QByteArray *data)
 void FileRetriever::retrieveData(const QUrl &url)
 {
     QByteArray data;
-    int code = url.isLocalFile() ? readFile(url.toLocalFile(), d->maximumSize, &data)
+    int code = url.isLocalFile() ? readFile(localFileName(url), d->maximumSize, &data)
                                  : int(UnsupportedScheme);
     if (code != NoError)
         data.clear();

@@ -15,12 +15,15 @@ public:
     FileRetriever();
     ~FileRetriever() override;
 
+    /// Starts reading the file of \a url; a URL that is not file: fails with UnsupportedScheme.
     void retrieveData(const QUrl &url) override;
     int errorCode() const override;
+    /// Stops the read: nothing is reported afterwards.
     void abort() override;
 
     /// Larger files are refused with SizeLimitExceeded; 50 MiB unless set.
     void setMaximumSize(qint64 bytes);
+    /// The limit set with setMaximumSize().
     qint64 maximumSize() const;
 
 private:

@@ -30,8 +30,10 @@ public:
     HttpRetriever();
     ~HttpRetriever() override;
 
+    /// Starts fetching \a url; a scheme other than http and https fails with UnsupportedScheme.
     void retrieveData(const QUrl &url) override;
     int errorCode() const override;
+    /// Stops the fetch: nothing is reported afterwards.
     void abort() override;
     /// The final address, the validators and caching hints of the last reported fetch.
     FetchInfo fetchInfo() const override;
@@ -39,14 +41,17 @@ public:
     /// Time allowed for the whole fetch, redirects included; 30000 ms unless set, none when
     /// 0 or less.
     void setTimeout(int msecs);
+    /// The limit set with setTimeout(), in milliseconds.
     int timeout() const;
 
     /// Larger bodies (after decompression) are refused with SizeLimitExceeded; 50 MiB unless set.
     void setMaximumSize(qint64 bytes);
+    /// The limit set with setMaximumSize().
     qint64 maximumSize() const;
 
     /// Sent as User-Agent; userAgent() when empty.
     void setUserAgent(const QByteArray &agent);
+    /// What is sent as User-Agent: the agent set with setUserAgent(), else userAgent().
     QByteArray effectiveUserAgent() const;
 
     /// An extra request header, sent on every request of a fetch; an empty value removes it.
@@ -57,19 +62,23 @@ public:
     /// Validators of an earlier fetch (FetchInfo::etag() and lastModified()), sent as
     /// If-None-Match and If-Modified-Since; empty to send none.
     void setIfNoneMatch(const QByteArray &etag);
+    /// The Last-Modified value of an earlier fetch, sent as written; empty to send none.
     void setIfModifiedSince(const QByteArray &httpDate);
+    /// \a time sent in HTTP date format; an invalid time sends none.
     void setIfModifiedSince(const QDateTime &time);
 
     /// Fetch through the host's manager (its proxies, cookies, authentication, cache and
     /// connection reuse) instead of the retriever's own connection. Not owned; null for the
     /// retriever's own one, the default.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
+    /// The manager set with setNetworkAccessManager(); null for the retriever's own connection.
     QNetworkAccessManager *networkAccessManager() const;
 
     /// The connections the retrievers of one thread open at most to one origin (scheme, host
     /// and port) on their own connection; 6 unless set. Applies to every thread from the next
     /// connection on; less than 1 restores 6.
     static void setMaximumConnectionsPerHost(int connections);
+    /// The limit set with setMaximumConnectionsPerHost(); 6 unless set.
     static int maximumConnectionsPerHost();
 
     static QByteArray userAgent(); ///< "Orvelle/" and the library version

@@ -28,15 +28,25 @@ public:
     /// The instance, created on first use and deleted with the application object.
     static RSS09Vocab *self();
 
+    /// The namespace, "http://my.netscape.com/rdf/simple/0.9/".
     const QString &namespaceURI() const;
+    /// The title property.
     PropertyPtr title() const;
+    /// The description property.
     PropertyPtr description() const;
+    /// The link property.
     PropertyPtr link() const;
+    /// The name property (of a text input).
     PropertyPtr name() const;
+    /// The url property (of an image).
     PropertyPtr url() const;
+    /// The image property.
     PropertyPtr image() const;
+    /// The textinput property.
     PropertyPtr textinput() const;
+    /// The item class.
     ResourcePtr item() const;
+    /// The channel class.
     ResourcePtr channel() const;
 
     /// URIs of the two classes: item, then channel.

@@ -29,6 +29,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(u"orvelle"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
 
+    Orvelle::Tool::setRawArguments(argc, argv);
     const Orvelle::Tool::Options options = Orvelle::Tool::parseOptions(app.arguments());
     switch (options.action) {
     case Orvelle::Tool::Options::Help:

@@ -4,6 +4,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -19,6 +21,40 @@ QString withoutPassword(const QString &source)
     static const QRegularExpression userInfo(u"^([A-Za-z][A-Za-z0-9+.-]*://[^/?#@:]*):[^/?#@]*@"_s);
     QString shown = source;
     return shown.replace(userInfo, u"\\1@"_s);
+}
+
+namespace {
+
+QList<QByteArray> &rawArguments()
+{
+    static QList<QByteArray> arguments;
+    return arguments;
+}
+
+// A name that is not UTF-8 reaches us as a QString with U+FFFD in place of its bytes, which
+// names no file: the command line's own bytes do, and a file: URL carries them percent-encoded.
+QUrl localFileUrl(const QString &source)
+{
+    if (source.contains(QChar::ReplacementCharacter)) {
+        for (const QByteArray &raw : std::as_const(rawArguments())) {
+            if (raw.isEmpty() || QFile::decodeName(raw) != source)
+                continue;
+            const QByteArray path = raw.startsWith('/')
+                ? raw
+                : QFile::encodeName(QDir::currentPath()) + '/' + raw;
+            return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+        }
+    }
+    return QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+}
+
+} // namespace
+
+void setRawArguments(int argc, char **argv)
+{
+    rawArguments().clear();
+    for (int i = 1; i < argc; ++i)
+        rawArguments().append(QByteArray(argv[i]));
 }
 
 QUrl sourceToUrl(const QString &source, QString *error)
@@ -50,7 +86,7 @@ QUrl sourceToUrl(const QString &source, QString *error)
             return QUrl();
         }
     }
-    return QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+    return localFileUrl(source);
 }
 
 static Options usageError(const QString &message)

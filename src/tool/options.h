@@ -62,6 +62,9 @@ struct Options
 /// Reads the command line (arguments include the program name first).
 Options parseOptions(const QStringList &arguments);
 
+/// The command line as bytes, for file names that are not UTF-8.
+void setRawArguments(int argc, char **argv);
+
 /// \a source with the password of a URL's user information left out, for messages.
 QString withoutPassword(const QString &source);
 

@@ -250,8 +250,30 @@ void tst_Constructs::textConstruct_data()
     QTest::newRow("xhtml-div") << u"<title type='xhtml'><div xmlns='http://www.w3.org/1999/xhtml'>"
                                   "<b>x</b></div></title>"_s
                                << u"<div xmlns=\"http://www.w3.org/1999/xhtml\"><b>x</b></div>"_s;
-    QTest::newRow("unknown-type-text-plain")
-        << u"<title type='text/plain'>x</title>"_s << QString();
+    // Media types, as Atom 0.3 writes them, say which of the three a construct is.
+    QTest::newRow("issue-25-text-plain") << u"<title type='text/plain'>a &amp; b</title>"_s
+                                         << u"a &amp; b"_s;
+    QTest::newRow("text-other-subtype") << u"<title type='text/x-note'>a</title>"_s << u"a"_s;
+    QTest::newRow("text-html") << u"<title type='text/html'>&lt;b&gt;x&lt;/b&gt;</title>"_s
+                               << u"<b>x</b>"_s;
+    QTest::newRow("text-html-charset")
+        << u"<title type='text/html; charset=utf-8'>&lt;b&gt;x&lt;/b&gt;</title>"_s
+        << u"<b>x</b>"_s;
+    QTest::newRow("issue-25-application-xhtml")
+        << u"<title type='application/xhtml+xml'><div xmlns='http://www.w3.org/1999/xhtml'>"
+           "<b>x</b></div></title>"_s
+        << u"<div xmlns=\"http://www.w3.org/1999/xhtml\"><b>x</b></div>"_s;
+    QTest::newRow("issue-25-xhtml-escaped-mode")
+        << u"<title type='application/xhtml+xml' mode='escaped'>&lt;b&gt;x&lt;/b&gt;</title>"_s
+        << u"<b>x</b>"_s;
+    QTest::newRow("issue-25-base64-html")
+        << u"<title type='text/html' mode='base64'>PHA+Y2Fmw6k8L3A+</title>"_s
+        << u"<p>caf\u00e9</p>"_s;
+    QTest::newRow("base64-plain-declared-charset")
+        << u"<title type='text/plain; charset=iso-8859-1' mode='base64'>Y2Fm6SAmIJI=</title>"_s
+        << u"caf\u00e9 &amp; \u2019"_s;
+    QTest::newRow("issue-25-empty-type") << u"<title type=''>a</title>"_s << u"a"_s;
+    QTest::newRow("binary-type") << u"<title type='image/png'>x</title>"_s << QString();
     QTest::newRow("type-is-case-sensitive") << u"<title type='TEXT'>x</title>"_s << QString();
     QTest::newRow("missing") << u"<subtitle>x</subtitle>"_s << QString();
     QTest::newRow("other-namespace") << u"<t:title xmlns:t='urn:t'>x</t:title>"_s << QString();

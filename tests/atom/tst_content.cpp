@@ -2,6 +2,9 @@
 
 #include <Orvelle/atom/entry.h>
 #include "atomtest.h"
+#include <Orvelle/core/parse.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/item.h>
 
 #include <QDomElement>
 #include <QTest>
@@ -39,6 +42,8 @@ private slots:
     void formatIsCachedAndShared();
     void dumps_data();
     void dumps();
+    void atom03Modes_data();
+    void atom03Modes();
 };
 
 void tst_Content::mapTypeToFormat_data()
@@ -95,6 +100,24 @@ void tst_Content::asString_data()
     QTest::newRow("binary-is-null")
         << u"<content type='image/png'>aGVsbG8=</content>"_s << QString();
     QTest::newRow("reference-is-null") << u"<content src='a.html'/>"_s << QString();
+    QTest::newRow("issue-25-empty-type-is-text") << u"<content type=''>a &lt; b</content>"_s
+                                                 << u"a &lt; b"_s;
+    QTest::newRow("html-with-charset")
+        << u"<content type='text/html; charset=utf-8'>&lt;p&gt;x&lt;/p&gt;</content>"_s
+        << u"<p>x</p>"_s;
+    QTest::newRow("issue-25-xhtml-escaped-mode")
+        << u"<content type='application/xhtml+xml' mode='escaped'>&lt;p&gt;x&lt;/p&gt;</content>"_s
+        << u"<p>x</p>"_s;
+    QTest::newRow("issue-25-base64-html")
+        << u"<content type='text/html' mode='base64'>PHA+Y2Fmw6k8L3A+</content>"_s << u"<p>caf\u00e9</p>"_s;
+    QTest::newRow("base64-plain") << u"<content type='text/plain' mode='base64'>YSA8IGI=</content>"_s
+                                  << u"a &lt; b"_s;
+    QTest::newRow("base64-declared-charset")
+        << u"<content type='text/plain; charset=ISO-8859-1' mode='base64'>Y2Fm6SAmIJI=</content>"_s
+        << u"caf\u00e9 &amp; \u2019"_s;
+    // Binary content stays binary: asByteArray() has it.
+    QTest::newRow("base64-binary-is-null")
+        << u"<content type='image/png' mode='base64'>aGVsbG8=</content>"_s << QString();
 }
 
 void tst_Content::asString()
@@ -267,6 +290,46 @@ void tst_Content::dumps()
     QFETCH(QString, content);
     QFETCH(QString, expected);
     QCOMPARE(contentOf(content).debugInfo(), expected);
+}
+
+// Atom 0.3 gives a media type and a mode; its conversion keeps both for the reader.
+void tst_Content::atom03Modes_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("expected");
+    const QString div = u"<div xmlns='http://www.w3.org/1999/xhtml'><b>caf\u00e9</b></div>"_s;
+    QTest::newRow("issue-25-xhtml-xml-mode") << u"type='application/xhtml+xml' mode='xml'"_s
+                                             << div
+                                             << u"<div xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                                "<b>caf\u00e9</b></div>"_s;
+    QTest::newRow("issue-25-xhtml-escaped-mode")
+        << u"type='application/xhtml+xml' mode='escaped'"_s
+        << u"&lt;b&gt;caf\u00e9&lt;/b&gt;"_s << u"<b>caf\u00e9</b>"_s;
+    QTest::newRow("issue-25-xhtml-base64-mode")
+        << u"type='application/xhtml+xml' mode='base64'"_s << u"PGI+Y2Fmw6k8L2I+"_s
+        << u"<b>caf\u00e9</b>"_s;
+    QTest::newRow("html-escaped-mode") << u"type='text/html' mode='escaped'"_s
+                                       << u"&lt;b&gt;caf\u00e9&lt;/b&gt;"_s
+                                       << u"<b>caf\u00e9</b>"_s;
+    QTest::newRow("plain-default-mode") << u"type='text/plain'"_s << u"a &amp; b"_s
+                                        << u"a &amp; b"_s;
+    QTest::newRow("issue-25-empty-type") << u"type=''"_s << u"a &amp; b"_s << u"a &amp; b"_s;
+}
+
+void tst_Content::atom03Modes()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, body);
+    QFETCH(QString, expected);
+    const QString xml = u"<feed version='0.3' xmlns='http://purl.org/atom/ns#'>"
+                        "<title %1>%2</title><entry><id>e</id><content %1>%2</content></entry>"
+                        "</feed>"_s.arg(attributes, body);
+    const Orvelle::FeedPtr feed
+        = Orvelle::parse(Orvelle::DocumentSource(xml.toUtf8(), QString()), QString());
+    QVERIFY(feed);
+    QCOMPARE(feed->title(), expected);
+    QCOMPARE(feed->items().value(0)->content(), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Content)

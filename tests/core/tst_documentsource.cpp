@@ -6,7 +6,11 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QMutex>
 #include <QTest>
+
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using Orvelle::DocumentSource;
@@ -33,6 +37,10 @@ private slots:
     void htmlEntitiesWithExternalDtd();
     void undeclaredEntitiesWithoutExternalDtd_data();
     void undeclaredEntitiesWithoutExternalDtd();
+    void errorPlace_data();
+    void errorPlace();
+    void errorPlacePerSourceOnManyThreads();
+    void warningsUnderLibraryCategory();
 };
 
 void tst_DocumentSource::defaultConstructed()
@@ -277,6 +285,111 @@ void tst_DocumentSource::undeclaredEntitiesWithoutExternalDtd()
     QFETCH(QByteArray, bytes);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"uuml"_s));
     QVERIFY(DocumentSource(bytes, QString()).asDomDocument().isNull());
+}
+
+void tst_DocumentSource::errorPlace_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("recover");
+    QTest::addColumn<QString>("text"); // a part of errorString(); null: no error
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    const QByteArray mismatch = "<rss>\n<channel>\n  <title>x</titel>\n</channel></rss>";
+    QTest::newRow("issue-24-mismatched-tag") << mismatch << false << u"mismatch"_s << 3 << 18;
+    QTest::newRow("issue-24-unclosed")
+        << QByteArray("<rss>\n<channel>") << false << u"end of document"_s << 2 << 9;
+    QTest::newRow("issue-24-empty") << QByteArray() << false << u"end of document"_s << 1 << 0;
+    QTest::newRow("issue-24-nested-too-deep")
+        << QByteArray("<a>").repeated(DocumentSource::maximumDepth() + 1) << false
+        << u"nested deeper than 1000 levels"_s << 0 << 0;
+    QByteArray attributes = "<rss";
+    for (int i = 0; i < 1001; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    attributes += "/>";
+    QTest::newRow("issue-24-attribute-limit-even-with-recovery")
+        << attributes << true << u"more than 1000 attributes"_s << 0 << 0;
+    QTest::newRow("issue-24-json") << QByteArray("{\n  \"title\": ,\n}") << false
+                                   << u"illegal value"_s << 2 << 13;
+    QTest::newRow("well-formed") << QByteArray("<rss/>") << false << QString() << 0 << 0;
+    QTest::newRow("repaired") << mismatch << true << QString() << 0 << 0;
+}
+
+void tst_DocumentSource::errorPlace()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, recover);
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    if (!text.isNull() && !bytes.startsWith('{'))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+    const DocumentSource source(bytes, QString(),
+        recover ? DocumentSource::Recover : DocumentSource::NoOptions);
+    QCOMPARE(source.errorString().isNull(), text.isNull());
+    QVERIFY2(source.errorString().contains(text, Qt::CaseInsensitive),
+             qPrintable(source.errorString()));
+    QCOMPARE(source.errorLine(), line);
+    QCOMPARE(source.errorColumn(), column);
+    // A copy shares the answer; the parse is not repeated.
+    const DocumentSource copy = source;
+    QCOMPARE(copy.errorLine(), line);
+}
+
+// Each source keeps its own error, however many threads parse at once: nothing global.
+void tst_DocumentSource::errorPlacePerSourceOnManyThreads()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) { });
+    constexpr int count = 8;
+    std::vector<int> lines(count, -1);
+    std::vector<Orvelle::ErrorCode> codes(count, Orvelle::Success);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([i, &lines, &codes] {
+            // Broken on line i + 1.
+            const DocumentSource source(QByteArray(i, '\n') + "<rss><x></y></rss>", QString());
+            for (int round = 0; round < 20; ++round)
+                Orvelle::parse(source, QString(), &codes[size_t(i)]);
+            lines[size_t(i)] = source.errorLine();
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    qInstallMessageHandler(previous);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(codes[size_t(i)], Orvelle::NotWellFormedXml);
+        QCOMPARE(lines[size_t(i)], i + 1);
+    }
+}
+
+namespace {
+QMutex s_messagesMutex;
+QStringList s_categories;
+} // namespace
+
+// A host filters the library's messages by its category; none go out under Qt's default one.
+void tst_DocumentSource::warningsUnderLibraryCategory()
+{
+    s_categories.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &) {
+            const QMutexLocker lock(&s_messagesMutex);
+            s_categories.append(QString::fromLatin1(context.category));
+        });
+    QByteArray attributes = "<rss";
+    for (int i = 0; i < 1001; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    attributes += "/>";
+    const QList<QByteArray> inputs = { "<rss><channel></rss>", QByteArray(), attributes,
+                                       "<html><p>a<br></p></html>", "\x01\x02" };
+    for (const QByteArray &bytes : inputs) {
+        for (const auto options : { DocumentSource::NoOptions, DocumentSource::Recover })
+            Orvelle::parse(DocumentSource(bytes, QString(), options));
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(!s_categories.isEmpty());
+    for (const QString &category : std::as_const(s_categories))
+        QCOMPARE(category, u"pell.orvelle"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentSource)

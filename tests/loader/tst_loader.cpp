@@ -160,6 +160,8 @@ public:
     int retrieverErrorInSlot = 0;
     QUrl discoveredInSlot;
     Orvelle::FetchInfo fetchInfoInSlot;
+    QString parseErrorInSlot;
+    int parseErrorLineInSlot = 0;
     bool abortInSlot = false;
 
 public Q_SLOTS:
@@ -172,6 +174,8 @@ public Q_SLOTS:
         retrieverErrorInSlot = loader->retrieverError();
         discoveredInSlot = loader->discoveredFeedURL();
         fetchInfoInSlot = loader->fetchInfo();
+        parseErrorInSlot = loader->parseErrorString();
+        parseErrorLineInSlot = loader->parseErrorLine();
         if (abortInSlot)
             loader->abort();
     }
@@ -201,6 +205,8 @@ private Q_SLOTS:
     void outcomes_data();
     void outcomes();
     void logsRetrieverFailure();
+    void parseErrorInSlot_data();
+    void parseErrorInSlot();
     void secondLoadFromIgnored();
     void nullRetrieverReported();
     void abortDuringLoad();
@@ -307,6 +313,36 @@ void tst_Loader::outcomes()
     QVERIFY(!loader.isNull()); // alive until the event loop runs deferred deletions
     runDeferredDeletes();
     QVERIFY(loader.isNull());
+}
+
+void tst_Loader::parseErrorInSlot_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("line"); // 0: no parse error told
+    QTest::newRow("issue-24-not-well-formed")
+        << QByteArray("<loadertest title=\"x\">\n<a></b></loadertest>")
+        << int(Orvelle::NotWellFormedXml) << 2;
+    QTest::newRow("feed") << QByteArray("<loadertest title=\"x\"/>") << int(Orvelle::Success) << 0;
+    QTest::newRow("invalid") << QByteArray("<loadertest valid=\"false\"/>")
+                             << int(Orvelle::InvalidDocument) << 0;
+}
+
+void tst_Loader::parseErrorInSlot()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, error);
+    QFETCH(int, line);
+    if (line != 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"mismatch"_s));
+    Receiver receiver;
+    auto *retriever = new FakeRetriever;
+    createLoader(&receiver)->loadFrom(pageUrl, retriever);
+    retriever->report(data, true, 0);
+    QCOMPARE(int(receiver.error), error);
+    QCOMPARE(receiver.parseErrorLineInSlot, line);
+    QCOMPARE(receiver.parseErrorInSlot.isNull(), line == 0);
+    runDeferredDeletes();
 }
 
 void tst_Loader::logsRetrieverFailure()

@@ -2,11 +2,13 @@
 #include <Orvelle/network/retrievererror.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,7 @@ class tst_FileRetriever : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void retrieve_data();
     void retrieve();
     void unreadableFile();
@@ -24,13 +27,21 @@ private Q_SLOTS:
 
 private:
     QUrl write(const QString &name, const QByteArray &data);
+    QUrl writeRaw(const QByteArray &name, const QByteArray &data);
 
     QTemporaryDir dir;
+    QList<QByteArray> rawPaths; // QDir cannot remove what QString cannot name
 };
 
 void tst_FileRetriever::initTestCase()
 {
     QVERIFY(dir.isValid());
+}
+
+void tst_FileRetriever::cleanupTestCase()
+{
+    for (const QByteArray &path : std::as_const(rawPaths))
+        ::unlink(path.constData());
 }
 
 QUrl tst_FileRetriever::write(const QString &name, const QByteArray &data)
@@ -39,6 +50,21 @@ QUrl tst_FileRetriever::write(const QString &name, const QByteArray &data)
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
         return QUrl();
     return QUrl::fromLocalFile(file.fileName());
+}
+
+QUrl tst_FileRetriever::writeRaw(const QByteArray &name, const QByteArray &data)
+{
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (descriptor < 0)
+        return QUrl();
+    rawPaths.append(path);
+    const bool written = ::write(descriptor, data.constData(), size_t(data.size())) == data.size();
+    ::close(descriptor);
+    if (!written)
+        return QUrl();
+    return QUrl::fromEncoded(
+        QUrl::fromLocalFile(dir.path()).toEncoded() + '/' + name.toPercentEncoding());
 }
 
 void tst_FileRetriever::retrieve_data()
@@ -65,6 +91,9 @@ void tst_FileRetriever::retrieve_data()
     // A device never ends: it must be refused, not read.
     QTest::newRow("device") << QUrl::fromLocalFile(u"/dev/zero"_s) << cap << int(Orvelle::NotAFile)
                             << QByteArray();
+    // Not UTF-8, so no QString can name it: the URL's percent-encoding carries the bytes.
+    QTest::newRow("issue-24-name-not-utf8") << writeRaw("caf\xe9.xml", feed) << cap
+                                            << int(Orvelle::NoError) << feed;
     QTest::newRow("http-url") << QUrl(u"http://127.0.0.1/feed.xml"_s) << cap
                               << int(Orvelle::UnsupportedScheme) << QByteArray();
     QTest::newRow("bare-path") << QUrl(feedUrl.toLocalFile()) << cap
@@ -95,8 +124,19 @@ void tst_FileRetriever::unreadableFile()
 {
     const QUrl url = write(u"secret.xml"_s, "<rss/>");
     QVERIFY(QFile::setPermissions(url.toLocalFile(), QFileDevice::WriteOwner));
-    if (::geteuid() == 0)
-        QSKIP("root reads files whatever their permissions");
+    // Root reads any file: read it as an unprivileged user instead, for this test only.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        QVERIFY(QFile::setPermissions(dir.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                | QFileDevice::ExeOther));
+        if (::setegid(65534) != 0 || ::seteuid(65534) != 0)
+            QSKIP("running as root without the right to become another user");
+    }
+    const auto restore = qScopeGuard([root] {
+        if (root && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("cannot become root again");
+    });
     FileRetriever retriever;
     QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
     retriever.retrieveData(url);

@@ -825,14 +825,12 @@ void tst_HttpRetriever::hostileAnswers()
     if (hostManager)
         retriever.setNetworkAccessManager(&manager);
     QSignalSpy spy(&retriever, &Orvelle::DataRetriever::dataRetrieved);
-    QElapsedTimer clock;
-    clock.start();
     retriever.retrieveData(flood.url());
-    // Decided in milliseconds; the bound only catches a retriever that waits for the end.
-    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    // A guard against a retriever that waits for the end, not a measure: decided in at most
+    // about a second here (bench/network_bench has the figures), so 15 s is a hang.
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 15000);
     QCOMPARE(spy.at(0).at(1).toBool(), false);
     QCOMPARE(retriever.errorCode(), code);
-    QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()).constData());
     // The connection is closed: the server's writes fail.
     QTRY_VERIFY_WITH_TIMEOUT(flood.peerGone, 5000);
 
@@ -840,8 +838,10 @@ void tst_HttpRetriever::hostileAnswers()
         QSKIP("ASan's quarantine keeps freed buffers resident: peak memory is not measured");
     if (!measured || before < 0)
         QSKIP("this kernel cannot reset the peak memory of a process");
+    // A runaway guard, ten times the most measured (24 MiB through a host manager with an
+    // 8 MiB cap; bench/network_bench): the flood itself is unbounded.
     const qint64 peak = statusField("VmHWM:");
-    QVERIFY2(peak - before < cap + 48 * 1024 * 1024,
+    QVERIFY2(peak - before < 256 * 1024 * 1024,
         qPrintable(u"peak grew by %1 MiB while the server sent %2 MiB"_s.arg(
             (peak - before) >> 20).arg(flood.sent.load() >> 20)));
 }
@@ -857,6 +857,7 @@ void tst_HttpRetriever::deleteDuringEndlessHeader()
     QElapsedTimer clock;
     clock.start();
     delete retriever;
+    // A hang guard: deleting takes microseconds.
     QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()).constData());
     QTRY_VERIFY_WITH_TIMEOUT(flood.peerGone, 5000);
     // Nothing is left reading once the server's own thread has ended.

@@ -12,12 +12,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -184,6 +186,7 @@ private slots:
     void standardInputErrors_data();
     void standardInputErrors();
     void unreadableFile();
+    void fileNameNotUtf8();
 
     void http_data();
     void http();
@@ -824,6 +827,32 @@ void tst_Tool::unreadableFile()
     QVERIFY(result.out.isEmpty());
     QVERIFY2(isOneMessage(result.err), result.err.constData());
     QVERIFY2(result.err.contains("cannot be read"), result.err.constData());
+}
+
+void tst_Tool::fileNameNotUtf8()
+{
+    // A Latin-1 name: no QString holds it, so the test cannot hand it to QProcess as text.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.path()) + "/caf\xe9.xml";
+    const QByteArray feed = readTestData(u"rss2.xml"_s);
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(descriptor >= 0);
+    const auto remove = qScopeGuard([&path] { ::unlink(path.constData()); });
+    QCOMPARE(::write(descriptor, feed.constData(), size_t(feed.size())), feed.size());
+    ::close(descriptor);
+
+    const QStringList shell { u"/bin/sh"_s, u"-c"_s,
+        u"exec \"$0\" \"$1/$(printf 'caf\\351.xml')\""_s };
+    const Run byName = run({ dir.path() }, QByteArray(), shell);
+    QVERIFY2(byName.err.isEmpty(), byName.err.constData());
+    QCOMPARE(byName.status, 0);
+    QVERIFY(byName.out.contains("title: #Harbour Notes#"));
+
+    const QByteArray url = QUrl::fromLocalFile(dir.path()).toEncoded() + "/caf%E9.xml";
+    const Run byUrl = run({ QString::fromLatin1(url) });
+    QVERIFY2(byUrl.err.isEmpty(), byUrl.err.constData());
+    QCOMPARE(byUrl.status, 0);
 }
 
 void tst_Tool::http_data()

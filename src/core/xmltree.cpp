@@ -1,0 +1,393 @@
+#include "core/xmltree_p.h"
+
+#include "core/dombuilder_p.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+// One pass of the reader into the tree's arrays.
+class XmlTreeBuilder
+{
+public:
+    explicit XmlTreeBuilder(XmlTree *tree) : t(tree)
+    {
+        t->m_names.append(QString()); // id 0: no namespace, no prefix
+        t->m_nodes.emplace_back(); // node 0: none
+    }
+
+    bool build()
+    {
+        QBuffer device;
+        device.setData(t->m_bytes);
+        device.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&device);
+        xml.setNamespaceProcessing(true);
+        quint32 current = 0;
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                const quint32 node = append(current, XmlTree::Element);
+                XmlTree::Node &n = t->m_nodes[node];
+                n.a = nameId(xml.namespaceUri());
+                n.b = nameId(xml.name());
+                n.c = nameId(xml.prefix());
+                n.number = t->m_elements++;
+                const QXmlStreamAttributes attributes = xml.attributes();
+                n.attributes = quint32(t->m_attributes.size());
+                n.attributeCount = quint32(attributes.size());
+                for (const QXmlStreamAttribute &attribute : attributes) {
+                    XmlTree::Attribute stored { nameId(attribute.namespaceUri()),
+                                                nameId(attribute.name()), 0, 0, 0, false };
+                    stored.wide = store(attribute.value(), &stored.chunk, &stored.offset,
+                                        &stored.length);
+                    t->m_attributes.push_back(stored);
+                }
+                if (!current)
+                    t->m_root = node;
+                current = node;
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                current = t->m_nodes[current].parent;
+                break;
+            case QXmlStreamReader::Characters:
+                if (current) // outside the document element there is only white space
+                    appendCharacters(current, xml.isCDATA() ? XmlTree::Cdata : XmlTree::Text,
+                                     xml.text());
+                break;
+            case QXmlStreamReader::Comment:
+                if (current)
+                    appendCharacters(current, XmlTree::Comment, xml.text());
+                break;
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                return false;
+            default:
+                break;
+            }
+        }
+        return !xml.hasError() && t->m_root;
+    }
+
+private:
+    quint32 append(quint32 parent, XmlTree::Kind kind)
+    {
+        const quint32 node = quint32(t->m_nodes.size());
+        XmlTree::Node n;
+        n.kind = kind;
+        n.parent = parent;
+        t->m_nodes.push_back(n);
+        if (parent) {
+            if (last.size() <= parent)
+                last.resize(qMax<size_t>(parent + 1, last.size() * 2));
+            quint32 &previous = last[parent];
+            if (previous)
+                t->m_nodes[previous].next = node;
+            else
+                t->m_nodes[parent].first = node;
+            previous = node;
+        }
+        return node;
+    }
+
+    void appendCharacters(quint32 parent, XmlTree::Kind kind, QStringView text)
+    {
+        const quint32 node = append(parent, kind);
+        XmlTree::Node &n = t->m_nodes[node];
+        n.wide = store(text, &n.a, &n.b, &n.c);
+    }
+
+    // Whether the characters went to the wide chunks.
+    bool store(QStringView text, quint32 *chunk, quint32 *offset, quint32 *length)
+    {
+        constexpr qsizetype ChunkSize = 64 * 1024;
+        bool narrow = true;
+        for (const QChar c : text)
+            narrow &= c.unicode() < 0x100;
+        *length = quint32(text.size());
+        if (narrow) {
+            auto &chunks = t->m_narrow;
+            if (chunks.empty() || chunks.back().size() + text.size() > chunks.back().capacity()) {
+                QByteArray fresh;
+                fresh.reserve(qMax(ChunkSize, text.size()));
+                chunks.push_back(std::move(fresh));
+            }
+            QByteArray &into = chunks.back();
+            *chunk = quint32(chunks.size() - 1);
+            *offset = quint32(into.size());
+            into.resize(into.size() + text.size());
+            char *out = into.data() + *offset;
+            for (const QChar c : text)
+                *out++ = char(c.unicode());
+            return false;
+        }
+        auto &chunks = t->m_wide;
+        if (chunks.empty() || chunks.back().size() + text.size() > chunks.back().capacity()) {
+            QString fresh;
+            fresh.reserve(qMax(ChunkSize / 2, text.size()));
+            chunks.push_back(std::move(fresh));
+        }
+        QString &into = chunks.back();
+        *chunk = quint32(chunks.size() - 1);
+        *offset = quint32(into.size());
+        into.append(text);
+        return true;
+    }
+
+    // Open addressing over the ids: a feed has a few dozen names.
+    quint32 nameId(QStringView name)
+    {
+        if (name.isEmpty())
+            return 0;
+        if (t->m_names.size() * 2 >= qsizetype(table.size()))
+            grow();
+        const size_t mask = table.size() - 1;
+        size_t i = qHash(name) & mask;
+        while (table[i]) {
+            if (t->m_names.at(table[i]) == name)
+                return table[i];
+            i = (i + 1) & mask;
+        }
+        table[i] = quint32(t->m_names.size());
+        t->m_names.append(name.toString());
+        return table[i];
+    }
+
+    void grow()
+    {
+        table.assign(qMax<size_t>(64, table.size() * 2), 0);
+        const size_t mask = table.size() - 1;
+        for (quint32 id = 1; id < quint32(t->m_names.size()); ++id) {
+            size_t i = qHash(QStringView(t->m_names.at(id))) & mask;
+            while (table[i])
+                i = (i + 1) & mask;
+            table[i] = id;
+        }
+    }
+
+    XmlTree *t;
+    std::vector<quint32> table;
+    std::vector<quint32> last; // the last child of each open element, by node
+};
+
+std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes)
+{
+    std::shared_ptr<XmlTree> tree(new XmlTree);
+    tree->m_bytes = bytes;
+    if (!XmlTreeBuilder(tree.get()).build())
+        return nullptr;
+    tree->m_nodes.shrink_to_fit();
+    tree->m_attributes.shrink_to_fit();
+    return tree;
+}
+
+QDomDocument XmlTree::domDocument() const
+{
+    std::call_once(m_domOnce, [this] {
+        QBuffer device;
+        device.setData(m_bytes);
+        device.open(QIODevice::ReadOnly);
+        DomBuildError error;
+        if (!buildDomDocument(&device, &m_dom, &error))
+            return; // the tree read the same bytes: not reached
+        m_domElements.reserve(m_elements);
+        const QDomElement root = m_dom.documentElement();
+        QDomNode node = root;
+        while (!node.isNull()) {
+            if (node.isElement())
+                m_domElements.push_back(node.toElement());
+            QDomNode child = node.isElement() ? node.firstChild() : QDomNode();
+            if (!child.isNull()) {
+                node = child;
+                continue;
+            }
+            while (node != root && node.nextSibling().isNull())
+                node = node.parentNode();
+            if (node == root)
+                break;
+            node = node.nextSibling();
+        }
+    });
+    return m_dom;
+}
+
+QDomElement XmlTree::domElement(quint32 number) const
+{
+    domDocument();
+    return number < m_domElements.size() ? m_domElements[number] : QDomElement();
+}
+
+qsizetype XmlTree::memoryUse() const
+{
+    qsizetype bytes = qsizetype(m_nodes.capacity() * sizeof(Node)
+                                + m_attributes.capacity() * sizeof(Attribute));
+    for (const QByteArray &chunk : m_narrow)
+        bytes += chunk.capacity();
+    for (const QString &chunk : m_wide)
+        bytes += chunk.capacity() * 2;
+    for (const QString &name : m_names)
+        bytes += name.capacity() * 2;
+    return bytes;
+}
+
+namespace {
+
+// Spacing as QString::trimmed() sees it: Unicode spaces, no-break spaces too.
+bool isSpacing(QStringView view)
+{
+    for (const QChar c : view) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+bool isSpacing(QLatin1StringView view)
+{
+    for (const char c : view) {
+        if (!QChar::fromLatin1(c).isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringView XmlElement::namespaceUri() const
+{
+    return m_tree ? m_tree->name(m_tree->m_nodes[m_node].a) : QStringView();
+}
+
+QStringView XmlElement::localName() const
+{
+    return m_tree ? m_tree->name(m_tree->m_nodes[m_node].b) : QStringView();
+}
+
+QStringView XmlElement::prefix() const
+{
+    return m_tree ? m_tree->name(m_tree->m_nodes[m_node].c) : QStringView();
+}
+
+XmlElement XmlElement::parent() const
+{
+    return m_tree ? XmlElement(m_tree, m_tree->m_nodes[m_node].parent) : XmlElement();
+}
+
+XmlElement XmlElement::firstChildElement() const
+{
+    if (!m_tree)
+        return XmlElement();
+    quint32 node = m_tree->m_nodes[m_node].first;
+    while (node && m_tree->m_nodes[node].kind != XmlTree::Element)
+        node = m_tree->m_nodes[node].next;
+    return XmlElement(m_tree, node);
+}
+
+XmlElement XmlElement::nextSiblingElement() const
+{
+    if (!m_tree)
+        return XmlElement();
+    quint32 node = m_tree->m_nodes[m_node].next;
+    while (node && m_tree->m_nodes[node].kind != XmlTree::Element)
+        node = m_tree->m_nodes[node].next;
+    return XmlElement(m_tree, node);
+}
+
+XmlElement XmlElement::firstChildElement(QStringView namespaceUri, QStringView localName) const
+{
+    for (XmlElement child = firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.localName() == localName && child.namespaceUri() == namespaceUri)
+            return child;
+    }
+    return XmlElement();
+}
+
+QString XmlElement::attribute(QStringView namespaceUri, QStringView localName) const
+{
+    if (!m_tree)
+        return QString();
+    const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    for (quint32 i = n.attributes; i < n.attributes + n.attributeCount; ++i) {
+        const XmlTree::Attribute &a = m_tree->m_attributes[i];
+        if (m_tree->name(a.localName) == localName
+            && m_tree->name(a.namespaceUri) == namespaceUri) {
+            // An empty value is still a value: empty, not null.
+            QString value = m_tree->characters(a.wide, a.chunk, a.offset, a.length).toString();
+            return value.isNull() ? QString(u""_s) : value;
+        }
+    }
+    return QString();
+}
+
+qsizetype XmlElement::attributeCount() const
+{
+    return m_tree ? m_tree->m_nodes[m_node].attributeCount : 0;
+}
+
+QString XmlElement::text() const
+{
+    if (!m_tree)
+        return QString();
+    const auto &nodes = m_tree->m_nodes;
+    const auto isText = [](const XmlTree::Node &n) {
+        return n.kind == XmlTree::Text || n.kind == XmlTree::Cdata;
+    };
+    // The usual element holds one text node: its characters, copied once.
+    const quint32 first = nodes[m_node].first;
+    if (first && !nodes[first].next && isText(nodes[first]))
+        return m_tree->characters(nodes[first]).toString();
+    QString text;
+    quint32 node = first;
+    while (node) {
+        const XmlTree::Node &n = nodes[node];
+        if (isText(n))
+            m_tree->characters(n).appendTo(text);
+        if (n.kind == XmlTree::Element && n.first) {
+            node = n.first;
+            continue;
+        }
+        while (node && !nodes[node].next) {
+            node = nodes[node].parent;
+            if (node == m_node)
+                return text;
+        }
+        if (!node)
+            break;
+        node = nodes[node].next;
+    }
+    return text;
+}
+
+bool XmlElement::opensWithCdata() const
+{
+    if (!m_tree)
+        return false;
+    for (quint32 node = m_tree->m_nodes[m_node].first; node;
+         node = m_tree->m_nodes[node].next) {
+        const XmlTree::Node &n = m_tree->m_nodes[node];
+        if (n.kind == XmlTree::Text) {
+            const XmlTree::Characters c = m_tree->characters(n);
+            if (c.isWide ? isSpacing(c.wide) : isSpacing(c.narrow))
+                continue;
+        }
+        return n.kind == XmlTree::Cdata;
+    }
+    return false;
+}
+
+quint32 XmlElement::number() const
+{
+    return m_tree ? m_tree->m_nodes[m_node].number : 0;
+}
+
+QDomElement XmlElement::domElement() const
+{
+    return m_tree ? m_tree->domElement(number()) : QDomElement();
+}
+
+} // namespace Orvelle

@@ -1,0 +1,171 @@
+#ifndef ORVELLE_CORE_XMLTREE_P_H
+#define ORVELLE_CORE_XMLTREE_P_H
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Orvelle {
+
+class XmlTree;
+
+/// A handle on one element of an XmlTree; null when it names none. Cheap to copy; valid while
+/// the tree is.
+class XmlElement
+{
+public:
+    XmlElement() = default;
+
+    bool isNull() const { return !m_tree; }
+    bool operator==(const XmlElement &other) const
+    {
+        return m_tree == other.m_tree && m_node == other.m_node;
+    }
+
+    QStringView namespaceUri() const;
+    QStringView localName() const;
+    /// Empty when the name has none.
+    QStringView prefix() const;
+
+    XmlElement parent() const;
+    XmlElement firstChildElement() const;
+    XmlElement nextSiblingElement() const;
+    /// The first child element with that namespace and local name.
+    XmlElement firstChildElement(QStringView namespaceUri, QStringView localName) const;
+
+    /// The value of the attribute with that namespace (empty for none) and local name; null
+    /// when there is no such attribute.
+    QString attribute(QStringView namespaceUri, QStringView localName) const;
+    qsizetype attributeCount() const;
+
+    /// The text of every text node and CDATA section inside, in document order, as
+    /// QDomElement::text() gives it.
+    QString text() const;
+    /// Whether the first child that is not text of spacing alone is a CDATA section.
+    bool opensWithCdata() const;
+
+    /// The element's number in document order: the document element is 0.
+    quint32 number() const;
+
+    /// The same element in the DOM of the same bytes, which the first call builds.
+    QDomElement domElement() const;
+
+private:
+    friend class XmlTree;
+    XmlElement(const XmlTree *tree, quint32 node) : m_tree(node ? tree : nullptr), m_node(node) { }
+    const XmlTree *m_tree = nullptr;
+    quint32 m_node = 0;
+};
+
+/// A compact read-only tree of one document, read in one QXmlStreamReader pass with namespace
+/// processing: elements with their namespace, local name and prefix (each name held once per
+/// document), attributes, every text node (spacing included; CDATA as text) and comments, all
+/// in a few arrays. Processing instructions are left out. The DOM of the same bytes is built
+/// on request, once, on any thread.
+class XmlTree
+{
+public:
+    /// The tree of `bytes`; null when they are not well-formed or hold a document type
+    /// declaration or an entity reference the reader leaves unexpanded (the DOM reads those).
+    /// The bytes are expected to have passed the hostile-input pre-scan.
+    static std::shared_ptr<const XmlTree> read(const QByteArray &bytes);
+
+    XmlElement documentElement() const { return XmlElement(this, m_root); }
+    quint32 elementCount() const { return m_elements; }
+
+    /// The DOM of the same bytes, built on the first call (with the spacing kept, as
+    /// DocumentSource builds it), then shared.
+    QDomDocument domDocument() const;
+    /// The DOM element numbered `number` in document order; null past the last.
+    QDomElement domElement(quint32 number) const;
+
+    /// Bytes held by the tree's arrays, without the source bytes.
+    qsizetype memoryUse() const;
+
+private:
+    friend class XmlElement;
+    friend class XmlTreeBuilder;
+    XmlTree() = default;
+
+    enum Kind : quint8 { Element, Text, Cdata, Comment };
+    struct Node
+    {
+        quint8 kind = Element;
+        bool wide = false; // characters kept as UTF-16, else as Latin-1
+        quint32 parent = 0;
+        quint32 next = 0;
+        quint32 first = 0;
+        // Elements: namespace, local name, prefix (name ids), their attributes and number.
+        // Text and comments: chunk, offset and length of the characters.
+        quint32 a = 0;
+        quint32 b = 0;
+        quint32 c = 0;
+        quint32 attributes = 0;
+        quint32 attributeCount = 0;
+        quint32 number = 0;
+    };
+    struct Attribute
+    {
+        quint32 namespaceUri;
+        quint32 localName;
+        quint32 chunk;
+        quint32 offset;
+        quint32 length;
+        bool wide;
+    };
+
+    QStringView name(quint32 id) const { return m_names.at(id); }
+    // Characters as kept: Latin-1 or UTF-16.
+    struct Characters
+    {
+        QLatin1StringView narrow;
+        QStringView wide;
+        bool isWide;
+        QString toString() const { return isWide ? wide.toString() : QString(narrow); }
+        void appendTo(QString &text) const
+        {
+            if (isWide)
+                text.append(wide);
+            else
+                text.append(narrow);
+        }
+    };
+    Characters characters(bool wide, quint32 chunk, quint32 offset, quint32 length) const
+    {
+        if (wide)
+            return { QLatin1StringView(), QStringView(m_wide[chunk]).sliced(offset, length), true };
+        return { QLatin1StringView(m_narrow[chunk].constData() + offset, length), QStringView(),
+                 false };
+    }
+    Characters characters(const Node &node) const
+    {
+        return characters(node.wide, node.a, node.b, node.c);
+    }
+
+    QByteArray m_bytes;
+    std::vector<Node> m_nodes; // 0 names no node
+    std::vector<Attribute> m_attributes;
+    QList<QString> m_names;
+    // The characters in chunks that are never moved: no copy of all the text while it grows.
+    // Most feed text is Latin-1 and is kept in one byte per character.
+    std::vector<QByteArray> m_narrow;
+    std::vector<QString> m_wide;
+    quint32 m_root = 0;
+    quint32 m_elements = 0;
+
+    mutable std::once_flag m_domOnce;
+    mutable QDomDocument m_dom;
+    mutable std::vector<QDomElement> m_domElements;
+};
+
+} // namespace Orvelle
+
+#endif

@@ -1,0 +1,245 @@
+// The compact tree must hold what the DOM of the same bytes holds: every element with its
+// names and attributes, every text node, CDATA and comment, in the same order; and each of its
+// elements must lead to the very DOM element.
+
+#include "core/dombuilder_p.h"
+#include "core/domtext_p.h"
+#include "core/xmltree_p.h"
+#include "corpusdir.h"
+#include "support/fixtures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace Orvelle;
+
+namespace {
+
+QString domAttributes(const QDomElement &element)
+{
+    QStringList names;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        names.append(u'{' + attribute.namespaceURI() + u'}' + attribute.localName() + u'='
+                     + attribute.nodeValue());
+    }
+    names.sort();
+    return names.join(u' ');
+}
+
+// The tree answers by name; ask it for each name the DOM has.
+QString treeAttributes(const XmlElement &element, const QDomElement &like)
+{
+    QStringList names;
+    const QDomNamedNodeMap attributes = like.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        names.append(u'{' + attribute.namespaceURI() + u'}' + attribute.localName() + u'='
+                     + element.attribute(attribute.namespaceURI(), attribute.localName()));
+    }
+    names.sort();
+    return names.join(u' ');
+}
+
+QDomDocument built(const QByteArray &bytes, bool *ok)
+{
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QDomDocument document;
+    DomBuildError error;
+    *ok = buildDomDocument(&device, &document, &error);
+    return document;
+}
+
+void compareElements(const XmlElement &ours, const QDomElement &dom)
+{
+    QCOMPARE(ours.namespaceUri().toString(), dom.namespaceURI());
+    QCOMPARE(ours.localName().toString(), dom.localName());
+    QCOMPARE(ours.prefix().toString(), dom.prefix());
+    QCOMPARE(ours.attributeCount(), qsizetype(dom.attributes().count()));
+    QCOMPARE(treeAttributes(ours, dom), domAttributes(dom));
+    QCOMPARE(ours.text(), dom.text());
+    QCOMPARE(ours.opensWithCdata(), firstContentChild(dom).isCDATASection());
+    QVERIFY(ours.domElement() == dom);
+}
+
+void compareTrees(const QByteArray &bytes)
+{
+    bool ok = false;
+    const QDomDocument dom = built(bytes, &ok);
+    const std::shared_ptr<const XmlTree> tree = XmlTree::read(bytes);
+    if (!tree) {
+        // Only what the DOM cannot read, or reads with a document type declaration.
+        QVERIFY(!ok || !dom.doctype().name().isEmpty());
+        return;
+    }
+    QVERIFY(ok);
+    // The tree's own DOM, built from the same bytes, so that its elements are the very ones.
+    const QDomDocument own = tree->domDocument();
+    QCOMPARE(own.toString(-1), dom.toString(-1));
+    // Document order on both sides at once.
+    XmlElement ours = tree->documentElement();
+    QDomElement theirs = own.documentElement();
+    quint32 count = 0;
+    while (!ours.isNull() || !theirs.isNull()) {
+        QVERIFY(!ours.isNull() && !theirs.isNull());
+        QCOMPARE(ours.number(), count++);
+        compareElements(ours, theirs);
+        if (QTest::currentTestFailed())
+            return;
+        XmlElement child = ours.firstChildElement();
+        QDomElement domChild = theirs.firstChildElement();
+        if (!child.isNull() || !domChild.isNull()) {
+            ours = child;
+            theirs = domChild;
+            continue;
+        }
+        while (!ours.isNull() && ours.nextSiblingElement().isNull()) {
+            ours = ours.parent();
+            theirs = theirs.parentNode().toElement();
+        }
+        if (ours.isNull())
+            break;
+        ours = ours.nextSiblingElement();
+        theirs = theirs.nextSiblingElement();
+    }
+    QCOMPARE(tree->elementCount(), count);
+    QVERIFY(tree->domElement(count).isNull());
+}
+
+} // namespace
+
+class tst_XmlTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsDom_data();
+    void sameAsDom();
+    void sameAsCorpusDom_data();
+    void sameAsCorpusDom();
+    void leftToTheDom_data();
+    void leftToTheDom();
+    void lookups();
+    void domBuiltOnceForManyThreads();
+};
+
+void tst_XmlTree::sameAsDom_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QDir tests(QFINDTESTDATA("data"));
+    QVERIFY(tests.cdUp());
+    const QStringList folders = tests.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders) {
+        const QDir data(tests.filePath(folder + u"/data"_s));
+        const QStringList names = data.exists() ? data.entryList(QDir::Files, QDir::Name)
+                                                : QStringList();
+        for (const QString &name : names) {
+            if (!name.endsWith(u".dump"_s))
+                QTest::newRow(qPrintable(folder + u'/' + name))
+                    << TestSupport::readFile(data.filePath(name));
+        }
+    }
+    QTest::newRow("mixed") << QByteArray(
+        "<r xmlns='u' xmlns:p='q' p:a='1' a='' b='x'>\n  <![CDATA[c]]> t <!-- n --><?pi d?>"
+        "<p:s xmlns:p='z' p:b='2'>a &amp; <e>b</e> c</p:s>\n<t/><t>&#160;</t></r>");
+}
+
+void tst_XmlTree::sameAsDom()
+{
+    QFETCH(QByteArray, bytes);
+    compareTrees(bytes);
+}
+
+void tst_XmlTree::sameAsCorpusDom_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    if (!CorpusDir::present())
+        return;
+    QFile manifest(CorpusDir::path() + u"/manifest.tsv"_s);
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    manifest.readLine(); // the header
+    while (!manifest.atEnd()) {
+        const QByteArray path = manifest.readLine().trimmed().split('\t').first();
+        if (!path.isEmpty())
+            QTest::newRow(path.constData())
+                << TestSupport::readFile(CorpusDir::path() + u'/' + QString::fromUtf8(path));
+    }
+}
+
+void tst_XmlTree::sameAsCorpusDom()
+{
+    ORVELLE_CORPUS_OR_SKIP();
+    QFETCH(QByteArray, bytes);
+    compareTrees(bytes);
+}
+
+void tst_XmlTree::leftToTheDom_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("doctype") << QByteArray("<!DOCTYPE r><r/>");
+    QTest::newRow("entity-reference")
+        << QByteArray("<!DOCTYPE rss SYSTEM \"http://x/rss.dtd\"><rss>&nbsp;</rss>");
+    QTest::newRow("not-well-formed") << QByteArray("<r><a></r>");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("undeclared-prefix") << QByteArray("<r><p:a/></r>");
+}
+
+void tst_XmlTree::leftToTheDom()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!XmlTree::read(bytes));
+}
+
+void tst_XmlTree::lookups()
+{
+    const std::shared_ptr<const XmlTree> tree = XmlTree::read(
+        "<rss xmlns:dc='http://purl.org/dc/elements/1.1/'><channel><title>T</title>"
+        "<dc:title>D</dc:title><item a=''/></channel></rss>");
+    QVERIFY(tree);
+    const XmlElement channel = tree->documentElement().firstChildElement();
+    QCOMPARE(channel.localName(), u"channel");
+    QCOMPARE(channel.firstChildElement(u"http://purl.org/dc/elements/1.1/", u"title").text(),
+             u"D"_s);
+    QCOMPARE(channel.firstChildElement(QStringView(), u"title").text(), u"T"_s);
+    QVERIFY(channel.firstChildElement(QStringView(), u"link").isNull());
+    const XmlElement item = channel.firstChildElement(QStringView(), u"item");
+    QVERIFY(!item.attribute(QStringView(), u"a").isNull());
+    QVERIFY(item.attribute(QStringView(), u"a").isEmpty());
+    QVERIFY(item.attribute(QStringView(), u"b").isNull());
+    QCOMPARE(item.parent(), channel);
+    QVERIFY(item.nextSiblingElement().isNull());
+    QVERIFY(XmlElement().firstChildElement().isNull());
+    QVERIFY(XmlElement().text().isNull());
+}
+
+void tst_XmlTree::domBuiltOnceForManyThreads()
+{
+    QByteArray bytes = "<rss><channel>";
+    for (int i = 0; i < 200; ++i)
+        bytes += "<item><title>t</title></item>";
+    bytes += "</channel></rss>";
+    const std::shared_ptr<const XmlTree> tree = XmlTree::read(bytes);
+    QVERIFY(tree);
+    std::vector<QDomElement> found(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] { found[i] = tree->domElement(quint32(2 + 2 * i)); });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(found[i].localName(), u"item"_s);
+        QVERIFY(found[i] == tree->domElement(quint32(2 + 2 * i)));
+    }
+    QVERIFY(tree->domDocument() == tree->domDocument());
+}
+
+QTEST_GUILESS_MAIN(tst_XmlTree)
+#include "tst_xmltree.moc"
