@@ -20,5 +20,9 @@ if [ ! -f "$stamp" ] || [ bench/gen_feeds.py -nt "$stamp" ]; then
     touch "$stamp"
 fi
 
+# The sanitiser against reading, on the 10,000-item feeds (when the HTML library is built).
+if [ -x "$dir/html_bench" ]; then
+    "$dir/html_bench" "$feeds" --size 10000
+fi
 # Each repetition runs every case in a fresh process, in an order of its own (see README.md).
 exec "$dir/orvelle_bench" --feeds "$feeds" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each one for SECONDS (default 60).
-#   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery http (default all)
+#   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery http opml
+#                                         html (default all)
 # At most ORVELLE_FUZZ_WORKERS targets (default 4) run at once, one process each, built in
 # ORVELLE_FUZZ_DIR (default build-fuzz; a long run can go on while another one builds). Findings
 # land in <dir>/artifacts/<target>/, logs in <dir>/logs/<target>.log, the growing corpus in
@@ -26,7 +27,7 @@ cmake --build "$dir" -j"${ORVELLE_JOBS:-$workers}"
 corpus_dir=${ORVELLE_CORPUS_DIR:-$(sed -n 's/^ORVELLE_CORPUS_DIR:PATH=//p' "$dir/CMakeCache.txt")}
 
 if [ ${#targets[@]} -eq 0 ]; then
-    for t in parse dates person text discovery http; do
+    for t in parse dates person text discovery http opml html; do
         [ -x "$dir/fuzz/fuzz_$t" ] && targets+=("$t")
     done
 fi
@@ -98,6 +99,20 @@ run_target()
             [ -n "$(ls -A "$corpus")" ] || seed discovery '' \
                 '<html><head><link rel="alternate" type="application/rss+xml" href="feed.xml"></head></html>' \
                 '<a href="/atom.xml">feed</a>'
+            ;;
+        html)
+            # The first byte picks the policy, the second how the rest becomes text.
+            args+=(-max_len=16384 -dict=fuzz/sanitize.dict)
+            [ -n "$(ls -A "$corpus")" ] || seed html '\001\000' \
+                '<p onclick=x>a<b>b<a href="java&#x09;script:x">c</a><img srcset="a 1x, javascript:x 2x">' \
+                '<svg><circle r=1 fill="url(#g)"/><foreignObject><p>x</p></foreignObject></svg><math><mtext><table><mglyph><style><img src=x onerror=1>' \
+                '<table><tr><td>a<button><div>b</div></button></td></tr>t</table><pre>\n\nx</pre>' \
+                '<noscript><p title="</noscript><img src=x>"><template><b>t</b></template><!--c-->' \
+                '<ul><li><marquee><li>x</marquee><ruby><rt><button><rt>y<iframe src=https://www.youtube.com/x></iframe>'
+            ;;
+        opml)
+            args+=(-max_len=16384 -dict=fuzz/xml.dict)
+            seeds=("$root/tests/opml/data")
             ;;
         http)
             args+=(-max_len=65536 -dict=fuzz/http.dict)

@@ -1,6 +1,7 @@
 #include "core/markupwriter_p.h"
 
 #include <Orvelle/core/constants.h>
+#include "core/domtext_p.h"
 
 #include <QDomElement>
 #include <QDomNamedNodeMap>
@@ -537,6 +538,24 @@ void appendChildMarkup(QString &text, const QDomNode &parent, NamespaceDeclarati
         }
         node = node.nextSibling();
     }
+}
+
+bool hasChildElement(const QDomElement &element)
+{
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement())
+            return true;
+    }
+    return false;
+}
+
+QString textOrInlineMarkup(const QDomElement &element)
+{
+    if (!hasChildElement(element))
+        return trimmedElementText(element);
+    QString markup;
+    appendChildMarkup(markup, element, NamespaceDeclarations::Omitted);
+    return markup.trimmed();
 }
 
 } // namespace Orvelle

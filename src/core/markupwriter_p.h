@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QDomElement;
 class QDomNode;
 
 namespace Orvelle {
@@ -20,6 +21,14 @@ enum class NamespaceDeclarations {
 void appendChildMarkup(QString &out, const QDomNode &parent,
                        NamespaceDeclarations declarations = NamespaceDeclarations::Written,
                        const QString &topLevelBase = QString());
+
+/// Whether `element` has an element among its children: unescaped inline markup in a text.
+bool hasChildElement(const QDomElement &element);
+
+/// The trimmed text of a text element; where it holds elements (unescaped inline markup, as in
+/// `<title>A <b>bold</b> title</title>`), its children written as HTML instead, text escaped.
+/// Null when `element` is null.
+QString textOrInlineMarkup(const QDomElement &element);
 
 } // namespace Orvelle
 

@@ -10,6 +10,7 @@
 #include "html/policy_p.h"
 #include "html/urls_p.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -29,59 +30,44 @@ QSet<QString> nameSet(const char *names)
     return set;
 }
 
-bool isVoid(const QString &name)
-{
-    static const QSet<QString> names = nameSet(
-        "area base basefont bgsound br col embed frame hr img input keygen link meta param "
-        "source track wbr");
-    return names.contains(name);
-}
+// What the parser does with an HTML element, looked up once per element.
+enum Trait : unsigned {
+    Void = 1, // no content, no end tag
+    ClosesParagraph = 2, // its start tag closes an open <p> in button scope
+    Heading = 4,
+    Special = 8, // the parser's "special" category, where the walk up for <li>, <dd>, <dt> stops
+    ScopeBoundary = 16,
+    TableContext = 32, // text in it is moved out in front of the table
+    ImpliedEnd = 64, // closed by the start of an <rp> or <rt>
+};
 
-// Start tags that close an open <p> in button scope.
-bool closesParagraph(const QString &name)
+unsigned traitsOf(const QString &name)
 {
-    static const QSet<QString> names = nameSet(
-        "address article aside blockquote center details dialog dir div dl fieldset figcaption "
-        "figure footer header hgroup main menu nav ol p search section summary ul h1 h2 h3 h4 "
-        "h5 h6 pre listing form plaintext table hr xmp li dd dt");
-    return names.contains(name);
-}
-
-bool isHeading(const QString &name)
-{
-    return name.size() == 2 && name.at(0) == u'h' && name.at(1) >= u'1' && name.at(1) <= u'6';
-}
-
-// The parser's "special" category, where the walk up for <li>, <dd> and <dt> stops.
-bool isSpecial(const QString &name)
-{
-    static const QSet<QString> names = nameSet(
-        "address applet area article aside base basefont bgsound blockquote body br button "
-        "caption center col colgroup dd details dir div dl dt embed fieldset figcaption figure "
-        "footer form frame frameset h1 h2 h3 h4 h5 h6 head header hgroup hr html iframe img "
-        "input keygen li link listing main marquee menu meta nav noembed noframes noscript "
-        "object ol p param plaintext pre script search section select source style summary "
-        "table tbody td template textarea tfoot th thead title tr track ul wbr xmp");
-    return names.contains(name);
-}
-
-bool isScopeBoundary(const QString &name)
-{
-    static const QSet<QString> names =
-        nameSet("applet caption html table td th marquee object template");
-    return names.contains(name);
-}
-
-bool isTableContext(const QString &name)
-{
-    static const QSet<QString> names = nameSet("table tbody thead tfoot tr colgroup");
-    return names.contains(name);
-}
-
-bool hasImpliedEnd(const QString &name)
-{
-    static const QSet<QString> names = nameSet("dd dt li optgroup option p rb rp rt rtc");
-    return names.contains(name);
+    static const QHash<QString, unsigned> table = [] {
+        QHash<QString, unsigned> t;
+        const auto add = [&t](const char *names, unsigned trait) {
+            for (const QString &name : nameSet(names))
+                t[name] |= trait;
+        };
+        add("area base basefont bgsound br col embed frame hr img input keygen link meta param "
+            "source track wbr", Void);
+        add("address article aside blockquote center details dialog dir div dl fieldset "
+            "figcaption figure footer header hgroup main menu nav ol p search section summary ul "
+            "h1 h2 h3 h4 h5 h6 pre listing form plaintext table hr xmp li dd dt", ClosesParagraph);
+        add("h1 h2 h3 h4 h5 h6", Heading);
+        add("address applet area article aside base basefont bgsound blockquote body br button "
+            "caption center col colgroup dd details dir div dl dt embed fieldset figcaption "
+            "figure footer form frame frameset h1 h2 h3 h4 h5 h6 head header hgroup hr html "
+            "iframe img input keygen li link listing main marquee menu meta nav noembed noframes "
+            "noscript object ol p param plaintext pre script search section select source style "
+            "summary table tbody td template textarea tfoot th thead title tr track ul wbr xmp",
+            Special);
+        add("applet caption html table td th marquee object template", ScopeBoundary);
+        add("table tbody thead tfoot tr colgroup", TableContext);
+        add("dd dt li optgroup option p rb rp rt rtc", ImpliedEnd);
+        return t;
+    }();
+    return table.value(name);
 }
 
 bool isSvgElement(const QString &name)
@@ -143,24 +129,60 @@ bool isHtmlWhitespace(const QString &text)
     return true;
 }
 
+// Code points the parser reads as U+FFFD when they are written raw, though a character
+// reference gives them: written as U+FFFD here, so that the output reads back as written.
+bool isReplacedWhenRaw(char32_t c)
+{
+    return (c >= 0x1 && c <= 0x8) || c == 0xb || (c >= 0xe && c <= 0x1f) || (c >= 0x7f && c <= 0x9f)
+        || (c >= 0xfdd0 && c <= 0xfdef) || (c & 0xfffe) == 0xfffe;
+}
+
+bool needsEscape(char16_t c, bool attribute)
+{
+    if (c < 0x80)
+        return c == u'&' || c == u'<' || c == u'>' || c == u'\r' || (attribute && c == u'"')
+            || (c >= 0x1 && c <= 0x8) || c == 0xb || (c >= 0xe && c <= 0x1f) || c == 0x7f;
+    return c <= 0xa0 || (c >= 0xd800 && c <= 0xdfff) || (c >= 0xfdd0 && c <= 0xfdef)
+        || c >= 0xfffe;
+}
+
 void appendEscaped(QString &out, const QString &text, bool attribute)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case 0xa0: out += u"&nbsp;"; break;
-        case u'\r': out += u"&#13;"; break; // the parser would read a raw one as a line feed
-        case u'"':
-            if (attribute) {
-                out += u"&quot;";
-                break;
+    const QChar *data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype run = 0; // start of the characters still to be copied as they are
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (!needsEscape(c, attribute))
+            continue;
+        out.append(data + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case u'&': out += u"&amp;"; continue;
+        case u'<': out += u"&lt;"; continue;
+        case u'>': out += u"&gt;"; continue;
+        case 0xa0: out += u"&nbsp;"; continue;
+        case u'\r': out += u"&#13;"; continue; // the parser would read a raw one as a line feed
+        case u'"': out += u"&quot;"; continue;
+        default: break;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && data[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, data[i + 1].unicode());
+            if (isReplacedWhenRaw(code)) {
+                out += QChar(QChar::ReplacementCharacter);
+            } else {
+                out += data[i];
+                out += data[i + 1];
             }
-            Q_FALLTHROUGH();
-        default: out += c;
+            ++i;
+            run = i + 1;
+        } else if (QChar::isSurrogate(c) || isReplacedWhenRaw(c)) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else {
+            out += data[i];
         }
     }
+    out.append(data + run, n - run);
 }
 
 bool isDataImage(const QString &url)
@@ -207,11 +229,12 @@ bool isSafeCssValue(const QString &value)
 class Sanitizer : public TreeVisitor
 {
 public:
-    Sanitizer(const QUrl &base, const PolicyPrivate &policy)
+    Sanitizer(const QUrl &base, const PolicyPrivate &policy, qsizetype inputSize)
         : m_base(base)
         , m_policy(policy)
         , m_global(policy.attributes.value(u"*"_s))
     {
+        m_out.reserve(inputSize + inputSize / 8);
     }
 
     QString result() const { return m_out; }
@@ -227,8 +250,9 @@ public:
             return true;
         case Action::Write:
             writeStartTag(element);
-            m_open.push_back({element.name, element.ns});
-            if (element.ns == NodeNamespace::Html && isVoid(element.name)) {
+            m_open.push_back({element.name, element.ns,
+                              element.ns == NodeNamespace::Html ? traitsOf(element.name) : 0u});
+            if (m_open.back().traits & Void) {
                 m_actions.back() = Action::WriteVoid;
                 m_open.pop_back();
                 return false;
@@ -262,7 +286,7 @@ public:
             return;
         // In table structure only white space stays where it is written.
         if (!m_open.empty() && m_open.back().ns == NodeNamespace::Html
-            && isTableContext(m_open.back().name) && !whitespaceOnly && !isHtmlWhitespace(text))
+            && (m_open.back().traits & TableContext) && !whitespaceOnly && !isHtmlWhitespace(text))
             return;
         if (m_preStart && text.startsWith(u'\n'))
             m_out += u'\n'; // the parser drops one line feed right after <pre>
@@ -276,6 +300,7 @@ private:
     {
         QString name;
         NodeNamespace ns;
+        unsigned traits;
     };
 
     const Open *parent() const { return m_open.empty() ? nullptr : &m_open.back(); }
@@ -303,7 +328,7 @@ private:
             return false;
         const QString root = svg ? u"svg"_s : u"math"_s;
         if (element.name == root) {
-            return !up || (up->ns == NodeNamespace::Html && !isTableContext(up->name));
+            return !up || (up->ns == NodeNamespace::Html && !(up->traits & TableContext));
         }
         if (!up || up->ns != element.ns || isIntegrationPoint(up->name, up->ns))
             return false;
@@ -315,6 +340,8 @@ private:
     {
         const Open *up = parent();
         const QString parentName = up ? up->name : QString();
+        const unsigned parentTraits = up ? up->traits : 0u;
+        const unsigned traits = traitsOf(name);
         if (name == u"caption" || name == u"colgroup" || name == u"tbody" || name == u"thead"
             || name == u"tfoot")
             return parentName == u"table";
@@ -324,17 +351,17 @@ private:
             return parentName == u"tbody" || parentName == u"thead" || parentName == u"tfoot";
         if (name == u"td" || name == u"th")
             return parentName == u"tr";
-        if (up && isTableContext(parentName))
+        if (parentTraits & TableContext)
             return false; // would be moved out in front of the table
-        if (closesParagraph(name) && hasInScope(u"p"_s, true))
+        if ((traits & ClosesParagraph) && hasInScope(u"p"_s, true))
             return false;
-        if (isHeading(name) && isHeading(parentName))
+        if ((traits & Heading) && (parentTraits & Heading))
             return false;
         if (name == u"li" || name == u"dd" || name == u"dt") {
             for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
                 if (it->name == name || (name != u"li" && (it->name == u"dd" || it->name == u"dt")))
                     return false;
-                if (isSpecial(it->name) && it->name != u"address" && it->name != u"div"
+                if ((it->traits & Special) && it->name != u"address" && it->name != u"div"
                     && it->name != u"p")
                     break;
             }
@@ -343,11 +370,11 @@ private:
             for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
                 if (it->name == u"a")
                     return false;
-                if (isScopeBoundary(it->name))
+                if (it->traits & ScopeBoundary)
                     break;
             }
         }
-        if ((name == u"rp" || name == u"rt") && up && hasImpliedEnd(parentName)
+        if ((name == u"rp" || name == u"rt") && (parentTraits & ImpliedEnd)
             && hasInScope(u"ruby"_s, false))
             return false;
         return true;
@@ -358,7 +385,7 @@ private:
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             if (it->name == target)
                 return true;
-            if (isScopeBoundary(it->name) || (buttonScope && it->name == u"button"))
+            if ((it->traits & ScopeBoundary) || (buttonScope && it->name == u"button"))
                 return false;
         }
         return false;
@@ -554,7 +581,17 @@ QString sanitize(const QString &html, const QUrl &base, const Policy &policy)
 {
     if (html.isEmpty())
         return QString(u""_s);
-    Sanitizer sanitizer(base, PolicyAccess::of(policy));
+    // Most titles are plain text: without markup or references, the parser would give one text
+    // node, with line breaks normalised and NUL characters left out.
+    if (!html.contains(u'<') && !html.contains(u'&')) {
+        QString text = html;
+        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').remove(QChar(0));
+        QString out;
+        out.reserve(text.size() + 16);
+        appendEscaped(out, text, false);
+        return out;
+    }
+    Sanitizer sanitizer(base, PolicyAccess::of(policy), html.size());
     walkFragment(html.toUtf8(), sanitizer);
     return sanitizer.result();
 }

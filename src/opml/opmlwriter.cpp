@@ -64,25 +64,33 @@ void appendEscaped(QString &out, const QString &text)
     }
 }
 
-bool isNameStart(QChar c)
+// XML 1.0 (fifth edition) names.
+bool isNameStart(char32_t c)
 {
-    return c.isLetter() || c == u'_' || c == u':';
+    return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+        || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C
+        || c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF)
+        || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
 }
 
 // Names of other attributes and head elements come from a document read, or from a caller:
 // one that is no XML name cannot be written at all.
 bool isXmlName(const QString &name)
 {
-    if (name.isEmpty() || !isNameStart(name.at(0)))
+    const QList<uint> codes = name.toUcs4();
+    if (codes.isEmpty() || !isNameStart(codes.first()))
         return false;
-    for (const QChar c : name) {
-        if (!isNameStart(c) && !c.isDigit() && c != u'-' && c != u'.')
-            return false;
-    }
-    return true;
+    return std::all_of(codes.begin(), codes.end(), [](uint c) { return isNameChar(c); });
 }
 
-// With the day name, in English whatever the locale, as the OPML examples write dates.
 QString rfc822(time_t date)
 {
     return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(date), Qt::UTC),
@@ -90,11 +98,21 @@ QString rfc822(time_t date)
         + u" GMT"_s;
 }
 
+// The names written so far in one tag: a document read may hold xmlUrl beside XMLURL, and
+// the second of two equal names would make the output unreadable.
+using Written = QList<QString>;
+
 template<typename Name>
-void appendAttribute(QString &out, Name name, const QString &value)
+void appendAttribute(QString &out, Name name, const QString &value, Written *written = nullptr)
 {
     if (value.isNull())
         return;
+    if (written) {
+        const QString text = QString(name);
+        if (written->contains(text))
+            return;
+        written->append(text);
+    }
     out.append(u' ');
     out.append(name);
     out.append(u"=\""_s);
@@ -121,27 +139,28 @@ bool appendStartTag(QString &out, const Outline &outline, size_t depth)
     const OutlinePrivate &d = OutlineBuilder::data(outline);
     out.append(indentation(depth));
     out.append(u"<outline"_s);
+    Written written;
     // text is required, so the stand-in is written for an outline that has none.
-    appendAttribute(out, "text"_L1, outline.text());
-    appendAttribute(out, "title"_L1, d.title);
-    appendAttribute(out, "type"_L1, d.type);
-    appendAttribute(out, "xmlUrl"_L1, d.xmlUrl);
-    appendAttribute(out, "htmlUrl"_L1, d.htmlUrl);
-    appendAttribute(out, "url"_L1, d.url);
-    appendAttribute(out, "description"_L1, d.description);
-    appendAttribute(out, "language"_L1, d.language);
-    appendAttribute(out, "version"_L1, d.version);
+    appendAttribute(out, "text"_L1, outline.text(), &written);
+    appendAttribute(out, "title"_L1, d.title, &written);
+    appendAttribute(out, "type"_L1, d.type, &written);
+    appendAttribute(out, "xmlUrl"_L1, d.xmlUrl, &written);
+    appendAttribute(out, "htmlUrl"_L1, d.htmlUrl, &written);
+    appendAttribute(out, "url"_L1, d.url, &written);
+    appendAttribute(out, "description"_L1, d.description, &written);
+    appendAttribute(out, "language"_L1, d.language, &written);
+    appendAttribute(out, "version"_L1, d.version, &written);
     if (!d.categories.isEmpty())
-        appendAttribute(out, "category"_L1, d.categories.join(u','));
+        appendAttribute(out, "category"_L1, d.categories.join(u','), &written);
     if (d.created != 0)
-        appendAttribute(out, "created"_L1, rfc822(d.created));
+        appendAttribute(out, "created"_L1, rfc822(d.created), &written);
     if (d.isComment)
-        appendAttribute(out, "isComment"_L1, u"true"_s);
+        appendAttribute(out, "isComment"_L1, u"true"_s, &written);
     if (d.isBreakpoint)
-        appendAttribute(out, "isBreakpoint"_L1, u"true"_s);
+        appendAttribute(out, "isBreakpoint"_L1, u"true"_s, &written);
     for (const Attribute &attribute : d.others) {
         if (isXmlName(attribute.first))
-            appendAttribute(out, QStringView(attribute.first), attribute.second);
+            appendAttribute(out, attribute.first, attribute.second, &written);
     }
     if (d.children.isEmpty()) {
         out.append(u"/>\n"_s);

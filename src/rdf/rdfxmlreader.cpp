@@ -6,7 +6,10 @@
 #include "rdf/literal_p.h"
 #include "rdf/model_p.h"
 #include "rdf/property_p.h"
+#include "rdf/dublincorevocab_p.h"
 #include "rdf/rdfvocab_p.h"
+#include <Orvelle/rdf/rss09vocab.h>
+#include "rdf/rssvocab_p.h"
 #include "rdf/resource_p.h"
 #include "rdf/sequence_p.h"
 
@@ -92,6 +95,24 @@ bool hasTextBesideElements(const QDomElement &property)
         if (!child.isText() && !child.isCDATASection())
             continue;
         if (!isXmlSpaceOnly(child.nodeValue()))
+            return true;
+    }
+    return false;
+}
+
+// The RSS and Dublin Core texts: an element in one is inline markup ("<title><b>x</b></title>"),
+// never a node of the graph.
+bool isTextProperty(const PropertyPtr &predicate)
+{
+    const QString uri = predicate->uri();
+    if (!uri.endsWith(u"title") && !uri.endsWith(u"description"))
+        return false;
+    const RSSVocab *rss = RSSVocab::self();
+    const RSS09Vocab *rss09 = RSS09Vocab::self();
+    const DublinCoreVocab *dc = DublinCoreVocab::self();
+    for (const PropertyPtr &text : { rss->title(), rss->description(), rss09->title(),
+                                     rss09->description(), dc->title(), dc->description() }) {
+        if (text->uri() == uri)
             return true;
     }
     return false;
@@ -199,7 +220,8 @@ ResourcePtr RdfXmlReader::readResource(Model &model, const QDomElement &element,
                 continue;
             }
         }
-        if (hasTextBesideElements(property)) {
+        if (hasTextBesideElements(property)
+            || (!property.firstChildElement().isNull() && isTextProperty(predicate))) {
             QString markup;
             appendChildMarkup(markup, property, NamespaceDeclarations::Omitted);
             attach(top, predicate, model.createLiteral(markup));
@@ -298,7 +320,8 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                 // A node element, below the document element or alone in a property element.
                 if (!properties.empty()) {
                     Property &holder = properties.back();
-                    if (holder.hasElement || holder.hasText)
+                    // Inline markup in a text is left to the tree, which writes it out.
+                    if (holder.hasElement || holder.hasText || isTextProperty(holder.predicate))
                         return false;
                     holder.hasElement = true;
                 }

@@ -6,6 +6,7 @@
 #include "core/dump_p.h"
 #include <Orvelle/core/documentvisitor.h>
 #include <Orvelle/core/tools.h>
+#include "core/markupwriter_p.h"
 #include "core/oncecache_p.h"
 #include "core/uri_p.h"
 #include "rss2/category_p.h"
@@ -118,7 +119,7 @@ Document Document::fromDomDocument(const QDomDocument &document)
 
 QString Document::title() const
 {
-    const QString title = extractElementTextNS(QString(), u"title"_s);
+    const QString title = textOrInlineMarkup(firstElementByTagNameNS(QString(), u"title"_s));
     return title.isNull() ? extractElementTextNS(dublinCoreNamespace(), u"title"_s) : title;
 }
 
@@ -132,7 +133,8 @@ QString Document::link() const
 
 QString Document::description() const
 {
-    QString description = extractElementTextNS(QString(), u"description"_s);
+    QString description
+        = textOrInlineMarkup(firstElementByTagNameNS(QString(), u"description"_s));
     if (description.isNull())
         description = extractElementTextNS(dublinCoreNamespace(), u"description"_s);
     if (description.isNull())

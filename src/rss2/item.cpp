@@ -3,6 +3,7 @@
 #include "core/childindex_p.h"
 #include "core/children_p.h"
 #include "core/domtext_p.h"
+#include "core/markupwriter_p.h"
 #include "core/oncecache_p.h"
 #include "core/uri_p.h"
 #include <Orvelle/core/constants.h>
@@ -183,6 +184,10 @@ Item::~Item() = default;
 
 QString Item::title() const
 {
+    // Inline markup is HTML already: the channel's guess is for texts.
+    const QDomElement element = child(ItemChild::Title);
+    if (hasChildElement(element))
+        return textOrInlineMarkup(element);
     if (!d->document) {
         const QString raw = rawTitle();
         return raw.isNull() ? childText(ItemChild::DublinCoreTitle) : raw;
@@ -197,7 +202,7 @@ QString Item::title() const
 
 QString Item::rawTitle() const
 {
-    return childText(ItemChild::Title);
+    return textOrInlineMarkup(child(ItemChild::Title));
 }
 
 QString Item::link() const
@@ -232,6 +237,9 @@ QString Item::completeURL(const QString &uri) const
 
 QString Item::description() const
 {
+    const QDomElement element = child(ItemChild::Description);
+    if (hasChildElement(element))
+        return textOrInlineMarkup(element);
     if (!d->document) {
         const QString raw = rawDescription();
         return raw.isNull() ? childText(ItemChild::DublinCoreDescription) : raw;
@@ -246,7 +254,7 @@ QString Item::description() const
 
 QString Item::rawDescription() const
 {
-    return childText(ItemChild::Description);
+    return textOrInlineMarkup(child(ItemChild::Description));
 }
 
 QString Item::content() const

@@ -147,6 +147,9 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption recoverOption(u"recover"_s,
         u"Read a document that is not well-formed XML, or not laid out as its format "
         "expects, by repairing it (see the guide for what is repaired)."_s);
+    const QCommandLineOption sanitizeOption(u"sanitize"_s,
+        u"Print every HTML field (titles, descriptions, content) as safe to display: "
+        "sanitised with the default policy, URLs resolved against each item's base."_s);
     const QCommandLineOption sourcesFromOption(u"sources-from"_s,
         u"Read the sources from FILE (- for standard input), one per line; blank lines and "
         "lines starting with # are skipped. Read as the sources are loaded, so the list may "
@@ -169,6 +172,7 @@ Options parseOptions(const QStringList &arguments)
         timeoutOption, maxSizeOption, ifNoneMatchOption, ifModifiedSinceOption, userAgentOption,
         jobsOption, helpOption, versionOption });
     parser.addOptions({ sourcesFromOption, opmlOption, stateOption, forceOption });
+    parser.addOption(sanitizeOption);
     parser.addPositionalArgument(u"SOURCE"_s,
         u"A file path, a file:, http: or https: URL, or - for standard input. Several sources "
         "are printed in the order given; a failed one is reported on stderr, and the exit "
@@ -232,6 +236,15 @@ Options parseOptions(const QStringList &arguments)
         }
     }
     options.recover = parser.isSet(recoverOption);
+    options.sanitize = parser.isSet(sanitizeOption);
+    if (options.sanitize) {
+#ifndef ORVELLE_TOOL_HTML
+        return usageError(u"--sanitize is not available: built without the HTML library"_s);
+#endif
+        if (options.listFeeds || options.format == OutputFormat::Specific)
+            return usageError(
+                u"--sanitize cannot be combined with --format specific or --list-feeds"_s);
+    }
     if (parser.isSet(timeoutOption)) {
         const QString text = parser.values(timeoutOption).constLast();
         bool ok = false;

@@ -32,6 +32,7 @@ struct Options
     QDateTime ifModifiedSince;
     QByteArray userAgent; // empty: the retriever's default
     bool listFeeds = false; // print the feeds SOURCE offers instead of reading it
+    bool sanitize = false; // HTML fields through the HTML sanitiser
 
     // Several sources: each one is run as above (source, fromStdin and url set per source);
     // the results are printed in this order, JSON one object per line.

@@ -201,8 +201,10 @@ void StreamRun::handle(Entry &entry)
     if (!result.message.isEmpty())
         std::fputs(result.message.constData(), stderr);
     m_status = worse(m_status, result.status);
-    for (const Opml::Outline &outline : std::as_const(result.outlines))
+    for (const Opml::Outline &outline : std::as_const(result.outlines)) {
         m_opml.addFeed(outline, entry.source.folderPath);
+        ++m_opmlFeeds;
+    }
 
     if (!entry.keyed || entry.skipped || result.status == ExitUsage)
         return;
@@ -241,7 +243,8 @@ void StreamRun::finish()
         std::fprintf(stderr, "orvelle: %s\n", m_list->error().toLocal8Bit().constData());
         m_status = worse(m_status, ExitRetrieverFailed);
     }
-    if (m_options.format == OutputFormat::Opml && !m_outputFailed
+    // Nothing read, nothing printed: standard output stays empty when every source failed.
+    if (m_options.format == OutputFormat::Opml && !m_outputFailed && m_opmlFeeds > 0
         && !writeOut(m_opml.toOpml())) {
         std::fputs("orvelle: cannot write to standard output\n", stderr);
         m_status = worse(m_status, ExitOutputFailed);

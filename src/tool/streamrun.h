@@ -57,6 +57,7 @@ private:
     std::unique_ptr<StateFile> m_state;
     QHash<QString, SourceState> m_updates;
     Opml::Document m_opml;
+    qsizetype m_opmlFeeds = 0;
 
     // Reading the list may block (a pipe): it has a lock of its own, so that finished
     // results are handed over meanwhile.

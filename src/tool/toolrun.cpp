@@ -12,6 +12,9 @@
 #include <Orvelle/network/retrievererror.h>
 #include "feedjson.h"
 #include "vocabjson.h"
+#ifdef ORVELLE_TOOL_HTML
+#include "sanitizedfeed.h"
+#endif
 #include "stdinretriever.h"
 
 #include <Orvelle/opml/document.h>
@@ -334,8 +337,13 @@ static Opml::Outline feedOutline(const QUrl &url, const QUrl &moved, const FeedP
     return outline;
 }
 
-void ToolRun::print(const FeedPtr &feed)
+void ToolRun::print(const FeedPtr &parsed)
 {
+#ifdef ORVELLE_TOOL_HTML
+    const FeedPtr feed = m_options.sanitize ? sanitizedFeed(parsed) : parsed;
+#else
+    const FeedPtr &feed = parsed;
+#endif
     QString text;
     switch (m_options.format) {
     case OutputFormat::Opml:

@@ -107,11 +107,12 @@ void tst_Recovery::brokenFixtures_data()
     QTest::newRow("leading-junk") << u"leading-junk"_s << u"leading-junk"_s << 1
         << QStringList {u"After junk"_s} << QString();
     QTest::newRow("mismatched-tag") << u"mismatched-tag"_s << u"mismatched-tag"_s << 4
-        << QStringList {u"First bold"_s, u"Second"_s, u"Third"_s} << u"description: #linebreak#"_s;
+        << QStringList {u"First <b>bold</b>"_s, u"Second"_s, u"Third"_s}
+        << u"description: #line<br/>break#"_s;
     QTest::newRow("unclosed-tag") << u"mismatched-tag"_s << u"unclosed-tag"_s << 4
-        << QStringList {u"First bold"_s, u"Second"_s, u"Third"_s} << QString();
+        << QStringList {u"First <b>bold</b>"_s, u"Second"_s, u"Third"_s} << QString();
     QTest::newRow("stray-end-tag") << u"mismatched-tag"_s << u"stray-end-tag"_s << 5
-        << QStringList {u"First bold"_s, u"Second"_s, u"Third"_s} << QString();
+        << QStringList {u"First <b>bold</b>"_s, u"Second"_s, u"Third"_s} << QString();
     QTest::newRow("bare-less-than") << u"bare-less-than"_s << u"bare-less-than"_s << 4
         << QStringList {u"1 &lt; 2"_s} << QString();
     QTest::newRow("malformed-attribute") << u"malformed-attribute"_s << u"malformed-attribute"_s

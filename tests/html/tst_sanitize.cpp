@@ -26,6 +26,8 @@ private slots:
     void iframes();
     void policySetters();
     void strictPolicy();
+    void plainTextFastPath_data();
+    void plainTextFastPath();
     void deepNestingAndSize();
     void emptyInput();
 };
@@ -254,6 +256,9 @@ void tst_Sanitize::structure_data()
                                                 << u"text<table><tbody><tr><td>a</td></tr></tbody></table>"_s;
     QTest::newRow("pre-newline-under-unwrapped") << u"<pre><x-a>\nline</x-a></pre>"_s << u"<pre>\n\nline</pre>"_s;
     QTest::newRow("carriage-return-reference") << u"a&#13;b"_s << u"a&#13;b"_s;
+    // A reference may give a control character the parser would replace when written raw.
+    QTest::newRow("control-character-reference") << u"a&#1;b&#x9f;c<b title=\"&#11;\">d</b>"_s
+                                                 << u"a\ufffdb\u0178c<b title=\"\ufffd\">d</b>"_s;
 }
 
 void tst_Sanitize::structure()
@@ -434,6 +439,23 @@ void tst_Sanitize::strictPolicy()
     QCOMPARE(sanitize(u"<p>A <b>b</b> <a href=\"/x\">x</a><img src=\"i.png\"><table><tr><td>c</td></tr></table><video src=v></video></p>"_s,
                       base, strict),
              u"A <b>b</b> <a href=\"https://example.org/x\" rel=\"noopener noreferrer\">x</a>c"_s);
+}
+
+void tst_Sanitize::plainTextFastPath_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words") << u"Just a title"_s;
+    QTest::newRow("line-breaks") << u"a\r\nb\rc\nd"_s;
+    QTest::newRow("controls-nul-nbsp") << u"a\u0001b\0c\u00a0d\u0085e\uffff"_s;
+    QTest::newRow("quotes-gt") << u"\"q\" > 'p'"_s;
+    QTest::newRow("white-space") << u"  \t  "_s;
+}
+
+// Text without markup skips the parser: it must come out as the parser would make it.
+void tst_Sanitize::plainTextFastPath()
+{
+    QFETCH(QString, text);
+    QCOMPARE(sanitize(text, base), sanitize(u"<!---->"_s + text, base));
 }
 
 void tst_Sanitize::deepNestingAndSize()

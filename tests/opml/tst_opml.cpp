@@ -315,6 +315,11 @@ void tst_Opml::attributes()
     QCOMPARE(outline.attribute(u"RSSFEED:RATING"_s), u"5"_s);
     QVERIFY(outline.isComment());
     QVERIFY(outline.attribute(u"missing"_s).isNull());
+    // Both spellings were kept; the copy written stays readable, with one xmlUrl.
+    ReadError error;
+    const Document written = Document::read(document.toOpml(), &error);
+    QCOMPARE(error.code, ErrorCode::NoError);
+    QCOMPARE(written.outlines().value(0).xmlUrl(), u"u"_s);
     Outline copy = outline;
     copy.setAttribute(u"xmlUrl"_s, QString());
     QVERIFY(copy.xmlUrl().isNull());

@@ -60,7 +60,7 @@ void tst_Recover::recovered_data()
     QTest::newRow("leading-junk") << u"leading-junk"_s << u"leading-junk"_s << 1
         << QStringList {u"After junk"_s};
     QTest::newRow("mismatched-tag") << u"mismatched-tag"_s << u"mismatched-tag"_s << 4
-        << QStringList {u"First bold"_s, u"Second"_s, u"Third"_s};
+        << QStringList {u"First <b>bold</b>"_s, u"Second"_s, u"Third"_s};
     QTest::newRow("bare-less-than") << u"bare-less-than"_s << u"bare-less-than"_s << 4
         << QStringList {u"1 &lt; 2"_s};
     QTest::newRow("malformed-attribute") << u"malformed-attribute"_s << u"malformed-attribute"_s

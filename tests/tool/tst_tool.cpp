@@ -203,6 +203,7 @@ private slots:
     void passwordNeverShown();
     void listFeeds_data();
     void listFeeds();
+    void sanitizeOption();
 
 private:
     // Runs the tool without blocking the event loop, so the test's HTTP server can answer.
@@ -1151,6 +1152,31 @@ void tst_Tool::listFeeds()
         QVERIFY(result.out.isEmpty());
         QVERIFY2(isOneMessage(result.err), result.err.constData());
     }
+}
+
+void tst_Tool::sanitizeOption()
+{
+    const QByteArray feed = "<feed xmlns='http://www.w3.org/2005/Atom' xml:base='https://blog.example/'>"
+                            "<title>T</title><entry xml:base='2024/'><id>1</id><title>E</title>"
+                            "<content type='html'>&lt;p onclick=x&gt;&lt;img src=\"a.png\"&gt;"
+                            "&lt;script&gt;alert(1)&lt;/script&gt;&lt;/p&gt;</content></entry></feed>";
+    const Run raw = run({u"--format"_s, u"json"_s, u"-"_s}, feed);
+    QCOMPARE(raw.status, 0);
+    QVERIFY(raw.out.contains("<script>"));
+    const Run safe = run({u"--sanitize"_s, u"--format"_s, u"json"_s, u"-"_s}, feed);
+    if (safe.status == 2 && safe.err.contains("not available"))
+        QSKIP("the tool is built without the HTML library");
+    QCOMPARE(safe.status, 0);
+    const QJsonObject item =
+        QJsonDocument::fromJson(safe.out).object().value(u"items"_s).toArray().first().toObject();
+    QCOMPARE(item.value(u"content"_s).toString(),
+             u"<p><img src=\"https://blog.example/2024/a.png\"></p>"_s);
+    QCOMPARE(item.value(u"title"_s).toString(), u"E"_s);
+    const Run dump = run({u"--sanitize"_s, u"-"_s}, feed);
+    QCOMPARE(dump.status, 0);
+    QVERIFY(!dump.out.contains("script"));
+    const Run specific = run({u"--sanitize"_s, u"--format"_s, u"specific"_s, u"-"_s}, feed);
+    QCOMPARE(specific.status, 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Tool)
