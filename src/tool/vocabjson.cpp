@@ -317,7 +317,8 @@ QJsonObject metadata(const Media::Metadata &m)
         { u"restrictions"_s, array(m.restrictions(), [](const Media::Restriction &value) {
               return QJsonObject { { u"relationship"_s, value.relationship() },
                                    { u"type"_s, text(value.type()) },
-                                   { u"entities"_s, QJsonArray::fromStringList(value.entities()) } };
+                                   { u"entities"_s,
+                                     QJsonArray::fromStringList(value.entities()) } };
           }) },
         { u"ratings"_s, array(m.ratings(), &attributed) },
         { u"hashes"_s, array(m.hashes(), &attributed) },
