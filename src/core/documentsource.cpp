@@ -234,6 +234,37 @@ public:
         return !options.testFlag(Recover) && !looksLikeJson(bytes)
             && scanned() == PreScan::Refusal::None;
     }
+    // Whether plain XML is well-formed, and if not why, from one pass of the reader the tree
+    // is built with, without the tree: a large HTML page that no parser takes costs no tree.
+    OnceCache<std::optional<Problem>> streamed;
+    std::optional<Problem> streamProblem()
+    {
+        return streamed.get([this]() -> std::optional<Problem> {
+            QBuffer device;
+            device.setData(xml);
+            device.open(QIODevice::ReadOnly);
+            QXmlStreamReader reader(&device);
+            while (!reader.atEnd())
+                reader.readNext();
+            if (!reader.hasError())
+                return std::nullopt;
+            const Problem found { reader.errorString(), int(reader.lineNumber()),
+                                  int(reader.columnNumber()) };
+            // The warning the tree would write, once per source.
+            if (!warned.exchange(true))
+                qCWarning(ORVELLE_LOG) << found;
+            return found;
+        });
+    }
+    std::atomic<bool> warned { false };
+    // Why the XML was not read; the tree's answer once it is built, the stream's before.
+    Problem xmlProblem(const DocumentSource &source)
+    {
+        if (!parsed.load(std::memory_order_acquire) && isPlainXml())
+            return streamProblem().value_or(Problem());
+        source.asDomDocument();
+        return problem;
+    }
 };
 
 DocumentSource::DocumentSource() : d(new DocumentSourcePrivate) { }
@@ -281,7 +312,7 @@ QDomDocument DocumentSource::asDomDocument() const
 QDomDocument DocumentSource::DocumentSourcePrivate::parse()
 {
     QDomDocument document;
-    if (read(xml, true, &document, &problem, nullptr, scanned()) == Outcome::Read
+    if (read(xml, !warned.exchange(true), &document, &problem, nullptr, scanned()) == Outcome::Read
         && hasExternalSubset(document))
         resolveExternalEntities(document);
     return document;
@@ -411,8 +442,7 @@ QString DocumentSource::errorString() const
         asJsonDocument();
         return d->jsonProblem.text;
     }
-    asDomDocument();
-    return d->problem.text;
+    return d->xmlProblem(*this).text;
 }
 
 int DocumentSource::errorLine() const
@@ -421,8 +451,7 @@ int DocumentSource::errorLine() const
         asJsonDocument();
         return d->jsonProblem.line;
     }
-    asDomDocument();
-    return d->problem.line;
+    return d->xmlProblem(*this).line;
 }
 
 int DocumentSource::errorColumn() const
@@ -431,8 +460,7 @@ int DocumentSource::errorColumn() const
         asJsonDocument();
         return d->jsonProblem.column;
     }
-    asDomDocument();
-    return d->problem.column;
+    return d->xmlProblem(*this).column;
 }
 
 bool DocumentSource::isRecovered() const
@@ -482,6 +510,14 @@ std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSou
         }
         return std::nullopt;
     });
+}
+
+bool DocumentSourceInternal::isWellFormedXml(const DocumentSource &source)
+{
+    DocumentSource::DocumentSourcePrivate &d = *source.d;
+    if (!d.parsed.load(std::memory_order_acquire) && d.isPlainXml())
+        return !d.streamProblem().has_value();
+    return !source.asDomDocument().isNull();
 }
 
 bool DocumentSourceInternal::mayStream(const DocumentSource &source)

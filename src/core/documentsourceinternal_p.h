@@ -32,6 +32,11 @@ public:
     /// the pre-scan, and no tree built yet (then the tree is the cheaper way).
     static bool mayStream(const DocumentSource &source);
 
+    /// Whether asDomDocument() is, or would be, a tree. For bytes a reader may take straight
+    /// and no tree yet, one pass of the stream reader answers without building it: an HTML
+    /// page that no parser accepts goes to discovery without a tree of its own.
+    static bool isWellFormedXml(const DocumentSource &source);
+
     /// The bytes as every XML reader must take them: those of the source, but where the
     /// declaration names ISO-8859-1 it names windows-1252.
     static QByteArray xmlBytes(const DocumentSource &source);

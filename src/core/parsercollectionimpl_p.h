@@ -109,7 +109,7 @@ private:
                 return parseWith(tables, parser, source, parser->format(), code);
         }
         // JSON that no parser takes is well-formed, like XML in no known format.
-        *code = source.asDomDocument().isNull() && source.asJsonDocument().isNull()
+        *code = !DocumentSourceInternal::isWellFormedXml(source) && source.asJsonDocument().isNull()
             ? NotWellFormedXml
             : NoParserAccepted;
         return QSharedPointer<T>();

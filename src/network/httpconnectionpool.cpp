@@ -55,7 +55,8 @@ HttpConnectionPool *HttpConnectionPool::current()
         if (app && app->thread() == thread)
             qAddPostRoutine(dropThreadPool);
         else
-            connect(thread, &QThread::finished, threadPool.pool, dropThreadPool, Qt::DirectConnection);
+            connect(thread, &QThread::finished, threadPool.pool, dropThreadPool,
+                Qt::DirectConnection);
     }
     return threadPool.pool;
 }

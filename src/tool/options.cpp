@@ -122,8 +122,8 @@ Options parseOptions(const QStringList &arguments)
     const QCommandLineOption preferOption(u"prefer"_s,
         u"Format to try first when several could read the document."_s, u"rss2|atom|rdf|json"_s);
     const QCommandLineOption followOption(u"follow"_s,
-        u"When SOURCE is a web page that links to a feed, load that feed "
-        "(http and https only, once)."_s);
+        u"When SOURCE is a web page that links to a feed, load that feed once (http and "
+        "https, or a local file from a local page)."_s);
     const QCommandLineOption timeoutOption(u"timeout"_s,
         u"Give up on an http(s) request after this many seconds (default 30)."_s, u"SECONDS"_s);
     const QCommandLineOption maxSizeOption(

@@ -147,6 +147,13 @@ QJsonObject fetchInfoToJson(const FetchInfo &info)
     return http;
 }
 
+// JSON text opens with '{' or '[', after white space and perhaps a byte order mark.
+bool looksLikeJsonText(const QByteArray &bytes)
+{
+    const QByteArray text = (bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes).trimmed();
+    return text.startsWith('{') || text.startsWith('[');
+}
+
 QString parseProblem(ErrorCode error, bool empty)
 {
     if (empty)
@@ -240,7 +247,6 @@ DataRetriever *ToolRun::makeRetriever(const QUrl &url) const
 
 void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCode error)
 {
-    FeedPtr feed = loadedFeed;
     m_fetchInfo = loader->fetchInfo();
     m_feed.reset();
     if (error == NotModified) {
@@ -261,25 +267,49 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
     }
 
     if (m_options.listFeeds) {
-        listFeeds(feed);
+        listFeeds(loadedFeed);
         return;
     }
 
-    // The loader parses without preference; a preferred format means parsing the same
-    // bytes again, which gives the same outcome whenever that format does not accept them.
-    // So does recovery, which the loader does not do.
+    Failure failure;
+    failure.discovered = loader->discoveredFeedURL();
+    failure.parseError = loader->parseErrorString();
+    failure.parseErrorLine = loader->parseErrorLine();
+    failure.parseErrorColumn = loader->parseErrorColumn();
+    // The loader parses without preference and strictly; a preferred format or recovery
+    // means parsing the same bytes again. Not before the loader's feed, and the tree it
+    // holds, is gone: both would be held at once.
     m_repairs.clear();
     if ((!m_options.prefer.isNull() || m_options.recover) && m_capture.retrieved) {
-        const DocumentSource source(applyTransportCharset(m_capture.data, m_fetchInfo.charset()),
-            m_fetchInfo.finalUrl().url(),
-            m_options.recover ? DocumentSource::Recover : DocumentSource::NoOptions);
-        feed = parse(source, m_options.prefer);
-        ParserCollection<Feed> *collection = parserCollection();
-        error = feed ? Success : (collection ? collection->lastError() : NoParserAccepted);
-        if (feed)
-            m_repairs = source.repairs();
+        QTimer::singleShot(0, this, [this, failure] { reparse(failure); });
+        return;
     }
+    finish(loadedFeed, error, failure);
+}
 
+void ToolRun::reparse(Failure failure)
+{
+    const DocumentSource source(applyTransportCharset(m_capture.data, m_fetchInfo.charset()),
+        m_fetchInfo.finalUrl().url(),
+        m_options.recover ? DocumentSource::Recover : DocumentSource::NoOptions);
+    ErrorCode error = Success;
+    const FeedPtr feed = parse(source, m_options.prefer, &error);
+    if (feed)
+        m_repairs = source.repairs();
+    failure.parseError = error == NotWellFormedXml ? source.errorString() : QString();
+    failure.parseErrorLine = error == NotWellFormedXml ? source.errorLine() : 0;
+    failure.parseErrorColumn = error == NotWellFormedXml ? source.errorColumn() : 0;
+    finish(feed, error, failure);
+}
+
+bool ToolRun::mayFollow(const QUrl &target) const
+{
+    // A page on the web never leads to a local file; a local page may lead to either.
+    return isHttp(target) || (m_url.isLocalFile() && target.isLocalFile());
+}
+
+void ToolRun::finish(const FeedPtr &feed, ErrorCode error, const Failure &failure)
+{
     if (feed) {
         m_feed = feed;
         // Without validators of its own a server sends the same document again: with
@@ -294,29 +324,50 @@ void ToolRun::loadingComplete(Loader *loader, const FeedPtr &loadedFeed, ErrorCo
         return;
     }
 
-    const QUrl discovered = loader->discoveredFeedURL();
-    QString message = u"%1 is not a feed: %2 (error %3, %4)"_s.arg(m_name,
-        parseProblem(error, m_capture.retrieved && m_capture.data.isEmpty()),
+    const QUrl discovered = failure.discovered;
+    const bool empty = m_capture.retrieved && m_capture.data.isEmpty();
+    QString problem = parseProblem(error, empty);
+    // Where the reader stopped; a document refused for a limit has no place, and is not broken.
+    const bool located = failure.parseErrorLine > 0;
+    if (error == NotWellFormedXml && !empty && !failure.parseError.isEmpty()) {
+        QString reason = failure.parseError;
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        if (located) {
+            problem += u": %1 (line %2, column %3)"_s.arg(reason)
+                           .arg(failure.parseErrorLine)
+                           .arg(failure.parseErrorColumn);
+        } else {
+            reason[0] = reason[0].toLower();
+            problem = reason;
+        }
+    }
+    QString message = u"%1 is not a feed: %2 (error %3, %4)"_s.arg(m_name, problem,
         QString::number(int(error)), errorName(error));
-    if (error == NotWellFormedXml && !m_capture.data.isEmpty())
+    // Recovery repairs broken XML: not JSON, not a limit, and a page is better followed.
+    if (error == NotWellFormedXml && located && discovered.isEmpty()
+        && !looksLikeJsonText(m_capture.data))
         message += m_options.recover ? u"; --recover could not repair it"_s
                                      : u"; --recover may read it"_s;
     if (!discovered.isEmpty()) {
         const QString target = discovered.toDisplayString(QUrl::RemovePassword);
-        if (m_options.follow && !m_followed && isHttp(discovered)) {
+        if (m_options.follow && !m_followed && mayFollow(discovered)) {
             m_followed = true;
             const QString name = u"%1 (the feed %2 links to)"_s.arg(target, m_name);
             // Start afresh once this loader has finished reporting and deleted itself.
             QTimer::singleShot(0, this, [this, discovered, name] { load(discovered, name); });
             return;
         }
-        if (!m_options.follow)
-            message += u"; it links to the feed %1 (load it with --follow)"_s.arg(target);
-        else if (m_followed)
+        if (m_followed)
             message += u"; it links on to %1, not followed (--follow goes one step)"_s.arg(target);
+        else if (!mayFollow(discovered) && m_url.isLocalFile())
+            message += u"; it links to %1, not followed (only local files and http and https "
+                       "feeds are)"_s.arg(target);
+        else if (!mayFollow(discovered))
+            message += u"; it links to %1, not followed (only http and https feeds are)"_s.arg(
+                target);
         else
-            message
-                += u"; it links to %1, not followed (only http and https feeds are)"_s.arg(target);
+            message += u"; it links to the feed %1 (load it with --follow)"_s.arg(target);
     }
     fail(ExitNotAFeed, message);
 }

@@ -65,6 +65,18 @@ private:
     DataRetriever *makeRetriever(const QUrl &url) const;
     void loadingComplete(
         Orvelle::Loader *loader, const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error);
+    /// What a failed load told besides its code, kept past the loader.
+    struct Failure
+    {
+        QUrl discovered;
+        QString parseError;
+        int parseErrorLine = 0;
+        int parseErrorColumn = 0;
+    };
+    /// Parses the captured bytes again with --prefer and --recover.
+    void reparse(Failure failure);
+    void finish(const Orvelle::FeedPtr &feed, Orvelle::ErrorCode error, const Failure &failure);
+    bool mayFollow(const QUrl &target) const;
     void fail(int status, const QString &message);
     /// Prints \a bytes (or hands them to the result) and ends the run with ExitSuccess.
     void succeed(const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/documentvisitor.h>
+#include "core/documentsourceinternal_p.h"
 #include "core/parsercollectionimpl_p.h"
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/model/feed.h>
@@ -108,6 +109,8 @@ private slots:
     void formatNames_data();
     void formatNames();
     void formatNamesOfNothing();
+    void pageDecidedWithoutTree_data();
+    void pageDecidedWithoutTree();
 };
 
 void tst_ParserCollection::detection_data()
@@ -282,6 +285,39 @@ void tst_ParserCollection::formatNamesOfNothing()
     // A format of the host's own has no name the library knows.
     QVERIFY(formatName(SpecificDocumentPtr(new FakeDocument(u"own"_s, true))).isNull());
     QVERIFY(formatName(FeedPtr(new FakeFeed(u"own"_s))).isNull());
+}
+
+// A page that no parser accepts goes to discovery without a tree of its own, however large.
+void tst_ParserCollection::pageDecidedWithoutTree_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("line");
+    QTest::newRow("issue-24-html") << QByteArray("<!DOCTYPE html>\n<html><head>\n<meta charset=utf-8>"
+                                                 "<link rel=alternate href=feed.xml></head></html>")
+                                   << int(NotWellFormedXml) << 3;
+    QTest::newRow("issue-24-xhtml")
+        << QByteArray("<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><link rel=\"alternate\" "
+                      "href=\"feed.xml\"/></head></html>")
+        << int(NoParserAccepted) << 0;
+}
+
+void tst_ParserCollection::pageDecidedWithoutTree()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, error);
+    QFETCH(int, line);
+    if (error == NotWellFormedXml)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"line 3"_s));
+    const DocumentSource page = source(bytes);
+    ErrorCode code = Success;
+    QVERIFY(!parse(page, QString(), &code));
+    QCOMPARE(int(code), error);
+    QCOMPARE(page.errorLine(), line);
+    QVERIFY(DocumentSourceInternal::mayStream(page)); // no tree was built
+    // The tree, when asked for, agrees.
+    QCOMPARE(page.asDomDocument().isNull(), error == NotWellFormedXml);
+    QCOMPARE(page.errorLine(), line);
 }
 
 QTEST_GUILESS_MAIN(tst_ParserCollection)

@@ -1055,7 +1055,8 @@ void tst_HttpRetriever::protocolFaults_data()
         int code;
     };
     const Case cases[] = {
-        { "issue-24-closed-mid-body", ok + "Content-Length: 1000\r\n\r\n<rss>", Orvelle::ConnectionClosed },
+        { "issue-24-closed-mid-body", ok + "Content-Length: 1000\r\n\r\n<rss>",
+            Orvelle::ConnectionClosed },
         { "issue-24-closed-mid-chunk", ok + "Transfer-Encoding: chunked\r\n\r\n100\r\n<rss>",
             Orvelle::ConnectionClosed },
         { "issue-24-two-lengths", ok + "Content-Length: 6\r\nContent-Length: 5\r\n\r\n<rss/>",

@@ -163,6 +163,8 @@ private slots:
 
     void outputs_data();
     void outputs();
+    void relativeLinksAfterRedirect_data();
+    void relativeLinksAfterRedirect();
     void jsonShape_data();
     void jsonShape();
     void jsonValues();
@@ -193,6 +195,8 @@ private slots:
     void follow_data();
     void follow();
     void followFromLocalPage();
+    void advice_data();
+    void advice();
     void conditional_data();
     void conditional();
     void conditionalSeveral_data();
@@ -270,6 +274,13 @@ void tst_Tool::initTestCase()
     m_server.route("/unasked-304.xml", { 304, "application/xml", QByteArray(), false });
     m_server.route("/moved.xml", { 301, "text/plain", "moved", false });
     m_server.extra("/moved.xml", { "Location: /cached.xml\r\n", QByteArray() });
+    m_server.route("/hop/relative.xml",
+        { 200, "application/rss+xml",
+          "<rss version=\"2.0\"><channel><title>R</title><item><title>I</title>"
+          "<link>p/1</link><enclosure url=\"/m.mp3\"/></item></channel></rss>",
+          false });
+    m_server.route("/moved-feed.xml", { 301, "text/plain", "moved", false });
+    m_server.extra("/moved-feed.xml", { "Location: /hop/relative.xml\r\n", QByteArray() });
     m_server.route("/moved-page", { 301, "text/plain", "moved", false });
     m_server.extra("/moved-page", { "Location: /hop/page.html\r\n", QByteArray() });
 }
@@ -345,6 +356,29 @@ void tst_Tool::jsonShape_data()
     QTest::newRow("atom") << u"atom.xml"_s;
     QTest::newRow("rdf") << u"rdf.xml"_s;
     QTest::newRow("json") << u"feed.json"_s;
+}
+
+// Relative URLs in a fetched feed are relative to where it came from in the end, whichever
+// way the tool parses it.
+void tst_Tool::relativeLinksAfterRedirect_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("loader") << QStringList();
+    QTest::newRow("preferred-format") << QStringList { u"--prefer"_s, u"rss2"_s };
+    QTest::newRow("recover") << QStringList { u"--recover"_s };
+}
+
+void tst_Tool::relativeLinksAfterRedirect()
+{
+    QFETCH(QStringList, options);
+    const Run result = run(
+        options + QStringList { u"--format"_s, u"json"_s, m_server.url(u"/moved-feed.xml"_s) });
+    QCOMPARE(result.status, 0);
+    const QJsonObject item
+        = QJsonDocument::fromJson(result.out).object().value("items"_L1).toArray().at(0).toObject();
+    QCOMPARE(item.value("link"_L1).toString(), m_server.url(u"/hop/p/1"_s));
+    QCOMPARE(item.value("enclosures"_L1).toArray().at(0).toObject().value("url"_L1).toString(),
+             m_server.url(u"/m.mp3"_s));
 }
 
 // Every object carries exactly its keys, and each value has the right JSON type.
@@ -751,8 +785,9 @@ void tst_Tool::loadErrors_data()
     QTest::newRow("page-links-to-feed")
         << QStringList { page } << 4
         << QStringList { u"NotWellFormedXml"_s, target, u"--follow"_s };
-    QTest::newRow("page-links-to-file-follow") << QStringList { u"--follow"_s,
-        page } << 4 << QStringList { target, u"not followed"_s, u"only http and https"_s };
+    // Followed, as a local page may lead to a local feed; this one is not there.
+    QTest::newRow("page-links-to-file-follow")
+        << QStringList { u"--follow"_s, page } << 3 << QStringList { target, u"no such file"_s };
 }
 
 // Each failure: the right status, one message on stderr, nothing on stdout.
@@ -971,6 +1006,76 @@ void tst_Tool::followFromLocalPage()
     QVERIFY(result.out.isEmpty());
     QVERIFY2(isOneMessage(result.err), result.err.constData());
     QVERIFY2(result.err.contains("not followed"), result.err.constData());
+}
+
+// What the message says about the document, and the advice it gives, is true.
+void tst_Tool::advice_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input"); // for standard input, "-"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString local = QDir(m_temp.path()).filePath(u"page-to-local-feed.html"_s);
+    QByteArray attributes = "<rss version=\"2.0\"";
+    for (int i = 0; i < 1001; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    attributes += "><channel/></rss>";
+    const QStringList limitAbsent { u"--recover"_s, u"not well-formed"_s };
+
+    QTest::newRow("issue-24-broken-xml-place")
+        << QStringList { u"-"_s } << QByteArray("<rss>\n<channel>\n<title>x</titel>") << 4
+        << QStringList { u"mismatch"_s, u"(line 3, column 16)"_s, u"--recover may read it"_s }
+        << QStringList();
+    QTest::newRow("issue-24-attribute-limit")
+        << QStringList { u"-"_s } << attributes << 4
+        << QStringList { u"more than 1000 attributes"_s, u"NotWellFormedXml"_s } << limitAbsent;
+    QTest::newRow("issue-24-attribute-limit-recover")
+        << QStringList { u"--recover"_s, u"-"_s } << attributes << 4
+        << QStringList { u"more than 1000 attributes"_s } << limitAbsent;
+    QTest::newRow("issue-24-broken-json")
+        << QStringList { u"-"_s } << QByteArray("{\"version\": }") << 4
+        << QStringList { u"JSON"_s, u"line 1"_s } << QStringList { u"--recover"_s };
+    QTest::newRow("issue-24-page-links-to-feed")
+        << QStringList { local } << QByteArray() << 4
+        << QStringList { u"load it with --follow"_s } << QStringList { u"--recover"_s };
+    QTest::newRow("issue-24-page-links-to-feed-recover")
+        << QStringList { u"--recover"_s, local } << QByteArray() << 4
+        << QStringList { u"load it with --follow"_s } << QStringList { u"could not repair"_s };
+    QTest::newRow("issue-24-local-page-followed")
+        << QStringList { u"--follow"_s, local } << QByteArray() << 0 << QStringList()
+        << QStringList();
+    // From standard input a relative link has no address to be loaded from.
+    QTest::newRow("issue-24-stdin-page-relative-link")
+        << QStringList { u"--follow"_s, u"-"_s }
+        << QByteArray("<html><head><link rel=alternate type=application/rss+xml href=f.xml>")
+        << 4 << QStringList { u"not followed"_s } << QStringList { u"load it with"_s };
+}
+
+void tst_Tool::advice()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QFile page(QDir(m_temp.path()).filePath(u"page-to-local-feed.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html>\n<html><head><meta charset=utf-8><link rel=alternate "
+               "type=application/rss+xml href=\""
+        + QUrl::fromLocalFile(data(u"rss2.xml"_s)).toEncoded() + "\"></head></html>");
+    page.close();
+    const Run result = run(arguments, input);
+    QCOMPARE(result.status, status);
+    if (status == 0) {
+        QVERIFY(result.out.contains("title: #Harbour Notes#"));
+        return;
+    }
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    for (const QString &part : present)
+        QVERIFY2(result.err.contains(part.toUtf8()), result.err.constData());
+    for (const QString &part : absent)
+        QVERIFY2(!result.err.contains(part.toUtf8()), result.err.constData());
 }
 
 void tst_Tool::conditional_data()
