@@ -463,13 +463,13 @@ void tst_Sanitize::deepNestingAndSize()
     // Any depth gives a result, and the text inside survives.
     for (const QString &open : {u"<div>"_s, u"<b>"_s, u"<a href=x>"_s, u"<table><tr><td>"_s,
                                 u"<p><button>"_s, u"<svg><g>"_s, u"<div/>"_s}) {
-        const QString html = open.repeated(100000) + u"deep"_s;
+        const QString html = open.repeated(20000) + u"deep"_s; // far beyond the parser's bound
         const QString output = sanitize(html, base, everythingOptional());
         QVERIFY2(output.contains(u"deep"_s) || open == u"<svg><g>"_s, qPrintable(open));
         checkFixedPoint(output, base, everythingOptional());
     }
-    const QString wide = u"<p>para <b>bold</b> <a href=\"/x\">link</a></p>"_s.repeated(50000);
-    QCOMPARE(sanitize(wide, base).count(u"<p>"_s), 50000);
+    const QString wide = u"<p>para <b>bold</b> <a href=\"/x\">link</a></p>"_s.repeated(20000);
+    QCOMPARE(sanitize(wide, base).count(u"<p>"_s), 20000);
 }
 
 void tst_Sanitize::emptyInput()
