@@ -90,9 +90,11 @@ quint64 HttpConnectionPool::request(const QUrl &url, bool fresh, Ready ready)
 
 void HttpConnectionPool::cancel(quint64 ticket)
 {
-    for (Origin &origin : origins) {
-        if (origin.waiting.removeIf([ticket](const Waiter &w) { return w.ticket == ticket; }))
+    for (auto it = origins.begin(); it != origins.end(); ++it) {
+        if (it->waiting.removeIf([ticket](const Waiter &w) { return w.ticket == ticket; })) {
+            tidy(QString(it.key())); // a copy: tidy() may erase the key it names
             return;
+        }
     }
 }
 
@@ -135,34 +137,46 @@ void HttpConnectionPool::discard(QAbstractSocket *socket)
 void HttpConnectionPool::forget(QAbstractSocket *socket)
 {
     const QString key = originOf.take(socket);
-    Origin &origin = origins[key];
-    origin.idle.removeOne(socket);
-    --origin.open;
+    const auto it = origins.find(key);
+    if (it == origins.end())
+        return;
+    it->idle.removeOne(socket);
+    --it->open;
+    tidy(key);
 }
 
-int HttpConnectionPool::openConnections(const QUrl &url) const
+// A reader visits thousands of hosts: an origin with nothing open or waiting is forgotten.
+void HttpConnectionPool::tidy(const QString &key)
 {
-    return origins.value(originKey(url)).open;
+    const auto it = origins.find(key);
+    if (it != origins.end() && it->open == 0 && it->waiting.isEmpty() && !it->dispatchQueued)
+        origins.erase(it);
 }
 
 void HttpConnectionPool::scheduleDispatch(const QString &key)
 {
-    Origin &origin = origins[key];
-    if (origin.dispatchQueued || origin.waiting.isEmpty())
+    const auto it = origins.find(key);
+    if (it == origins.end() || it->dispatchQueued || it->waiting.isEmpty())
         return;
-    origin.dispatchQueued = true;
+    it->dispatchQueued = true;
     // From the event loop: a receiver is never called back from inside its own request.
     QMetaObject::invokeMethod(this, [this, key] { dispatch(key); }, Qt::QueuedConnection);
 }
 
 void HttpConnectionPool::dispatch(const QString &key)
 {
-    origins[key].dispatchQueued = false;
+    if (const auto it = origins.find(key); it != origins.end())
+        it->dispatchQueued = false;
     for (;;) {
         // Looked up again each turn: ready() may ask for more and rehash the table.
-        Origin &origin = origins[key];
-        if (origin.waiting.isEmpty())
+        const auto it = origins.find(key);
+        if (it == origins.end())
             return;
+        Origin &origin = *it;
+        if (origin.waiting.isEmpty()) {
+            tidy(key);
+            return;
+        }
         const bool fresh = origin.waiting.constFirst().fresh;
         QAbstractSocket *socket = nullptr;
         bool reused = false;

@@ -48,9 +48,6 @@ public:
     /// \a socket is closed and forgotten: broken, or an exchange on it was cut short.
     void discard(QAbstractSocket *socket);
 
-    /// Connections open to the origin of \a url, idle ones included.
-    int openConnections(const QUrl &url) const;
-
     ~HttpConnectionPool() override;
 
 private:
@@ -73,6 +70,7 @@ private:
     void scheduleDispatch(const QString &key);
     void dispatch(const QString &key);
     void forget(QAbstractSocket *socket);
+    void tidy(const QString &key);
 
     QHash<QString, Origin> origins;
     QHash<QAbstractSocket *, QString> originOf;

@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -126,7 +129,8 @@ private:
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status)
             + (route.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + route.type
             + "\r\nContent-Length: "
-            + QByteArray::number(route.declaredLength >= 0 ? route.declaredLength : route.body.size())
+            + QByteArray::number(
+                route.declaredLength >= 0 ? route.declaredLength : route.body.size())
             + "\r\n"
             + extra.headers + "Connection: close\r\n\r\n" + route.body;
         socket->write(reply);
@@ -203,6 +207,7 @@ private slots:
     void userAgent();
     void passwordNeverShown_data();
     void passwordNeverShown();
+    void refusedCertificate();
     void listFeeds_data();
     void listFeeds();
     void sanitizeOption();
@@ -877,13 +882,15 @@ void tst_Tool::http_data()
                                             << u"does not decode as its Content-Encoding says (retriever error -10)"_s;
     QTest::newRow("issue-24-timeout-one-second") << QStringList { u"--timeout"_s, u"1"_s }
                                                  << u"/slow.xml"_s << 3 << u"within 1 second ("_s;
-    QTest::newRow("issue-24-closed-mid-body") << QStringList() << u"/cut-short.xml"_s << 3
-                                              << u"closed the connection before the answer was complete"_s;
+    QTest::newRow("issue-24-closed-mid-body")
+        << QStringList() << u"/cut-short.xml"_s << 3
+        << u"closed the connection before the answer was complete"_s;
     QTest::newRow("issue-24-two-content-lengths") << QStringList() << u"/two-lengths.xml"_s << 3
                                                   << u"Content-Length headers that differ"_s;
     // Not exit status 5: nothing was asked to be compared.
-    QTest::newRow("issue-24-unrequested-304") << QStringList() << u"/unasked-304.xml"_s << 3
-                                              << u"304 Not Modified to a request that sent no validator"_s;
+    QTest::newRow("issue-24-unrequested-304")
+        << QStringList() << u"/unasked-304.xml"_s << 3
+        << u"304 Not Modified to a request that sent no validator"_s;
 }
 
 void tst_Tool::http()
@@ -1135,6 +1142,43 @@ void tst_Tool::userAgent()
     QCOMPARE(m_server.heads.size(), 1);
     QVERIFY2(m_server.heads.first().contains("\r\nuser-agent: reader/3.1"),
         m_server.heads.first().constData());
+}
+
+void tst_Tool::refusedCertificate()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend on this machine");
+    // A server whose certificate nobody vouches for: the tool says so, not "network error".
+    class TlsServer : public QTcpServer
+    {
+    public:
+        QSslCertificate certificate;
+        QSslKey key;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override
+        {
+            auto *socket = new QSslSocket(this);
+            if (!socket->setSocketDescriptor(descriptor)) {
+                delete socket;
+                return;
+            }
+            socket->setLocalCertificate(certificate);
+            socket->setPrivateKey(key);
+            connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+            socket->startServerEncryption();
+        }
+    };
+    TlsServer tls;
+    tls.certificate = QSslCertificate(TestSupport::readFile(QFINDTESTDATA("../network/data/localhost.crt")));
+    tls.key = QSslKey(TestSupport::readFile(QFINDTESTDATA("../network/data/localhost.key")), QSsl::Rsa);
+    QVERIFY(!tls.certificate.isNull() && !tls.key.isNull());
+    QVERIFY(tls.listen(QHostAddress::LocalHost, 0));
+    const Run result = run({ u"https://127.0.0.1:%1/feed.xml"_s.arg(tls.serverPort()) });
+    QCOMPARE(result.status, 3);
+    QVERIFY2(isOneMessage(result.err), result.err.constData());
+    QVERIFY2(result.err.contains("TLS certificate: it is not signed by a trusted authority"),
+        result.err.constData());
 }
 
 void tst_Tool::passwordNeverShown_data()
