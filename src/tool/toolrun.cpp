@@ -11,6 +11,7 @@
 #include <Orvelle/network/httpretriever.h>
 #include <Orvelle/network/retrievererror.h>
 #include "feedjson.h"
+#include "vocabjson.h"
 #ifdef ORVELLE_TOOL_HTML
 #include "sanitizedfeed.h"
 #endif
@@ -406,11 +407,11 @@ void ToolRun::print(const FeedPtr &parsed)
         break;
     case OutputFormat::Specific: {
         const SpecificDocumentPtr document = feed->specificDocument();
-        text = document ? document->debugInfo() : QString();
+        text = document ? document->debugInfo() + vocabularyDump(feed) : QString();
         break;
     }
     case OutputFormat::Json: {
-        QJsonObject object = feedToJson(feed);
+        QJsonObject object = feedToJson(feed, m_fetchInfo);
         if (!m_repairs.isEmpty()) {
             QJsonArray repairs;
             for (const Repair &repair : std::as_const(m_repairs))
