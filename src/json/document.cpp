@@ -100,7 +100,12 @@ QList<Hub> Document::hubs() const
 
 QList<Item> Document::items() const
 {
-    return objectsIn<Item>(member("items"_L1));
+    QList<Item> items = objectsIn<Item>(member("items"_L1));
+    if (!m_address.isNull()) {
+        for (Item &item : items)
+            item = Item(item.object(), m_address);
+    }
+    return items;
 }
 
 bool Document::accept(DocumentVisitor *visitor)

@@ -13,6 +13,17 @@ Item::Item() = default;
 
 Item::Item(const QJsonObject &object) : Object(object) { }
 
+Item::Item(const QJsonObject &object, const QString &address)
+    : Object(object)
+    , m_address(address)
+{
+}
+
+QString Item::address() const
+{
+    return m_address;
+}
+
 Item::Item(const Item &other) = default;
 Item &Item::operator=(const Item &other) = default;
 Item::~Item() = default;

@@ -24,12 +24,17 @@ public:
     Item();
     /// Wraps one object of the items array.
     explicit Item(const QJsonObject &object);
+    /// Wraps one object of the items array of a document read from `address`.
+    Item(const QJsonObject &object, const QString &address);
     /// Shares \a other's members.
     Item(const Item &other);
     /// Shares \a other's members.
     Item &operator=(const Item &other);
     ~Item() override;
 
+    /// Where the document was read from (Document::address()), the base of the item's
+    /// relative URLs; null when unknown.
+    QString address() const;
     /// A string as written, a number as its decimal text; null otherwise.
     QString id() const;
     /// The url member (the item's permalink), as written (not resolved).
@@ -68,6 +73,9 @@ public:
 
     /// A readable dump of every member, in the library's framed style; for debugging only.
     QString debugInfo() const;
+
+private:
+    QString m_address;
 };
 
 } // namespace Orvelle::JSON

@@ -227,12 +227,15 @@ QString Item::completeURL(const QString &uri) const
         return uri;
     if (uriHasScheme(uri))
         return resolveUri(QString(), uri);
+    return resolveUri(base(), uri);
+}
+
+QString Item::base() const
+{
     // The channel link is the base RSS feeds mean; where there is none, the xml:base in scope
     // and the document's address.
     const QString channelLink = d->document ? d->document->link() : QString();
-    if (uriHasScheme(channelLink))
-        return resolveUri(channelLink, uri);
-    return completeURI(uri);
+    return uriHasScheme(channelLink) ? channelLink : xmlBase();
 }
 
 QString Item::description() const

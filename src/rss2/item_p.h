@@ -72,6 +72,9 @@ public:
     /// `uri` resolved against the channel link, else the xml:base in scope and the
     /// document's address; empty stays empty.
     QString completeURL(const QString &uri) const;
+    /// What completeURL() resolves against: the channel link when it is absolute, else the
+    /// xml:base in scope and the document's address; null when none is known.
+    QString base() const;
     /// Normalised with the channel-wide flags; dc:description when missing.
     QString description() const;
     QString rawDescription() const;

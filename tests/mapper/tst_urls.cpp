@@ -2,10 +2,13 @@
 // address where nothing else does.
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
+#include <Orvelle/core/specificitem.h>
+#include <Orvelle/json/item.h>
 #include <Orvelle/model/enclosure.h>
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
+#include "rss2/item_p.h"
 
 #include <QTest>
 
@@ -19,6 +22,7 @@ class tst_Urls : public QObject
 private slots:
     void resolution_data();
     void resolution();
+    void itemBases();
 };
 
 void tst_Urls::resolution_data()
@@ -171,6 +175,35 @@ void tst_Urls::resolution()
         = parse(DocumentSource(document, u"http://other.example/"_s, options), QString());
     QVERIFY(elsewhere);
     QCOMPARE(elsewhere->items().first()->id(), items.first()->id());
+}
+
+// What a reader of item content resolves against: the same bases as the item's own URLs.
+void tst_Urls::itemBases()
+{
+    const QString address = u"http://feeds.example/dir/feed.xml"_s;
+    const FeedPtr json = parse(
+        DocumentSource(R"({"version": "https://jsonfeed.org/version/1.1", "title": "t",
+                           "items": [{"id": "1"}]})",
+                       address),
+        QString());
+    QVERIFY(json);
+    const SpecificItemPtr specific = json->items().first()->specificItem();
+    const auto *jsonItem = dynamic_cast<JSON::Item *>(specific.data());
+    QVERIFY(jsonItem);
+    QCOMPARE(jsonItem->address(), address);
+
+    const QByteArray rss = "<rss><channel>%1<item><title>x</title></item></channel></rss>";
+    for (const auto &[channel, base] :
+         { std::pair { QByteArray("<link>http://site.example/</link>"), u"http://site.example/"_s },
+           std::pair { QByteArray(), address } }) {
+        const FeedPtr feed
+            = parse(DocumentSource(QByteArray(rss).replace("%1", channel), address), QString());
+        QVERIFY(feed);
+        const SpecificItemPtr rssItem = feed->items().first()->specificItem();
+        const auto *item = dynamic_cast<RSS2::Item *>(rssItem.data());
+        QVERIFY(item);
+        QCOMPARE(item->base(), base);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Urls)
