@@ -104,6 +104,7 @@ bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *
 
     QDomDocument dom;
     bool created = false;
+    bool rootSeen = false;
     QList<PrologNode> prolog;
     QDomNode current;
     int depth = 0;
@@ -138,13 +139,18 @@ bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *
                 prolog.append({ false, u"xml"_s, declarationData(xml) });
             break;
         case QXmlStreamReader::DTD:
-            if (created) // after the root: the reader refuses that itself
+            // The reader lets a declaration through after the document element has begun;
+            // Qt's parser refuses it, with these words.
+            if (rootSeen)
+                return fail(u"Unexpected token"_s);
+            if (created)
                 return fail(u"Multiple DTD sections are not allowed"_s);
             create(documentWithType(xml));
             break;
         case QXmlStreamReader::StartElement: {
             if (!created)
                 create(QDomDocument(QDomDocumentType()));
+            rootSeen = true;
             QDomElement element = dom.createElementNS(names.intern(xml.namespaceUri()),
                                                       names.intern(xml.qualifiedName()));
             const QXmlStreamAttributes attributes = xml.attributes();

@@ -16,7 +16,7 @@ public:
     explicit XmlTreeBuilder(XmlTree *tree) : t(tree)
     {
         t->m_names.append(QString()); // id 0: no namespace, no prefix
-        t->m_nodes.emplace_back(); // node 0: none
+        t->m_nodes.push_back(XmlTree::Node()); // node 0: none
     }
 
     bool build()
@@ -53,6 +53,7 @@ public:
             }
             case QXmlStreamReader::EndElement:
                 current = t->m_nodes[current].parent;
+                open.pop_back();
                 break;
             case QXmlStreamReader::Characters:
                 if (current) // outside the document element there is only white space
@@ -82,15 +83,16 @@ private:
         n.parent = parent;
         t->m_nodes.push_back(n);
         if (parent) {
-            if (last.size() <= parent)
-                last.resize(qMax<size_t>(parent + 1, last.size() * 2));
-            quint32 &previous = last[parent];
+            // The parent is the innermost open element, on top of the stack.
+            quint32 &previous = open.back().second;
             if (previous)
                 t->m_nodes[previous].next = node;
             else
                 t->m_nodes[parent].first = node;
             previous = node;
         }
+        if (kind == XmlTree::Element)
+            open.push_back({ node, 0 });
         return node;
     }
 
@@ -171,7 +173,7 @@ private:
 
     XmlTree *t;
     std::vector<quint32> table;
-    std::vector<quint32> last; // the last child of each open element, by node
+    std::vector<std::pair<quint32, quint32>> open; // each open element and its last child
 };
 
 std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes)
@@ -180,8 +182,6 @@ std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes)
     tree->m_bytes = bytes;
     if (!XmlTreeBuilder(tree.get()).build())
         return nullptr;
-    tree->m_nodes.shrink_to_fit();
-    tree->m_attributes.shrink_to_fit();
     return tree;
 }
 
@@ -223,8 +223,7 @@ QDomElement XmlTree::domElement(quint32 number) const
 
 qsizetype XmlTree::memoryUse() const
 {
-    qsizetype bytes = qsizetype(m_nodes.capacity() * sizeof(Node)
-                                + m_attributes.capacity() * sizeof(Attribute));
+    qsizetype bytes = m_nodes.memoryUse() + m_attributes.memoryUse();
     for (const QByteArray &chunk : m_narrow)
         bytes += chunk.capacity();
     for (const QString &chunk : m_wide)

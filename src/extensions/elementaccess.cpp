@@ -117,6 +117,45 @@ bool isNamespace(Vocab vocab, const QString &ns)
     return false;
 }
 
+namespace {
+
+bool isItem(const QDomElement &element)
+{
+    const QString name = element.localName();
+    return name == "item"_L1 || name == "entry"_L1;
+}
+
+} // namespace
+
+// Calls visit(child) for each child element in order until it returns false.
+template<typename Visit>
+void Node::forEachChild(Visit visit) const
+{
+    if (!m_aroundItems) {
+        for (QDomElement child = m_element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (!visit(child))
+                return;
+        }
+        return;
+    }
+    QDomElement child = m_element.firstChildElement();
+    for (; !child.isNull() && !isItem(child); child = child.nextSiblingElement()) {
+        if (!visit(child))
+            return;
+    }
+    if (child.isNull())
+        return;
+    QList<QDomElement> trailing;
+    for (QDomElement last = m_element.lastChildElement(); !last.isNull() && !isItem(last);
+         last = last.previousSiblingElement())
+        trailing.prepend(last);
+    for (const QDomElement &element : std::as_const(trailing)) {
+        if (!visit(element))
+            return;
+    }
+}
+
 // An RDF node: a resource with its statements, or the text of a literal.
 struct Node::Rdf
 {
@@ -159,15 +198,15 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
         }
         return result;
     }
-    for (QDomElement child = m_element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    forEachChild([&](const QDomElement &child) {
         if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
             Node node;
             node.m_element = child;
             node.m_document = m_document;
             result.append(node);
         }
-    }
+        return true;
+    });
     return result;
 }
 
@@ -175,16 +214,16 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
 {
     if (m_rdf)
         return children(vocab, localName).value(0);
-    for (QDomElement child = m_element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    Node found;
+    forEachChild([&](const QDomElement &child) {
         if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
-            Node node;
-            node.m_element = child;
-            node.m_document = m_document;
-            return node;
+            found.m_element = child;
+            found.m_document = m_document;
+            return false;
         }
-    }
-    return Node();
+        return true;
+    });
+    return found;
 }
 
 QString Node::childText(Vocab vocab, QLatin1String localName) const
@@ -204,15 +243,16 @@ bool Node::hasChildIn(std::initializer_list<Vocab> vocabs,
         }
         return false;
     }
-    for (QDomElement child = m_element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    bool found = false;
+    forEachChild([&](const QDomElement &child) {
         const QString ns = child.namespaceURI();
         for (const Vocab vocab : vocabs) {
             if (isNamespace(vocab, ns))
-                return true;
+                found = true;
         }
-    }
-    return false;
+        return !found;
+    });
+    return found;
 }
 
 QString Node::localName() const
@@ -354,8 +394,11 @@ Node channelOf(const Node &item)
     const Node parent = item.parent();
     const QString name = parent.localName();
     // RSS items stand in the channel, Atom entries in the feed; an entry document has none.
-    if (name == "channel"_L1 || (name == "feed"_L1 && parent.isIn(Vocab::Atom)))
-        return parent;
+    if (name == "channel"_L1 || (name == "feed"_L1 && parent.isIn(Vocab::Atom))) {
+        Node channel = parent;
+        channel.m_aroundItems = true;
+        return channel;
+    }
     return Node();
 }
 

@@ -89,9 +89,16 @@ private:
     QDomElement m_element;
     QDomDocument m_document; // the tree lives as long as one node of it does
     QSharedPointer<const Rdf> m_rdf;
+    // A channel seen from one of its items: only the children before the first item and after
+    // the last are read, so that what items inherit costs the same in a feed of any length.
+    bool m_aroundItems = false;
+
+    template<typename Visit>
+    void forEachChild(Visit visit) const;
 
     friend Node channelNode(const SpecificDocumentPtr &document);
     friend Node itemNode(const SpecificItemPtr &item);
+    friend Node channelOf(const Node &item);
 };
 
 // The element a format value wraps (an RSS channel or item, an Atom feed or entry).
@@ -103,7 +110,8 @@ Node channelNode(const FeedPtr &feed);
 // The item or entry element, or item resource; null for JSON.
 Node itemNode(const SpecificItemPtr &item);
 Node itemNode(const ItemPtr &item);
-// The channel an item stands in, where the tree says so; null otherwise.
+// The channel an item stands in, where the tree says so; null otherwise. Its children are
+// those around the items: a channel's own elements stand before or after its items.
 Node channelOf(const Node &item);
 
 } // namespace Extensions

@@ -183,7 +183,8 @@ QString FeedInfo::ownerName() const
 QString FeedInfo::ownerEmail() const
 {
     const Node node = d->nodes.value(0);
-    const QString email = node.child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "email"_L1);
+    const QString email =
+            node.child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "email"_L1);
     if (!email.isNull())
         return email;
     const QString playEmail = node.childText(Vocab::GooglePlay, "email"_L1);

@@ -1,5 +1,7 @@
 #include "feedjson.h"
 
+#include "vocabjson.h"
+
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/enclosure.h>
@@ -74,7 +76,7 @@ QJsonValue image(const ImagePtr &image)
 
 QJsonObject item(const ItemPtr &item)
 {
-    return QJsonObject { { u"id"_s, text(item->id()) }, { u"title"_s, text(item->title()) },
+    QJsonObject object { { u"id"_s, text(item->id()) }, { u"title"_s, text(item->title()) },
         { u"link"_s, text(item->link()) }, { u"description"_s, text(item->description()) },
         { u"content"_s, text(item->content()) },
         { u"datePublished"_s, date(item->datePublished()) },
@@ -86,21 +88,35 @@ QJsonObject item(const ItemPtr &item)
         { u"commentsFeed"_s, text(item->commentsFeed()) },
         { u"commentPostUri"_s, text(item->commentPostUri()) },
         { u"language"_s, text(item->language()) } };
+    insertItemVocabularies(object, item);
+    return object;
 }
 
 } // namespace
 
+QJsonObject itemToJson(const ItemPtr &entry)
+{
+    return item(entry);
+}
+
 QJsonObject feedToJson(const FeedPtr &feed)
+{
+    return feedToJson(feed, FetchInfo());
+}
+
+QJsonObject feedToJson(const FeedPtr &feed, const FetchInfo &fetch)
 {
     QJsonArray items;
     for (const ItemPtr &entry : feed->items())
         items.append(item(entry));
-    return QJsonObject { { u"format"_s, text(formatName(feed)) },
+    QJsonObject object { { u"format"_s, text(formatName(feed)) },
         { u"title"_s, text(feed->title()) }, { u"link"_s, text(feed->link()) },
         { u"description"_s, text(feed->description()) }, { u"language"_s, text(feed->language()) },
         { u"copyright"_s, text(feed->copyright()) }, { u"authors"_s, persons(feed->authors()) },
         { u"categories"_s, categories(feed->categories()) }, { u"image"_s, image(feed->image()) },
         { u"icon"_s, image(feed->icon()) }, { u"items"_s, items } };
+    insertFeedVocabularies(object, feed, fetch);
+    return object;
 }
 
 } // namespace Orvelle::Tool

@@ -50,6 +50,7 @@ struct Options
     bool annotate = false; // JSON names the source (and its folder) as listed
     int failures = 0; // failed fetches in a row before this one, from the state
     QByteArray previousDigest; // of the document the state last saw; empty: none
+    qint64 feedInterval = 0; // what the feed's own hints asked for when last read; 0: none
 
     /// Whether the sources go through the streaming run: a list, an OPML file, a state file,
     /// or one OPML document for all of them.

@@ -48,6 +48,8 @@ QJsonObject toJson(const SourceState &state)
         object.insert(u"nextFetch"_s,
             QDateTime::fromSecsSinceEpoch(qint64(state.nextFetch), Qt::UTC).toString(Qt::ISODate));
     object.insert(u"failures"_s, state.failures);
+    if (state.feedInterval > 0)
+        object.insert(u"feedInterval"_s, double(state.feedInterval));
     return object;
 }
 
@@ -86,6 +88,12 @@ bool fromJson(const QJsonValue &value, SourceState *state)
         if (!failures.isDouble() || failures.toDouble() < 0 || failures.toDouble() > 1e9)
             return false;
         state->failures = failures.toInt();
+    }
+    const QJsonValue interval = object.value(u"feedInterval"_s);
+    if (!interval.isUndefined()) {
+        if (!interval.isDouble() || interval.toDouble() < 0 || interval.toDouble() > 1e10)
+            return false;
+        state->feedInterval = qint64(interval.toDouble());
     }
     return true;
 }

@@ -19,6 +19,7 @@ struct SourceState
     QByteArray digest; // SHA-256 of the last document read, in hex
     time_t nextFetch = 0; // not loaded before this time; 0: at once
     int failures = 0; // failed loads in a row
+    qint64 feedInterval = 0; // what the feed asked for itself when last read; 0: nothing
 };
 
 /// The --state file: JSON, one entry per source as listed. Written whole into a new file that

@@ -163,6 +163,7 @@ StreamRun::Entry StreamRun::runOne(const ListedSource &source)
         }
         options.failures = state.failures;
         options.previousDigest = state.digest;
+        options.feedInterval = state.feedInterval;
     }
     QEventLoop loop;
     ToolRun run(options, &result);
@@ -221,6 +222,7 @@ void StreamRun::handle(Entry &entry)
         state.etag = info.etag();
         state.lastModified = info.lastModified();
         state.digest = result.digest;
+        state.feedInterval = result.feedInterval;
     } else if (result.status == ExitNotModified) {
         if (!info.etag().isNull())
             state.etag = info.etag();

@@ -11,6 +11,7 @@
 #include <Orvelle/network/httpretriever.h>
 #include <Orvelle/network/retrievererror.h>
 #include "feedjson.h"
+#include "vocabjson.h"
 #ifdef ORVELLE_TOOL_HTML
 #include "sanitizedfeed.h"
 #endif
@@ -406,11 +407,11 @@ void ToolRun::print(const FeedPtr &parsed)
         break;
     case OutputFormat::Specific: {
         const SpecificDocumentPtr document = feed->specificDocument();
-        text = document ? document->debugInfo() : QString();
+        text = document ? document->debugInfo() + vocabularyDump(feed) : QString();
         break;
     }
     case OutputFormat::Json: {
-        QJsonObject object = feedToJson(feed);
+        QJsonObject object = feedToJson(feed, m_fetchInfo);
         if (!m_repairs.isEmpty()) {
             QJsonArray repairs;
             for (const Repair &repair : std::as_const(m_repairs))
@@ -508,7 +509,18 @@ void ToolRun::record(int status)
     const QByteArray seed = QCryptographicHash::hash(
         m_options.source.toUtf8(), QCryptographicHash::Sha256);
     policy.seed = qFromBigEndian<quint64>(seed.constData());
-    m_result->next = nextFetch(info, m_feed, time(nullptr), policy);
+    const time_t now = time(nullptr);
+    if (m_feed) {
+        PollPolicy plain = policy;
+        plain.jitter = 0;
+        const NextFetch asked = nextFetch(FetchInfo(), m_feed, now, plain);
+        if (asked.reasons & (NextFetch::Ttl | NextFetch::UpdatePeriod))
+            m_result->feedInterval = qint64(asked.time) - qint64(now);
+    } else if (m_options.feedInterval > 0) {
+        // A 304 has no feed to read the hints from: what it asked for last time still holds.
+        policy.defaultInterval = m_options.feedInterval;
+    }
+    m_result->next = nextFetch(info, m_feed, now, policy);
 }
 
 void ToolRun::succeed(const QByteArray &bytes)

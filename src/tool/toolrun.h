@@ -48,6 +48,7 @@ public:
         bool answered = false; // the source gave an answer (a document, a 304, an HTTP error)
         QByteArray digest; // of the document read; empty when none was
         NextFetch next; // when to load it again; set with Options::stateFile
+        qint64 feedInterval = 0; // what the feed read asks for itself (ttl, sy:); 0: nothing
         QList<Opml::Outline> outlines; // with OutputFormat::Opml: the feeds to list
     };
 

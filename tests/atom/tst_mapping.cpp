@@ -85,6 +85,9 @@ private slots:
     void comments();
     void additionalProperties();
     void authorsThenContributors();
+    void personChildrenOutsideAtom_data();
+    void personChildrenOutsideAtom();
+    void equalReferencesUnderOtherBases();
     void absentImages();
     void specificItem();
     void itemsOutliveFeed();
@@ -303,6 +306,72 @@ void tst_Mapping::additionalProperties()
         = feed->items().value(0)->additionalProperties();
     QCOMPARE(itemProperties.keys(),
         (QStringList { u"http://www.w3.org/2005/Atomcreated"_s, u"urn:x/tag"_s }));
+}
+
+// Only the Atom children of a person count, even when another namespace's come first.
+void tst_Mapping::personChildrenOutsideAtom_data()
+{
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("uri");
+    QTest::newRow("issue-24-foreign-first")
+        << u"<x:name>Wrong</x:name><x:email>w@x</x:email><x:uri>http://w/</x:uri>"
+           "<name>Jo</name><email>jo@example.org</email><uri>http://jo.example/</uri>"_s
+        << u"Jo"_s << u"jo@example.org"_s << u"http://jo.example/"_s;
+    QTest::newRow("issue-24-foreign-only")
+        << u"<x:name>Wrong</x:name><x:email>w@x</x:email><x:uri>http://w/</x:uri>"_s
+        << QString() << QString() << QString();
+    QTest::newRow("issue-24-default-namespace-elsewhere")
+        << u"<name xmlns='urn:other'>Wrong</name><name>Jo</name>"_s << u"Jo"_s << QString()
+        << QString();
+}
+
+void tst_Mapping::personChildrenOutsideAtom()
+{
+    QFETCH(QString, person);
+    QFETCH(QString, name);
+    QFETCH(QString, email);
+    QFETCH(QString, uri);
+    const FeedPtr feed = parseFeed(u"<author>%1</author><entry><author>%1</author></entry>"_s.arg(
+                                       person),
+                                   u"xmlns:x='urn:x'"_s);
+    QVERIFY(feed);
+    for (const Orvelle::PersonPtr &author :
+         { feed->authors().value(0), feed->items().value(0)->authors().value(0) }) {
+        QVERIFY(author);
+        QCOMPARE(author->name(), name);
+        QCOMPARE(author->name().isNull(), name.isNull());
+        QCOMPARE(author->email(), email);
+        QCOMPARE(author->uri(), uri);
+    }
+}
+
+// The same reference under another base, one entry or one feed after another, resolves anew.
+void tst_Mapping::equalReferencesUnderOtherBases()
+{
+    const FeedPtr feed = parseFeed(
+        u"<entry xml:base='http://a.example/one/'><link href='post'/><id>urn:1</id></entry>"
+        "<entry xml:base='http://b.example/two/'><link href='post'/><id>urn:2</id></entry>"
+        "<entry><link href='post'/><id>urn:3</id></entry>"_s,
+        u"xml:base='http://c.example/root/'"_s);
+    QVERIFY(feed);
+    const QList<ItemPtr> items = feed->items();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0)->link(), u"http://a.example/one/post"_s);
+    QCOMPARE(items.at(1)->link(), u"http://b.example/two/post"_s);
+    QCOMPARE(items.at(2)->link(), u"http://c.example/root/post"_s);
+    // And again in that order: nothing kept from the last call.
+    QCOMPARE(items.at(0)->link(), u"http://a.example/one/post"_s);
+
+    for (const char *base : { "http://d.example/", "http://e.example/x/" }) {
+        const FeedPtr other = Orvelle::parse(Orvelle::DocumentSource(
+            "<feed xmlns='http://www.w3.org/2005/Atom'><entry><link href='post'/><id>urn:1</id>"
+            "</entry></feed>",
+            QString::fromLatin1(base)));
+        QVERIFY(other);
+        QCOMPARE(other->items().value(0)->link(), QString::fromLatin1(base) + u"post"_s);
+    }
 }
 
 void tst_Mapping::authorsThenContributors()

@@ -4,6 +4,7 @@
 #include "core/dombuilder_p.h"
 #include "corpusdir.h"
 #include "support/fixtures.h"
+#include "support/treecompare.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,57 +17,11 @@ using namespace Orvelle;
 
 namespace {
 
-// What setContent leaves out: text (not CDATA) of Unicode spaces alone, no-break spaces too.
-bool isSpacing(const QDomNode &node)
-{
-    return node.isText() && !node.isCDATASection() && node.nodeValue().trimmed().isEmpty();
-}
-
-// One line per node, attributes sorted (the DOM keeps them in a hash); with `spacing` false,
-// text of white space alone is left out.
-void describe(const QDomNode &parent, int depth, bool spacing, QStringList *lines)
-{
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!spacing && isSpacing(node))
-            continue;
-        QString line = QString(depth, u' ') + QString::number(int(node.nodeType())) + u' '
-            + node.nodeName() + u" {"_s + node.namespaceURI() + u"} "_s + node.prefix() + u'|'
-            + node.localName() + u" = "_s + node.nodeValue();
-        if (node.isElement()) {
-            const QDomNamedNodeMap attributes = node.attributes();
-            QStringList names;
-            for (int i = 0; i < attributes.count(); ++i) {
-                const QDomNode attribute = attributes.item(i);
-                names.append(u'{' + attribute.namespaceURI() + u'}' + attribute.nodeName()
-                             + u'=' + attribute.nodeValue());
-            }
-            names.sort();
-            line += u" ["_s + names.join(u", "_s) + u']';
-        }
-        lines->append(line);
-        describe(node, depth + 1, spacing, lines);
-    }
-}
-
 struct Built
 {
     bool ok = false;
-    QString message;
-    int line = 0;
-    int column = 0;
     QDomDocument document;
 };
-
-Built byQt(const QByteArray &bytes)
-{
-    Built built;
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    built.ok = built.document.setContent(&device, true, &built.message, &built.line,
-                                         &built.column);
-    return built;
-}
 
 Built byBuilder(const QByteArray &bytes)
 {
@@ -76,19 +31,7 @@ Built byBuilder(const QByteArray &bytes)
     device.open(QIODevice::ReadOnly);
     DomBuildError error;
     built.ok = buildDomDocument(&device, &built.document, &error);
-    built.message = error.message;
-    built.line = error.line;
-    built.column = error.column;
     return built;
-}
-
-QStringList describe(const QDomDocument &document, bool spacing)
-{
-    const QDomDocumentType type = document.doctype();
-    QStringList lines { u"doctype "_s + type.name() + u" | "_s + type.publicId() + u" | "_s
-                        + type.systemId() + u" | "_s + type.internalSubset() };
-    describe(document, 0, spacing, &lines);
-    return lines;
 }
 
 void addFiles(const QStringList &paths, const QString &prefix)
@@ -121,21 +64,8 @@ private:
 
 void tst_DomBuilder::compare(const QByteArray &bytes)
 {
-    const Built qt = byQt(bytes);
-    const Built ours = byBuilder(bytes);
-    QCOMPARE(ours.ok, qt.ok);
-    if (!qt.ok) {
-        QCOMPARE(ours.message, qt.message);
-        QCOMPARE(ours.line, qt.line);
-        QCOMPARE(ours.column, qt.column);
-        return;
-    }
-    const QStringList expected = describe(qt.document, false);
-    const QStringList actual = describe(ours.document, false);
-    if (actual != expected)
-        qDebug().noquote() << actual.join(u"\n"_s) << "\ninstead of\n" << expected.join(u"\n"_s);
-    QCOMPARE(actual, expected);
-    QCOMPARE(ours.document.toString(-1).isEmpty(), qt.document.toString(-1).isEmpty());
+    const QString difference = TestSupport::builderDiffersFromQt(bytes);
+    QVERIFY2(difference.isNull(), qPrintable(difference));
 }
 
 void tst_DomBuilder::sameTree_data()
@@ -179,6 +109,9 @@ void tst_DomBuilder::sameTree_data()
     row("two-roots", "<r/><s/>");
     row("only-a-comment", "<!-- c -->");
     row("broken-doctype", "<!DOCTYPE r [<!ENTITY e>]><r/>");
+    row("doctype-in-the-body", "<!DOCTYPE r SYSTEM \"r.dtd\"><r><a/><!DOCTYPE r SYSTEM \"r.dtd\"></r>");
+    row("doctype-after-the-root", "<r/><!DOCTYPE r>");
+    row("two-doctypes", "<!DOCTYPE r><!DOCTYPE r><r/>");
 }
 
 void tst_DomBuilder::sameTree()

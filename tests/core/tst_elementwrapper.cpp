@@ -359,6 +359,16 @@ void tst_ElementWrapper::markup_data()
         << QByteArray("<r><BR>x<b>y</b></BR>z<Img src='a'/><brr/><col/></r>")
         << true << true << QString()
         << u"<BR/>x<b>y</b>z<Img src=\"a\"/><brr></brr><col/>"_s;
+    // Each of the thirteen, and names one letter off, or one too long or short, that are not.
+    QTest::newRow("issue-24-every-void-element-and-near-misses")
+        << QByteArray("<r><area/><base/><br/><col/><embed/><hr/><img/><input/><link/><meta/>"
+                      "<source/><track/><wbr/><are/><bases/><b/><cols/><embe/><h/><im/><inputs/>"
+                      "<lnk/><metas/><sources/><tracks/><wb/><brr/></r>")
+        << true << true << QString()
+        << u"<area/><base/><br/><col/><embed/><hr/><img/><input/><link/><meta/><source/>"
+           "<track/><wbr/><are></are><bases></bases><b></b><cols></cols><embe></embe><h></h>"
+           "<im></im><inputs></inputs><lnk></lnk><metas></metas><sources></sources>"
+           "<tracks></tracks><wb></wb><brr></brr>"_s;
     // Names compare as QString compares them ignoring case: the Kelvin sign matches "k".
     QTest::newRow("void-names-beyond-ascii")
         << QByteArray("<r><lin\xe2\x84\xaa/><l\xc3\xafnk/></r>")

@@ -2,11 +2,10 @@
 // names and attributes, every text node, CDATA and comment, in the same order; and each of its
 // elements must lead to the very DOM element.
 
-#include "core/dombuilder_p.h"
-#include "core/domtext_p.h"
 #include "core/xmltree_p.h"
 #include "corpusdir.h"
 #include "support/fixtures.h"
+#include "support/treecompare.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,98 +19,10 @@ using namespace Orvelle;
 
 namespace {
 
-QString domAttributes(const QDomElement &element)
-{
-    QStringList names;
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        names.append(u'{' + attribute.namespaceURI() + u'}' + attribute.localName() + u'='
-                     + attribute.nodeValue());
-    }
-    names.sort();
-    return names.join(u' ');
-}
-
-// The tree answers by name; ask it for each name the DOM has.
-QString treeAttributes(const XmlElement &element, const QDomElement &like)
-{
-    QStringList names;
-    const QDomNamedNodeMap attributes = like.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        names.append(u'{' + attribute.namespaceURI() + u'}' + attribute.localName() + u'='
-                     + element.attribute(attribute.namespaceURI(), attribute.localName()));
-    }
-    names.sort();
-    return names.join(u' ');
-}
-
-QDomDocument built(const QByteArray &bytes, bool *ok)
-{
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QDomDocument document;
-    DomBuildError error;
-    *ok = buildDomDocument(&device, &document, &error);
-    return document;
-}
-
-void compareElements(const XmlElement &ours, const QDomElement &dom)
-{
-    QCOMPARE(ours.namespaceUri().toString(), dom.namespaceURI());
-    QCOMPARE(ours.localName().toString(), dom.localName());
-    QCOMPARE(ours.prefix().toString(), dom.prefix());
-    QCOMPARE(ours.attributeCount(), qsizetype(dom.attributes().count()));
-    QCOMPARE(treeAttributes(ours, dom), domAttributes(dom));
-    QCOMPARE(ours.text(), dom.text());
-    QCOMPARE(ours.opensWithCdata(), firstContentChild(dom).isCDATASection());
-    QVERIFY(ours.domElement() == dom);
-}
-
 void compareTrees(const QByteArray &bytes)
 {
-    bool ok = false;
-    const QDomDocument dom = built(bytes, &ok);
-    const std::shared_ptr<const XmlTree> tree = XmlTree::read(bytes);
-    if (!tree) {
-        // Only what the DOM cannot read, or reads with a document type declaration.
-        QVERIFY(!ok || !dom.doctype().name().isEmpty());
-        return;
-    }
-    QVERIFY(ok);
-    // The tree's own DOM, built from the same bytes, so that its elements are the very ones.
-    const QDomDocument own = tree->domDocument();
-    QCOMPARE(own.toString(-1), dom.toString(-1));
-    // Document order on both sides at once.
-    XmlElement ours = tree->documentElement();
-    QDomElement theirs = own.documentElement();
-    quint32 count = 0;
-    while (!ours.isNull() || !theirs.isNull()) {
-        QVERIFY(!ours.isNull() && !theirs.isNull());
-        QCOMPARE(ours.number(), count++);
-        compareElements(ours, theirs);
-        if (QTest::currentTestFailed())
-            return;
-        XmlElement child = ours.firstChildElement();
-        QDomElement domChild = theirs.firstChildElement();
-        if (!child.isNull() || !domChild.isNull()) {
-            ours = child;
-            theirs = domChild;
-            continue;
-        }
-        while (!ours.isNull() && ours.nextSiblingElement().isNull()) {
-            ours = ours.parent();
-            theirs = theirs.parentNode().toElement();
-        }
-        if (ours.isNull())
-            break;
-        ours = ours.nextSiblingElement();
-        theirs = theirs.nextSiblingElement();
-    }
-    QCOMPARE(tree->elementCount(), count);
-    QVERIFY(tree->domElement(count).isNull());
+    const QString difference = TestSupport::treeDiffersFromDom(bytes);
+    QVERIFY2(difference.isNull(), qPrintable(difference));
 }
 
 } // namespace

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void liveStatus();
     void badValues();
     void manyPersons();
+    void channelTagsAfterItems();
     void chapters_data();
     void chapters();
 };
@@ -287,6 +288,21 @@ void tst_Podcast::manyPersons()
     const QList<Podcast::Person> list = Podcast::itemInfo(feed->items().first()).persons();
     QCOMPARE(list.size(), 10000);
     QCOMPARE(list.last().name(), u"P9999"_s);
+}
+
+// What items inherit is read around the items, so a channel's own tags may come after them.
+void tst_Podcast::channelTagsAfterItems()
+{
+    const FeedPtr feed = parseBytes(rss(u"<item><title>a</title></item><item><title>b</title>"
+                                        "</item><podcast:person>Late</podcast:person>"_s));
+    const QList<ItemPtr> items = feed->items();
+    QCOMPARE(items.size(), 2);
+    for (const ItemPtr &item : items) {
+        const QList<Podcast::Person> persons = Podcast::itemInfo(item).persons();
+        QCOMPARE(persons.size(), 1);
+        QCOMPARE(persons.first().name(), u"Late"_s);
+    }
+    QCOMPARE(Podcast::feedInfo(feed).persons().size(), 1);
 }
 
 void tst_Podcast::chapters_data()

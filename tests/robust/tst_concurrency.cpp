@@ -140,6 +140,7 @@ private slots:
     void coldStart();
     void warm();
     void oneFeedManyReaders();
+    void oneSourceManyParsers();
     void oneItemManyReaders();
     void registrationWhileParsing(); // changes the process-wide registry: keep it last
     void corpus();
@@ -241,6 +242,28 @@ void tst_Concurrency::oneFeedManyReaders()
         for (qsizetype i = 0; i < feeds.size(); ++i) {
             QVERIFY2(dumps[t][size_t(i)] == m_reference[size_t(i)].dump,
                 qPrintable(m_inputs.at(i).name));
+        }
+    }
+}
+
+// One source not parsed yet, a copy of it in each thread, all parsing at once: one parse of
+// the bytes is shared, and every thread gets the feed, the code and the error one thread gets.
+void tst_Concurrency::oneSourceManyParsers()
+{
+    QVERIFY(!m_reference.empty());
+    for (qsizetype i = 0; i < m_inputs.size(); ++i) {
+        const DocumentSource source(m_inputs.at(i).bytes, u"http://example.org/feed"_s);
+        std::vector<Result> results(Threads);
+        std::vector<QString> errors(Threads);
+        onThreads([&](int t) {
+            const DocumentSource copy = source;
+            FeedPtr feed = parse(copy, QString(), &results[size_t(t)].error);
+            results[size_t(t)].dump = dumpOf(feed);
+            errors[size_t(t)] = copy.errorString();
+        });
+        for (size_t t = 0; t < results.size(); ++t) {
+            QVERIFY2(results[t] == m_reference[size_t(i)], qPrintable(m_inputs.at(i).name));
+            QCOMPARE(errors[t], errors[0]);
         }
     }
 }

@@ -4,6 +4,10 @@
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/core/specificitem.h>
 #include <Orvelle/core/specificitemvisitor.h>
+#include <Orvelle/extensions/itunes.h>
+#include <Orvelle/extensions/links.h>
+#include <Orvelle/extensions/media.h>
+#include <Orvelle/extensions/podcast.h>
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/enclosure.h>
 #include <Orvelle/model/image.h>
@@ -214,7 +218,27 @@ WalkResult walkFeed(const Orvelle::FeedPtr &feed, Reach reach)
 {
     WalkResult result;
     Walk(reach, result).feed(feed);
+    if (feed && reach == Reach::Everything)
+        walkVocabularies(feed, result);
     return result;
+}
+
+void walkVocabularies(const Orvelle::FeedPtr &feed, WalkResult &result)
+{
+    const auto add = [&result](const auto &value) {
+        result.add(value.isNull());
+        result.add(value.debugInfo());
+    };
+    add(Orvelle::ITunes::feedInfo(feed));
+    add(Orvelle::Podcast::feedInfo(feed));
+    add(Orvelle::Media::feedInfo(feed));
+    add(Orvelle::Links::feedLinks(feed));
+    for (const Orvelle::ItemPtr &item : feed->items()) {
+        add(Orvelle::ITunes::itemInfo(item));
+        add(Orvelle::Podcast::itemInfo(item));
+        add(Orvelle::Media::itemInfo(item));
+        add(Orvelle::Links::thread(item));
+    }
 }
 
 void walkItem(const Orvelle::ItemPtr &item, WalkResult &result, Reach reach)

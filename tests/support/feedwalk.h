@@ -34,6 +34,11 @@ struct WalkResult
 /// Everything \a reach names of \a feed; a null feed is a broken promise.
 WalkResult walkFeed(const Orvelle::FeedPtr &feed, Reach reach = Reach::Everything);
 
+/// The typed vocabulary values (iTunes, Podcasting 2.0, Media RSS, links) of \a feed and its
+/// items, read through their dumps (which call every accessor); walkFeed() adds them for
+/// Reach::Everything.
+void walkVocabularies(const Orvelle::FeedPtr &feed, WalkResult &result);
+
 // The same for parts kept apart from their feed, adding to \a result.
 void walkItem(const Orvelle::ItemPtr &item, WalkResult &result, Reach reach = Reach::Everything);
 void walkPerson(const Orvelle::PersonPtr &person, WalkResult &result,

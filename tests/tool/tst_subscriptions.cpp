@@ -152,6 +152,7 @@ private slots:
     void opmlErrors_data();
     void opmlErrors();
     void state();
+    void notModifiedKeepsFeedHints();
     void stateErrors_data();
     void stateErrors();
     void killLeavesOldState();
@@ -179,6 +180,9 @@ void tst_Subscriptions::initTestCase()
     m_server.route("/target.xml", { 200, feed("target"), {}, {}, 0, false });
     m_server.route("/busy.xml", { 503, "busy", "Retry-After: 7200\r\n", {}, 0, false });
     m_server.route("/same.xml", { 200, feed("same"), {}, {}, 0, false });
+    m_server.route("/six-hourly.xml",
+        { 200, "<rss version=\"2.0\"><channel><title>six</title><ttl>360</ttl></channel></rss>", {},
+            "\"v6\"", 0, false });
 
     QByteArray opml = readFile(QFINDTESTDATA("data/subscriptions.opml"));
     opml.replace("@BASE@", m_server.url(QString()).toUtf8());
@@ -407,6 +411,31 @@ void tst_Subscriptions::state()
     QCOMPARE(after.value(m_server.url(u"/busy.xml"_s)).toObject().value(u"failures"_s).toInt(), 2);
     QCOMPARE(after.value(m_server.url(u"/validated.xml"_s)).toObject().value(u"etag"_s).toString(),
         u"\"v1\""_s);
+}
+
+void tst_Subscriptions::notModifiedKeepsFeedHints()
+{
+    // The feed asks for six hours; a 304 has no feed to ask, and keeps to what it said.
+    const QString state = path(u"hints-state.json"_s);
+    QFile::remove(state);
+    const QStringList arguments { u"--state"_s, state, m_server.url(u"/six-hourly.xml"_s) };
+    const auto nextFetch = [&state, this] {
+        const QJsonObject entry = QJsonDocument::fromJson(readFile(state))
+                                      .object()
+                                      .value(u"sources"_s)
+                                      .toObject()
+                                      .value(m_server.url(u"/six-hourly.xml"_s))
+                                      .toObject();
+        return QDateTime::fromString(entry.value(u"nextFetch"_s).toString(), Qt::ISODate)
+                   .toSecsSinceEpoch()
+            - QDateTime::currentSecsSinceEpoch();
+    };
+    QCOMPARE(run(arguments).status, 0);
+    QVERIFY(nextFetch() > 6 * 3600 - 60);
+    const Run again = run(arguments + QStringList { u"--force"_s });
+    QCOMPARE(again.status, 5);
+    QVERIFY(again.err.contains("HTTP 304"));
+    QVERIFY(nextFetch() > 6 * 3600 - 60);
 }
 
 void tst_Subscriptions::stateErrors_data()

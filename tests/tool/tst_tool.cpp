@@ -172,6 +172,8 @@ private slots:
     void jsonShape_data();
     void jsonShape();
     void jsonValues();
+    void vocabularies_data();
+    void vocabularies();
     void jsonWideValues();
     void standardInput_data();
     void standardInput();
@@ -452,6 +454,36 @@ void tst_Tool::jsonShape()
             QVERIFY(enclosure[u"duration"_s].isDouble());
         }
     }
+}
+
+void tst_Tool::vocabularies_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("podcast-every-tag") << u"podcast-every-tag"_s;
+    QTest::newRow("video-channel") << u"video-channel"_s;
+    QTest::newRow("image-thumbnails") << u"image-thumbnails"_s;
+    QTest::newRow("atom-threading-paging") << u"atom-threading-paging"_s;
+}
+
+// The vocabulary objects ("itunes", "podcast", "media", "links") against the expected JSON
+// kept beside the extension fixtures; --format specific dumps them after the document.
+void tst_Tool::vocabularies()
+{
+    QFETCH(QString, fixture);
+    const QString input = QFINDTESTDATA(u"../extensions/data/"_s + fixture + u".xml"_s);
+    QFile expectedFile(QFINDTESTDATA(u"../extensions/data/"_s + fixture + u".json"_s));
+    QVERIFY(expectedFile.open(QIODevice::ReadOnly));
+    const QJsonObject expected = QJsonDocument::fromJson(expectedFile.readAll()).object();
+    const Run json = run({ u"--format"_s, u"json"_s, input });
+    QCOMPARE(json.status, 0);
+    const QJsonObject actual = QJsonDocument::fromJson(json.out).object();
+    for (const QString &key : expected.keys())
+        QVERIFY2(actual.value(key) == expected.value(key), qPrintable(key));
+    QCOMPARE(keysOf(actual), keysOf(expected));
+    const Run specific = run({ u"--format"_s, u"specific"_s, input });
+    QCOMPARE(specific.status, 0);
+    QVERIFY(specific.out.contains("### Media ") || specific.out.contains("### iTunes ")
+            || specific.out.contains("### FeedLinks"));
 }
 
 // Values, nulls and dates come through as the model gives them.
