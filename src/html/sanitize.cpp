@@ -426,8 +426,8 @@ private:
             if (!candidate.descriptor.isEmpty() && !descriptor.match(candidate.descriptor).hasMatch())
                 continue;
             const QString url = safeUrl(candidate.url, image);
-            // A comma at the end of a URL would be read as the separator.
-            if (url.isEmpty() || url.endsWith(u','))
+            // A comma at either end of a URL would be read as a separator.
+            if (url.isEmpty() || url.endsWith(u',') || url.startsWith(u','))
                 continue;
             kept.append(candidate.descriptor.isEmpty() ? url : url + u' ' + candidate.descriptor);
         }

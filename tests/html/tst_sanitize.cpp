@@ -293,6 +293,8 @@ void tst_Sanitize::urls_data()
                                          << QString()
                                          << u"<a href=\"ftp://f.example/x\" rel=\"noopener noreferrer\">a</a><a href=\"magnet:?xt=urn:x\" rel=\"noopener noreferrer\">b</a><a href=\"geo:1,2\" rel=\"noopener noreferrer\">c</a><a href=\"xmpp:a@b.example\" rel=\"noopener noreferrer\">d</a>"_s;
     QTest::newRow("unknown-scheme") << u"<a href=\"steam://run/1\">s</a>"_s << QString() << u"<a>s</a>"_s;
+    QTest::newRow("srcset-commas-without-base") << u"<img srcset=\"a,b 1x, ,c 2x\">"_s << QString()
+                                                << u"<img srcset=\"a,b 1x, c 2x\">"_s;
 }
 
 void tst_Sanitize::urls()
