@@ -139,6 +139,8 @@ class tst_Subscriptions : public QObject
 
 private slots:
     void initTestCase();
+    void usageErrors_data();
+    void usageErrors();
     void sourcesFrom_data();
     void sourcesFrom();
     void sourcesReadAsConsumed();
@@ -187,6 +189,32 @@ void tst_Subscriptions::initTestCase()
 Run tst_Subscriptions::run(const QStringList &arguments, const QByteArray &input)
 {
     return TestSupport::runProcess(QStringLiteral(ORVELLE_TOOL_PATH), arguments, input);
+}
+
+void tst_Subscriptions::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("force-without-state") << QStringList { u"--force"_s, u"a.xml"_s }
+                                         << QByteArray("--force needs --state");
+    QTest::newRow("two-lists") << QStringList { u"--opml"_s, u"a"_s, u"--sources-from"_s, u"b"_s }
+                               << QByteArray("cannot be combined");
+    QTest::newRow("list-and-source") << QStringList { u"--sources-from"_s, u"-"_s, u"a.xml"_s }
+                                     << QByteArray("SOURCE cannot be given");
+    QTest::newRow("state-on-stdout") << QStringList { u"--state"_s, u"-"_s, u"a.xml"_s }
+                                     << QByteArray("--state needs a file name");
+    QTest::newRow("missing-list") << QStringList { u"--sources-from"_s, u"/nonexistent/list"_s }
+                                  << QByteArray("cannot read the source list /nonexistent/list");
+}
+
+void tst_Subscriptions::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, message.startsWith("cannot read") ? 3 : 2);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QVERIFY(result.out.isEmpty());
 }
 
 void tst_Subscriptions::sourcesFrom_data()
