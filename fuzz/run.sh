@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each one for SECONDS (default 60).
 #   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery http opml
-#                                         html tree (default all)
+#                                         html tree json (default all)
 # At most ORVELLE_FUZZ_WORKERS targets (default 4) run at once, one process each, built in
 # ORVELLE_FUZZ_DIR (default build-fuzz; a long run can go on while another one builds). Findings
 # land in <dir>/artifacts/<target>/, logs in <dir>/logs/<target>.log, the growing corpus in
@@ -27,7 +27,7 @@ cmake --build "$dir" -j"${ORVELLE_JOBS:-$workers}"
 corpus_dir=${ORVELLE_CORPUS_DIR:-$(sed -n 's/^ORVELLE_CORPUS_DIR:PATH=//p' "$dir/CMakeCache.txt")}
 
 if [ ${#targets[@]} -eq 0 ]; then
-    for t in parse dates person text discovery http opml html tree; do
+    for t in parse dates person text discovery http opml html tree json; do
         [ -x "$dir/fuzz/fuzz_$t" ] && targets+=("$t")
     done
 fi
@@ -79,6 +79,14 @@ run_target()
         tree)
             args+=(-max_len=65536 -dict=fuzz/xml.dict)
             seeds=("${fixtures[@]}" "${shared[@]}")
+            ;;
+        json)
+            args+=(-max_len=65536 -dict=fuzz/json.dict)
+            seeds=("${fixtures[@]}")
+            [ -n "$(ls -A "$corpus")" ] || seed json '' \
+                '{"a":[1,-0,1.0,1e2,-9223372036854775809,9223372036854775808,1e400,4.9e-324]}' \
+                '["\ud800\u00e9\x\/", "caf\u00e9", true, false, null, {}]' \
+                ' {"a":1,"a":{"b":[]}} '
             ;;
         text)
             args+=(-max_len=4096)

@@ -10,6 +10,7 @@
 #include "core/recovery_p.h"
 #include "core/uri_p.h"
 #include "core/xmldeclaration_p.h"
+#include "json/tree_p.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -214,11 +215,24 @@ public:
     std::mutex parseMutex;
     OnceCache<unsigned int> hash { 0u };
 
-    // Filled by asJsonDocument(), the same way.
+    // Filled by asJsonDocument(), the same way. The library's readers take the tree; the
+    // document is built from it only when a caller asks for one, or for the reason of a
+    // refusal.
     QJsonDocument json;
     Problem jsonProblem;
     std::atomic<bool> jsonParsed { false };
+    QSharedPointer<const JSON::Tree> jsonTree;
+    std::atomic<bool> jsonTreeRead { false };
     std::mutex jsonMutex;
+    // With jsonMutex held.
+    void readJsonTree()
+    {
+        if (!jsonTreeRead.load(std::memory_order_relaxed)) {
+            if (looksLikeJson(bytes))
+                jsonTree = JSON::Tree::read(bytes);
+            jsonTreeRead.store(true, std::memory_order_release);
+        }
+    }
 
     // The pre-scan's verdict on the bytes, and the document element; the tree and the
     // readers that take the bytes straight share them.
@@ -388,7 +402,10 @@ QJsonDocument DocumentSource::asJsonDocument() const
         return d->json;
     const std::lock_guard<std::mutex> lock(d->jsonMutex);
     if (!d->jsonParsed.load(std::memory_order_relaxed)) {
-        if (looksLikeJson(d->bytes)) {
+        d->readJsonTree();
+        if (d->jsonTree) {
+            d->json = d->jsonTree->document();
+        } else if (looksLikeJson(d->bytes)) {
             QJsonParseError error;
             d->json = QJsonDocument::fromJson(d->bytes, &error);
             if (error.error != QJsonParseError::NoError) {
@@ -439,7 +456,8 @@ DocumentSource::Options DocumentSource::options() const
 QString DocumentSource::errorString() const
 {
     if (looksLikeJson(d->bytes)) {
-        asJsonDocument();
+        if (!DocumentSourceInternal::jsonTree(*this))
+            asJsonDocument();
         return d->jsonProblem.text;
     }
     return d->xmlProblem(*this).text;
@@ -448,7 +466,8 @@ QString DocumentSource::errorString() const
 int DocumentSource::errorLine() const
 {
     if (looksLikeJson(d->bytes)) {
-        asJsonDocument();
+        if (!DocumentSourceInternal::jsonTree(*this))
+            asJsonDocument();
         return d->jsonProblem.line;
     }
     return d->xmlProblem(*this).line;
@@ -457,7 +476,8 @@ int DocumentSource::errorLine() const
 int DocumentSource::errorColumn() const
 {
     if (looksLikeJson(d->bytes)) {
-        asJsonDocument();
+        if (!DocumentSourceInternal::jsonTree(*this))
+            asJsonDocument();
         return d->jsonProblem.column;
     }
     return d->xmlProblem(*this).column;
@@ -484,6 +504,23 @@ int DocumentSource::maximumDepth()
 QByteArray DocumentSourceInternal::xmlBytes(const DocumentSource &source)
 {
     return source.d->xml;
+}
+
+QSharedPointer<const JSON::Tree> DocumentSourceInternal::jsonTree(const DocumentSource &source)
+{
+    DocumentSource::DocumentSourcePrivate &d = *source.d;
+    if (!d.jsonTreeRead.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(d.jsonMutex);
+        d.readJsonTree();
+    }
+    return d.jsonTree;
+}
+
+bool DocumentSourceInternal::isWellFormedJson(const DocumentSource &source)
+{
+    if (!looksLikeJson(source.d->bytes))
+        return false;
+    return jsonTree(source) || !source.asJsonDocument().isNull();
 }
 
 std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSource &source)

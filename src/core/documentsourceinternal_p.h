@@ -3,11 +3,16 @@
 
 #include <Orvelle/core/documentsource.h>
 
+#include <QSharedPointer>
 #include <QString>
 
 #include <optional>
 
 namespace Orvelle {
+
+namespace JSON {
+class Tree;
+}
 
 /// The document element's name, read from the bytes without building the tree.
 struct RootElement
@@ -40,6 +45,14 @@ public:
     /// The bytes as every XML reader must take them: those of the source, but where the
     /// declaration names ISO-8859-1 it names windows-1252.
     static QByteArray xmlBytes(const DocumentSource &source);
+
+    /// The JSON reader's tree of the bytes, read once per source; null when they are no JSON
+    /// that asJsonDocument() would read, or too large for the tree (then asJsonDocument()
+    /// still reads them).
+    static QSharedPointer<const JSON::Tree> jsonTree(const DocumentSource &source);
+
+    /// Whether asJsonDocument() is, or would be, a document, without building it.
+    static bool isWellFormedJson(const DocumentSource &source);
 };
 
 } // namespace Orvelle

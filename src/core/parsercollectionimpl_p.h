@@ -109,7 +109,7 @@ private:
                 return parseWith(tables, parser, source, parser->format(), code);
         }
         // JSON that no parser takes is well-formed, like XML in no known format.
-        *code = !DocumentSourceInternal::isWellFormedXml(source) && source.asJsonDocument().isNull()
+        *code = !DocumentSourceInternal::isWellFormedXml(source) && !DocumentSourceInternal::isWellFormedJson(source)
             ? NotWellFormedXml
             : NoParserAccepted;
         return QSharedPointer<T>();

@@ -30,7 +30,7 @@ QString Attachment::title() const
 
 qint64 Attachment::sizeInBytes() const
 {
-    const QJsonValue value = member("size_in_bytes"_L1);
+    const QJsonValue value = scalarMember(*this, "size_in_bytes"_L1);
     // toInteger() gives the default for fractions and for doubles beyond 64 bits.
     const qint64 size = value.isDouble() ? value.toInteger(0) : 0;
     return size > 0 ? size : 0;
@@ -38,7 +38,7 @@ qint64 Attachment::sizeInBytes() const
 
 double Attachment::durationInSeconds() const
 {
-    const QJsonValue value = member("duration_in_seconds"_L1);
+    const QJsonValue value = scalarMember(*this, "duration_in_seconds"_L1);
     const double duration = value.isDouble() ? value.toDouble() : 0.0;
     return std::isfinite(duration) && duration > 0 ? duration : 0.0;
 }

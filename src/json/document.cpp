@@ -74,13 +74,12 @@ QString Document::favicon() const
 
 Author Document::author() const
 {
-    const QJsonValue value = member("author"_L1);
-    return value.isObject() ? Author(value.toObject()) : Author();
+    return objectOf<Author>(*this, "author"_L1);
 }
 
 QList<Author> Document::authors() const
 {
-    return objectsIn<Author>(member("authors"_L1));
+    return objectsOf<Author>(*this, "authors"_L1);
 }
 
 QString Document::language() const
@@ -90,20 +89,20 @@ QString Document::language() const
 
 bool Document::expired() const
 {
-    return member("expired"_L1).toBool(false);
+    return scalarMember(*this, "expired"_L1).toBool(false);
 }
 
 QList<Hub> Document::hubs() const
 {
-    return objectsIn<Hub>(member("hubs"_L1));
+    return objectsOf<Hub>(*this, "hubs"_L1);
 }
 
 QList<Item> Document::items() const
 {
-    QList<Item> items = objectsIn<Item>(member("items"_L1));
+    QList<Item> items = objectsOf<Item>(*this, "items"_L1);
     if (!m_address.isNull()) {
         for (Item &item : items)
-            item = Item(item.object(), m_address);
+            ObjectAccess::setAddress(item, m_address);
     }
     return items;
 }
@@ -115,9 +114,7 @@ bool Document::accept(DocumentVisitor *visitor)
 
 bool Document::isValid() const
 {
-    const QJsonObject members = object();
-    return !isNull() && members.value("title"_L1).isString()
-        && members.value("items"_L1).isArray();
+    return !isNull() && memberIsString(*this, "title"_L1) && memberIsArray(*this, "items"_L1);
 }
 
 QString Document::debugInfo() const

@@ -75,6 +75,7 @@ public:
     QString debugInfo() const override;
 
 private:
+    friend struct ObjectAccess;
     QString m_address;
 };
 

@@ -30,10 +30,10 @@ Item::~Item() = default;
 
 QString Item::id() const
 {
-    const QJsonValue value = member("id"_L1);
-    if (value.isString())
-        return value.toString();
+    if (memberIsString(*this, "id"_L1))
+        return stringMember("id"_L1);
     // Some feeds write numeric ids; the format says to read them as text.
+    const QJsonValue value = scalarMember(*this, "id"_L1);
     if (value.isDouble())
         return numberText(value);
     return QString();
@@ -91,27 +91,17 @@ time_t Item::dateModified() const
 
 Author Item::author() const
 {
-    const QJsonValue value = member("author"_L1);
-    return value.isObject() ? Author(value.toObject()) : Author();
+    return objectOf<Author>(*this, "author"_L1);
 }
 
 QList<Author> Item::authors() const
 {
-    return objectsIn<Author>(member("authors"_L1));
+    return objectsOf<Author>(*this, "authors"_L1);
 }
 
 QStringList Item::tags() const
 {
-    const QJsonValue value = member("tags"_L1);
-    QStringList tags;
-    if (!value.isArray())
-        return tags;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue &tag : array) {
-        if (tag.isString())
-            tags.append(tag.toString());
-    }
-    return tags;
+    return stringsOf(*this, "tags"_L1);
 }
 
 QString Item::language() const
@@ -121,7 +111,7 @@ QString Item::language() const
 
 QList<Attachment> Item::attachments() const
 {
-    return objectsIn<Attachment>(member("attachments"_L1));
+    return objectsOf<Attachment>(*this, "attachments"_L1);
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)

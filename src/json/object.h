@@ -6,9 +6,12 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLatin1String>
+#include <QSharedPointer>
 #include <QString>
 
 namespace Orvelle::JSON {
+
+class Tree;
 
 /// Base of the JSON Feed value classes: one JSON object, shared by all copies. A null object
 /// is one that the document does not have (or that is not a JSON object there).
@@ -36,9 +39,14 @@ protected:
     QString stringMember(QLatin1String key) const;
 
 private:
-    // QJsonObject is itself a handle on Qt's shared record of the members: copies share it, and
-    // a record of our own around it would cost one more allocation per item, author and file.
+    friend struct ObjectAccess;
+    // An object a host wraps. QJsonObject is itself a handle on Qt's shared record of the
+    // members: copies share it.
     QJsonObject m_object;
+    // An object the library read: the document's tree, shared by every object of it, and this
+    // object's node there. The QJsonObject is built only when a caller asks for it.
+    QSharedPointer<const Tree> m_tree;
+    quint32 m_node = 0;
     bool m_null = true;
 };
 

@@ -44,7 +44,7 @@ QList<ItemPtr> FeedJSONImpl::items() const
     // Items without authors or language of their own take the feed's, looked up once here.
     // Each item is made with its reference count in one allocation: a feed may have thousands.
     const ItemJSONImpl::FeedDefaults defaults {
-        JSONMapping::personsOf(m_doc->object()), m_doc->language(), m_doc->address() };
+        JSONMapping::personsOf(*m_doc), m_doc->language(), m_doc->address() };
     const QList<JSON::Item> items = m_doc->items();
     QList<ItemPtr> result;
     result.reserve(items.size());
@@ -87,7 +87,7 @@ ImagePtr FeedJSONImpl::icon() const
 
 QList<PersonPtr> FeedJSONImpl::authors() const
 {
-    return JSONMapping::personsOf(m_doc->object());
+    return JSONMapping::personsOf(*m_doc);
 }
 
 QString FeedJSONImpl::language() const
@@ -113,7 +113,7 @@ QMultiMap<QString, QDomElement> FeedJSONImpl::additionalProperties() const
         "language"_L1,
         "title"_L1,
     };
-    return JSONMapping::propertiesOf(m_doc->object(), handled);
+    return JSONMapping::propertiesOf(*m_doc, handled);
 }
 
 } // namespace Orvelle

@@ -109,7 +109,7 @@ QString ItemJSONImpl::id() const
 
 QList<PersonPtr> ItemJSONImpl::authors() const
 {
-    const QList<PersonPtr> own = JSONMapping::personsOf(m_item.object());
+    const QList<PersonPtr> own = JSONMapping::personsOf(m_item);
     return own.isEmpty() ? m_defaults.authors : own;
 }
 
@@ -185,10 +185,8 @@ QMultiMap<QString, QDomElement> ItemJSONImpl::additionalProperties() const
         keys.removeOne("external_url"_L1);
         return keys;
     }();
-    const QJsonObject members = m_item.object();
-    // Testing the text itself: comparing with a QJsonValue costs a container of its own.
-    const bool urlIsLink = !JSON::stringMember(members, "url"_L1).isEmpty();
-    return JSONMapping::propertiesOf(members, urlIsLink ? handledBesideUrl : handled);
+    const bool urlIsLink = !m_item.url().isEmpty();
+    return JSONMapping::propertiesOf(m_item, urlIsLink ? handledBesideUrl : handled);
 }
 
 QString ItemJSONImpl::contentBase() const

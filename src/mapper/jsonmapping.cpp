@@ -21,10 +21,9 @@ QString plainTextAsHtml(const QString &text)
 
 namespace {
 
-PersonPtr personOf(const QJsonObject &author)
+PersonPtr personOf(const JSON::Author &author)
 {
-    return QSharedPointer<PersonImpl>::create(JSON::stringMember(author, "name"_L1),
-        JSON::stringMember(author, "url"_L1), QString());
+    return QSharedPointer<PersonImpl>::create(author.name(), author.url(), QString());
 }
 
 // Literals: the element names then cost no conversion per property.
@@ -70,28 +69,88 @@ QString valueText(const QJsonValue &value)
 
 } // namespace
 
-QList<PersonPtr> personsOf(const QJsonObject &owner)
+QList<PersonPtr> personsOf(const JSON::Object &owner)
 {
     QList<PersonPtr> result;
-    const QJsonValue authors = owner.value("authors"_L1);
-    if (authors.isArray()) {
-        const QJsonArray array = authors.toArray();
-        for (const QJsonValue &author : array) {
-            if (author.isObject())
-                result.append(personOf(author.toObject()));
-        }
-    }
+    const QList<JSON::Author> authors = JSON::objectsOf<JSON::Author>(owner, "authors"_L1);
+    result.reserve(authors.size());
+    for (const JSON::Author &author : authors)
+        result.append(personOf(author));
     if (result.isEmpty()) {
-        const QJsonValue author = owner.value("author"_L1);
-        if (author.isObject())
-            result.append(personOf(author.toObject()));
+        const JSON::Author author = JSON::objectOf<JSON::Author>(owner, "author"_L1);
+        if (!author.isNull())
+            result.append(personOf(author));
     }
     return result;
 }
 
-QMultiMap<QString, QDomElement> propertiesOf(
-    const QJsonObject &object, const QList<QLatin1String> &handled)
+namespace {
+
+// Literals, as typeName() gives them.
+QString typeName(JSON::Tree::Type type)
 {
+    switch (type) {
+    case JSON::Tree::False:
+    case JSON::Tree::True:
+        return u"boolean"_s;
+    case JSON::Tree::Integer:
+    case JSON::Tree::Double:
+        return u"number"_s;
+    case JSON::Tree::String:
+        return u"string"_s;
+    case JSON::Tree::Array:
+        return u"array"_s;
+    case JSON::Tree::Object:
+        return u"object"_s;
+    case JSON::Tree::Null:
+        break;
+    }
+    return u"null"_s;
+}
+
+QString valueText(const JSON::Tree &tree, quint32 node)
+{
+    switch (tree.type(node)) {
+    case JSON::Tree::String:
+        return tree.string(node);
+    case JSON::Tree::Array:
+    case JSON::Tree::Object:
+        return valueText(tree.value(node));
+    default:
+        return valueText(tree.scalar(node));
+    }
+}
+
+} // namespace
+
+QMultiMap<QString, QDomElement> propertiesOf(
+    const JSON::Object &owner, const QList<QLatin1String> &handled)
+{
+    if (const JSON::Tree *tree = JSON::ObjectAccess::tree(owner)) {
+        QMultiMap<QString, QDomElement> properties;
+        QDomDocument document; // one per call, as below
+        const quint32 object = JSON::ObjectAccess::node(owner);
+        const quint32 last = tree->end(object);
+        for (quint32 member = object + 1; member < last; member = tree->end(member + 1)) {
+            const quint32 next = tree->end(member + 1);
+            if (std::any_of(handled.cbegin(), handled.cend(),
+                            [&](QLatin1String name) { return tree->keyIs(member, name); }))
+                continue;
+            // A later member of the same name replaces this one, as in a QJsonObject.
+            bool replaced = false;
+            for (quint32 later = next; later < last && !replaced; later = tree->end(later + 1))
+                replaced = tree->sameKey(member, later);
+            if (replaced)
+                continue;
+            const QString key = tree->string(member);
+            QDomElement element = document.createElement(typeName(tree->type(member + 1)));
+            element.setAttribute(u"key"_s, key);
+            element.appendChild(document.createTextNode(valueText(*tree, member + 1)));
+            properties.insert(key, element);
+        }
+        return properties;
+    }
+    const QJsonObject object = JSON::ObjectAccess::members(owner);
     QMultiMap<QString, QDomElement> properties;
     // A document of its own for each call: Qt's DOM may not be written from two threads at
     // once, and the items of one feed may be read on several. Each element lives as long as a

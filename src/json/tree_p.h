@@ -1,0 +1,79 @@
+#ifndef ORVELLE_JSON_TREE_P_H
+#define ORVELLE_JSON_TREE_P_H
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QLatin1String>
+#include <QSharedPointer>
+#include <QString>
+
+#include <mutex>
+#include <vector>
+
+namespace Orvelle::JSON {
+
+// A read-only tree of one JSON text, built in one pass over its bytes: the nodes lie in
+// document order in one array (a container is followed by its entries, an object's members as
+// key then value), and strings stay in the bytes until read. It takes and refuses exactly what
+// QJsonDocument::fromJson() takes and refuses and reads the same values, so the QJsonDocument
+// built from the same bytes when a caller asks for one agrees with it.
+class Tree
+{
+public:
+    enum Type : quint8 { Null, False, True, Integer, Double, String, Array, Object };
+    static constexpr quint32 Root = 0;
+    static constexpr quint32 NoNode = 0xFFFFFFFFu;
+
+    // Null when QJsonDocument refuses the bytes, or when they are too large for the tree's
+    // 32-bit offsets (then the caller reads Qt's document instead).
+    static QSharedPointer<const Tree> read(const QByteArray &bytes);
+
+    Type type(quint32 node) const { return Type(m_nodes[node].type); }
+    // One past the node's last descendant: the next entry of its container.
+    quint32 end(quint32 node) const { return m_nodes[node].end; }
+    // The entries of an array, the members of an object.
+    quint32 count(quint32 node) const { return m_nodes[node].length; }
+    // The value of the member `key` of an object node; QJsonObject keeps the last of several
+    // members of one name, and so does this. NoNode when absent or not an object.
+    quint32 find(quint32 object, QLatin1String key) const;
+    QString string(quint32 node) const;
+    // A number, boolean or null as Qt's reader gives it; undefined for other nodes.
+    QJsonValue scalar(quint32 node) const;
+    // The node as a value of its own, built from the tree.
+    QJsonValue value(quint32 node) const;
+    // Whether the key node of a member is `key`, or the same as another key node.
+    bool keyIs(quint32 node, QLatin1String key) const;
+    bool sameKey(quint32 node, quint32 other) const;
+    // The whole document as Qt reads it, built from the same bytes on first use.
+    QJsonDocument document() const;
+    // The node's value within document(): what Qt's reader gives for it.
+    QJsonValue located(quint32 node) const;
+
+private:
+    friend class TreeReader;
+    enum StringForm : quint8 { Ascii, Utf8, Escaped };
+    struct Node
+    {
+        quint8 type;
+        quint8 form; // strings: StringForm
+        quint32 end;
+        quint32 parent;
+        quint32 slot; // the index within an array parent
+        quint32 length; // strings: bytes between the quotes; containers: entries
+        union {
+            qint64 integer;
+            double number;
+            quint32 offset; // strings: the first byte after the opening quote
+        };
+    };
+
+    QByteArray m_bytes; // shared with the source, never copied
+    std::vector<Node> m_nodes;
+    mutable std::once_flag m_documentOnce;
+    mutable QJsonDocument m_document;
+};
+
+} // namespace Orvelle::JSON
+
+#endif

@@ -1,0 +1,226 @@
+// The library's JSON reader against QJsonDocument: the same refusals, the same values, and the
+// same feed through every abstract field whichever of the two the value classes read.
+#include "corpusdir.h"
+#include "support/corpus.h"
+#include "support/feedwalk.h"
+#include "support/jsoncompare.h"
+
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/json/document.h>
+#include <Orvelle/model/feed.h>
+#include <Orvelle/model/item.h>
+#include "mapper/jsonmapper_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray nested(const char *open, const char *close, int depth)
+{
+    return QByteArray(open).repeated(depth) + QByteArray(close).repeated(depth);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything a reader of the feed sees, as text.
+QString feedText(const Orvelle::FeedPtr &feed)
+{
+    if (!feed)
+        return u"(no feed)"_s;
+    QString text = feed->debugInfo() + feed->specificDocument()->debugInfo();
+    const TestSupport::WalkResult walk = TestSupport::walkFeed(feed);
+    text += QString::number(walk.characters) + u' ' + walk.problem;
+    const QList<Orvelle::ItemPtr> items = feed->items();
+    for (const Orvelle::ItemPtr &item : items)
+        text += u'\n' + item->id();
+    return text;
+}
+
+} // namespace
+
+class TestReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsQt_data();
+    void sameAsQt();
+    void corpus();
+    void sameFeed_data();
+    void sameFeed();
+    void qtValuesOnRequest();
+};
+
+void TestReader::sameAsQt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QDir fixtures(QFINDTESTDATA("data"));
+    for (const QString &name : fixtures.entryList({u"*.json"_s}, QDir::Files))
+        QTest::newRow(qPrintable(name)) << readFile(fixtures.filePath(name));
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "empty object", "{}" },
+        { "empty array", "[ ]" },
+        { "spacing around", " \t\r\n{ } \n" },
+        { "byte order mark", "\xEF\xBB\xBF{\"a\":1}" },
+        { "byte order mark alone", "\xEF\xBB\xBF" },
+        { "byte order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF{}" },
+        { "nothing", "" },
+        { "spacing only", "  " },
+        { "scalar at the top", "1" },
+        { "string at the top", "\"a\"" },
+        { "trailing garbage", "{}x" },
+        { "second document", "{}{}" },
+        { "trailing nul", QByteArray("{}\0", 3) },
+        { "form feed is no spacing", "{\f}" },
+        { "duplicate keys", "{\"a\":1,\"b\":[],\"a\":{\"c\":2}}" },
+        { "duplicate key escaped", "{\"a\":1,\"\\u0061\":\"x\"}" },
+        { "trailing comma in object", "{\"a\":1,}" },
+        { "trailing comma in array", "[1,]" },
+        { "leading comma", "[,1]" },
+        { "missing colon", "{\"a\" 1}" },
+        { "number key", "{1:2}" },
+        { "missing comma", "[1 2]" },
+        { "unterminated array", "[1," },
+        { "unterminated object", "{\"a\":1" },
+        { "literals", "[true,false,null]" },
+        { "bad literal", "[nul]" },
+        { "literal run on", "[truex]" },
+        { "integers", "[0,-0,7,-12,123456789012345678,9223372036854775807,-9223372036854775808]" },
+        { "beyond 64 bits", "[9223372036854775808,-9223372036854775809,123456789012345678901]" },
+        { "fractions", "[1.0,1.5,-0.25,1e2,1E+2,1e-2,2.50e3,-0.0,-0e5,0.0]" },
+        { "whole doubles near 2^63",
+          "[9.2233720368547748e18,-9.223372036854775808e18,9.223372036854775808e18,5e18,1e19]" },
+        { "huge", "[1e400]" },
+        { "tiny", "[1e-400]" },
+        { "denormal", "[4.9e-324]" },
+        { "leading zero", "[01]" },
+        { "point without digits", "[1.]" },
+        { "point first", "[.5]" },
+        { "minus alone", "[-]" },
+        { "exponent without digits", "[1e]" },
+        { "plus sign", "[+1]" },
+        { "hex", "[0x10]" },
+        { "escapes", "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\"]" },
+        { "lone high surrogate", "[\"\\ud800\"]" },
+        { "lone low surrogate", "[\"\\udc00x\"]" },
+        { "unknown escape", "[\"\\x\\q\"]" },
+        { "bad hex", "[\"\\u12G4\"]" },
+        { "short hex", "[\"\\u12\"]" },
+        { "backslash before a lead byte", "[\"\\\xC3\"]" },
+        { "backslash before a sequence", "[\"\\\xC3\xA9\"]" },
+        { "utf-8", "[\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"]" },
+        { "truncated sequence", "[\"\xC3\"]" },
+        { "overlong", "[\"\xC0\xAF\"]" },
+        { "overlong three", "[\"\xE0\x80\xAF\"]" },
+        { "encoded surrogate", "[\"\xED\xA0\x80\"]" },
+        { "beyond U+10FFFF", "[\"\xF4\x90\x80\x80\"]" },
+        { "noncharacter", "[\"\xEF\xBF\xBE\"]" },
+        { "stray continuation", "[\"\x80\"]" },
+        { "latin-1 byte", "[\"\xE9t\xE9\"]" },
+        { "control characters", "[\"a\tb\x01\x1F\"]" },
+        { "nul in a string", QByteArray("[\"a\0b\"]", 7) },
+        { "unterminated string", "[\"abc" },
+        { "utf-8 key", "{\"\xC3\xA9\":1}" },
+        { "depth 1024", nested("[", "]", 1024) },
+        { "depth 1025", nested("[", "]", 1025) },
+        { "objects 1024 deep", nested("{\"a\":", "}", 1023) + QByteArray() },
+        { "mixed 1025 deep", "{\"a\":" + nested("[", "]", 1024) + "}" },
+        { "mixed 1024 deep", "{\"a\":" + nested("[", "]", 1023) + "}" },
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.bytes;
+}
+
+void TestReader::sameAsQt()
+{
+    QFETCH(QByteArray, bytes);
+    const QString difference = TestSupport::jsonTreeDiffersFromQt(bytes);
+    QVERIFY2(difference.isNull(), qPrintable(difference));
+}
+
+void TestReader::corpus()
+{
+    if (!CorpusDir::present())
+        QSKIP("no shared feed corpus");
+    // The corpus holds XML feeds: both readers must refuse each the same way.
+    const QList<TestSupport::CorpusFile> files = TestSupport::corpusFiles(CorpusDir::path());
+    QVERIFY(!files.isEmpty());
+    for (const TestSupport::CorpusFile &file : files) {
+        const QString difference = TestSupport::jsonTreeDiffersFromQt(readFile(file.filePath));
+        QVERIFY2(difference.isNull(), qPrintable(file.path + u": "_s + difference));
+    }
+}
+
+void TestReader::sameFeed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QDir fixtures(QFINDTESTDATA("data"));
+    for (const QString &name : fixtures.entryList({u"*.json"_s}, QDir::Files))
+        QTest::newRow(qPrintable(name)) << readFile(fixtures.filePath(name));
+    // Members of every type where the fields expect others, duplicates, escapes, numeric ids.
+    QTest::newRow("odd members") << QByteArray(
+        "{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"T\\u00e9\",\"title\":\"Last\","
+        "\"home_page_url\":7,\"expired\":true,\"hubs\":[{\"type\":\"WebSub\",\"url\":\"h\"},3],"
+        "\"authors\":[1,{\"name\":\"A\\nB\"}],\"author\":{\"name\":\"old\"},\"_x\":{\"b\":[1.5,null],"
+        "\"a\":\"\\ud800\"},\"_x\":[2],\"_n\":1e2,\"_i\":12345678901234567890,\"_z\":false,"
+        "\"items\":[{\"id\":1e300},{\"id\":-0.5,\"url\":\"\",\"external_url\":\"e\",\"tags\":"
+        "[\"a\",1,\"b\"],\"attachments\":[{\"url\":\"u\",\"size_in_bytes\":1.5,"
+        "\"duration_in_seconds\":-3},{\"size_in_bytes\":99,\"duration_in_seconds\":2.5}]},"
+        "{\"id\":9007199254740993,\"title\":\"x\",\"author\":{\"name\":\"n\",\"url\":\"m\"},"
+        "\"_e\":{},\"date_published\":\"2024-01-02T03:04:05Z\"},7,{\"id\":{}}]}");
+    QTest::newRow("no items array") << QByteArray(
+        "{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\",\"items\":{}}");
+}
+
+void TestReader::sameFeed()
+{
+    QFETCH(QByteArray, bytes);
+    const Orvelle::FeedPtr ours = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
+    // The same document read the way the value classes read a host's QJsonObject.
+    const QJsonObject members = QJsonDocument::fromJson(bytes).object();
+    const Orvelle::SpecificDocumentPtr document(new Orvelle::JSON::Document(members, QString()));
+    QCOMPARE(bool(ours), document->isValid());
+    if (!ours)
+        return;
+    const Orvelle::FeedPtr qt = Orvelle::JSONMapper().map(document);
+    QCOMPARE(feedText(ours), feedText(qt));
+}
+
+void TestReader::qtValuesOnRequest()
+{
+    const QByteArray bytes = "{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\","
+                             "\"items\":[{\"id\":\"1\",\"a\":1},{\"id\":\"2\",\"author\":"
+                             "{\"name\":\"n\",\"name\":\"m\"}}]}";
+    const Orvelle::DocumentSource source(bytes, QString());
+    const Orvelle::FeedPtr feed = Orvelle::parse(source);
+    QVERIFY(feed);
+    const auto *document =
+        dynamic_cast<const Orvelle::JSON::Document *>(feed->specificDocument().data());
+    QVERIFY(document);
+    const QJsonDocument qt = QJsonDocument::fromJson(bytes);
+    QCOMPARE(document->object(), qt.object());
+    QCOMPARE(source.asJsonDocument(), qt);
+    const QList<Orvelle::JSON::Item> items = document->items();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).object(), qt.object().value("items"_L1).toArray().at(0).toObject());
+    QCOMPARE(items.at(1).author().object(), QJsonObject({ { u"name"_s, u"m"_s } }));
+    QCOMPARE(items.at(1).author().name(), u"m"_s);
+}
+
+QTEST_GUILESS_MAIN(TestReader)
+#include "tst_reader.moc"
