@@ -20,7 +20,7 @@ class ORVELLE_EXPORT EntryDocument : public SpecificDocument, public ElementWrap
 {
 public:
     EntryDocument();
-    /// Wraps a document whose root is an atom:entry element.
+    /// Wraps an atom:entry element that is the document's root.
     explicit EntryDocument(const QDomElement &element);
     ~EntryDocument() override;
 

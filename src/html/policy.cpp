@@ -46,7 +46,7 @@ constexpr ElementRule feedDefaultRules[] = {
     {"thead", ""},
     {"time", "datetime"},
     {"tr", ""}, {"u", ""}, {"ul", ""}, {"var", ""}, {"wbr", ""},
-    {"audio", "src controls loop muted preload"},
+    {"audio", "src poster controls loop muted preload width height"},
     {"video", "src poster controls loop muted preload width height"},
     {"track", "src kind srclang label default"},
 };

@@ -312,8 +312,9 @@ private:
             return foreignAllowed(element, up) ? Action::Write : Action::Skip;
         if (up && up->ns != NodeNamespace::Html)
             return Action::Skip; // HTML inside SVG or MathML: the namespace would not survive
-        if (element.name == u"iframe")
-            return iframeSource(element).isNull() ? Action::Skip : Action::Write;
+        if (element.name == u"iframe") // its text is no markup: kept whole or not at all
+            return iframeSource(element).isNull() || !fitsHere(element.name) ? Action::Skip
+                                                                             : Action::Write;
         if (isDroppedWithContent(element.name))
             return Action::Skip;
         if (!m_policy.elements.contains(element.name) || !fitsHere(element.name))
@@ -426,8 +427,8 @@ private:
             if (!candidate.descriptor.isEmpty() && !descriptor.match(candidate.descriptor).hasMatch())
                 continue;
             const QString url = safeUrl(candidate.url, image);
-            // A comma at the end of a URL would be read as the separator.
-            if (url.isEmpty() || url.endsWith(u','))
+            // A comma at either end of a URL would be read as a separator.
+            if (url.isEmpty() || url.endsWith(u',') || url.startsWith(u','))
                 continue;
             kept.append(candidate.descriptor.isEmpty() ? url : url + u' ' + candidate.descriptor);
         }

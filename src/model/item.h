@@ -29,7 +29,8 @@ public:
     virtual SpecificItemPtr specificItem() const = 0;
     /// The item's title as HTML; null when absent.
     virtual QString title() const = 0;
-    /// The item's address, resolved against the feed's; null when absent.
+    /// The item's address, completed with the feed's link or base where it is relative; null
+    /// when absent.
     virtual QString link() const = 0;
     /// The item's summary or description as HTML; null when absent.
     virtual QString description() const = 0;

@@ -293,6 +293,8 @@ void tst_Sanitize::urls_data()
                                          << QString()
                                          << u"<a href=\"ftp://f.example/x\" rel=\"noopener noreferrer\">a</a><a href=\"magnet:?xt=urn:x\" rel=\"noopener noreferrer\">b</a><a href=\"geo:1,2\" rel=\"noopener noreferrer\">c</a><a href=\"xmpp:a@b.example\" rel=\"noopener noreferrer\">d</a>"_s;
     QTest::newRow("unknown-scheme") << u"<a href=\"steam://run/1\">s</a>"_s << QString() << u"<a>s</a>"_s;
+    QTest::newRow("srcset-commas-without-base") << u"<img srcset=\"a,b 1x, ,c 2x\">"_s << QString()
+                                                << u"<img srcset=\"a,b 1x, c 2x\">"_s;
 }
 
 void tst_Sanitize::urls()
@@ -356,6 +358,9 @@ void tst_Sanitize::iframes_data()
     QTest::newRow("userinfo-trick") << u"<iframe src=\"https://www.youtube.com@evil.example/\"></iframe>"_s
                                     << QString();
     QTest::newRow("js-scheme") << u"<iframe src=\"javascript:alert(1)\"></iframe>"_s << QString();
+    QTest::newRow("moved-out-of-table") << u"<table><iframe src=\"https://www.youtube.com/embed/x\"></iframe><tr><td>c</td></tr></table>"_s
+                                        << u"<iframe src=\"https://www.youtube.com/embed/x\""_s + sandbox
+            + u"></iframe><table><tbody><tr><td>c</td></tr></tbody></table>"_s;
     QTest::newRow("no-src") << u"<iframe srcdoc=\"<script>alert(1)</script>\"></iframe>"_s << QString();
     QTest::newRow("sandbox-replaced") << u"<iframe src=\"https://player.vimeo.com/v\" sandbox=\"allow-top-navigation\"></iframe>"_s
                                       << u"<iframe src=\"https://player.vimeo.com/v\""_s + sandbox + u"></iframe>"_s;
