@@ -34,7 +34,7 @@ private Q_SLOTS:
 
 void tst_ITunes::everyTag()
 {
-    const FeedPtr feed = ExtensionsTest::parseFixture(u"podcast-every-tag.xml"_s);
+    FeedPtr feed = ExtensionsTest::parseFixture(u"podcast-every-tag.xml"_s);
     QVERIFY(feed);
     const ITunes::FeedInfo info = ITunes::feedInfo(feed);
     QVERIFY(!info.isNull());
@@ -59,7 +59,7 @@ void tst_ITunes::everyTag()
     QCOMPARE(info.ownerName(), u"Ada Night"_s);
     QCOMPARE(info.ownerEmail(), u"ada@example.com"_s);
 
-    const QList<ItemPtr> items = feed->items();
+    QList<ItemPtr> items = feed->items();
     QCOMPARE(items.size(), 2);
     const ITunes::ItemInfo episode = ITunes::itemInfo(items.at(0));
     QVERIFY(!episode.isNull());
@@ -87,6 +87,14 @@ void tst_ITunes::everyTag()
     QVERIFY(second.image().isNull());
     QVERIFY(second.keywords().isEmpty());
     QVERIFY(second.debugInfo().contains(u"duration: #3723#"_s));
+
+    // The values keep the tree alive: they outlive the feed and its items.
+    const ITunes::Category first = info.categories().first();
+    const ITunes::ItemInfo kept = episode;
+    items.clear();
+    feed.clear();
+    QCOMPARE(kept.title(), u"The Lighthouse"_s);
+    QCOMPARE(first.subcategories().first().text(), u"Documentary"_s);
 }
 
 void tst_ITunes::absent()
