@@ -95,7 +95,8 @@ void benchFields(benchmark::State &state)
 {
     const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(bytes(), QString()));
     for (auto _ : state) {
-        const TestSupport::WalkResult walk = TestSupport::walkFeed(parsed, TestSupport::Reach::Fields);
+        const TestSupport::WalkResult walk =
+                TestSupport::walkFeed(parsed, TestSupport::Reach::Fields);
         benchmark::DoNotOptimize(walk.characters);
     }
 }
