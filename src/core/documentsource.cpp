@@ -224,12 +224,14 @@ public:
     QSharedPointer<const JSON::Tree> jsonTree;
     std::atomic<bool> jsonTreeRead { false };
     std::mutex jsonMutex;
-    // With jsonMutex held.
+    // With jsonMutex held. Once Qt's document is read, the tree takes it rather than read it
+    // again, and bytes it refused need no tree.
     void readJsonTree()
     {
         if (!jsonTreeRead.load(std::memory_order_relaxed)) {
-            if (looksLikeJson(bytes))
-                jsonTree = JSON::Tree::read(bytes);
+            const bool parsed = jsonParsed.load(std::memory_order_relaxed);
+            if (looksLikeJson(bytes) && !(parsed && json.isNull()))
+                jsonTree = JSON::Tree::read(bytes, parsed ? &json : nullptr);
             jsonTreeRead.store(true, std::memory_order_release);
         }
     }
@@ -402,7 +404,8 @@ QJsonDocument DocumentSource::asJsonDocument() const
         return d->json;
     const std::lock_guard<std::mutex> lock(d->jsonMutex);
     if (!d->jsonParsed.load(std::memory_order_relaxed)) {
-        d->readJsonTree();
+        // A host that asks for Qt's document alone pays for that one; a tree read already
+        // hands over its own.
         if (d->jsonTree) {
             d->json = d->jsonTree->document();
         } else if (looksLikeJson(d->bytes)) {

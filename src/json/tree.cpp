@@ -345,18 +345,20 @@ private:
     int m_depth = 0;
 };
 
-QSharedPointer<const Tree> Tree::read(const QByteArray &bytes)
+QSharedPointer<const Tree> Tree::read(const QByteArray &bytes, const QJsonDocument *document)
 {
     if (quint64(bytes.size()) >= quint64(std::numeric_limits<quint32>::max()))
         return {};
     auto tree = QSharedPointer<Tree>::create();
     tree->m_bytes = bytes;
-    // About one node for every 24 bytes of a feed: one allocation mostly, a second at worst.
-    tree->m_nodes.reserve(size_t(bytes.size() / 24 + 16));
+    // Feeds hold about one node for every 50 bytes: one allocation mostly, a second for dense
+    // documents, and no copy to trim it afterwards.
+    tree->m_nodes.reserve(size_t(bytes.size() / 48 + 16));
     TreeReader reader(*tree);
     if (!reader.read())
         return {};
-    tree->m_nodes.shrink_to_fit();
+    if (document)
+        std::call_once(tree->m_documentOnce, [&] { tree->m_document = *document; });
     return tree;
 }
 

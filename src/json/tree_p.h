@@ -27,7 +27,9 @@ public:
 
     // Null when QJsonDocument refuses the bytes, or when they are too large for the tree's
     // 32-bit offsets (then the caller reads Qt's document instead).
-    static QSharedPointer<const Tree> read(const QByteArray &bytes);
+    // `document`, when given, is Qt's document of the same bytes, for document() to hand out.
+    static QSharedPointer<const Tree> read(const QByteArray &bytes,
+                                           const QJsonDocument *document = nullptr);
 
     Type type(quint32 node) const { return Type(m_nodes[node].type); }
     // One past the node's last descendant: the next entry of its container.

@@ -220,6 +220,23 @@ void TestReader::qtValuesOnRequest()
     QCOMPARE(items.at(0).object(), qt.object().value("items"_L1).toArray().at(0).toObject());
     QCOMPARE(items.at(1).author().object(), QJsonObject({ { u"name"_s, u"m"_s } }));
     QCOMPARE(items.at(1).author().name(), u"m"_s);
+
+    // Qt's document first, then the feed: both read from the one source.
+    const Orvelle::DocumentSource first(bytes, QString());
+    QCOMPARE(first.asJsonDocument(), qt);
+    const Orvelle::FeedPtr later = Orvelle::parse(first);
+    QVERIFY(later);
+    QCOMPARE(later->specificDocument()->debugInfo(), feed->specificDocument()->debugInfo());
+    const auto *again =
+        dynamic_cast<const Orvelle::JSON::Document *>(later->specificDocument().data());
+    QCOMPARE(again->object(), qt.object());
+
+    // Bytes Qt refuses: its message, and no feed.
+    const Orvelle::DocumentSource broken(QByteArray("{\"a\":[1,]}"), QString());
+    QVERIFY(!Orvelle::parse(broken));
+    QVERIFY(broken.asJsonDocument().isNull());
+    QVERIFY(!broken.errorString().isEmpty());
+    QCOMPARE(broken.errorColumn(), 10);
 }
 
 QTEST_GUILESS_MAIN(TestReader)
