@@ -69,6 +69,18 @@ int utf8Length(const uchar *p, const uchar *end)
     return 0;
 }
 
+// QString::fromUtf8() drops a byte order mark that opens the text; between escapes it is a
+// character like any other.
+void appendUtf8(QString &text, const char *p, qsizetype length)
+{
+    while (length >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF) {
+        text += QChar(u'\uFEFF');
+        p += 3;
+        length -= 3;
+    }
+    text += QString::fromUtf8(p, length);
+}
+
 } // namespace
 
 // The grammar and its leniencies are Qt's: any character after a backslash stands for itself,
@@ -401,6 +413,8 @@ QString Tree::string(quint32 node) const
     const char *p = m_bytes.constData() + n.offset;
     if (n.form == Ascii)
         return QString::fromLatin1(p, n.length);
+    // Qt decodes a string without escapes whole, and one with escapes character by character:
+    // only the first drops a byte order mark that opens it.
     if (n.form == Utf8)
         return QString::fromUtf8(p, n.length);
     QString text;
@@ -411,7 +425,7 @@ QString Tree::string(quint32 node) const
         while (p < end && *p != '\\')
             ++p;
         if (p > run)
-            text += QString::fromUtf8(run, p - run);
+            appendUtf8(text, run, p - run);
         if (p >= end)
             break;
         const uchar escaped = uchar(p[1]);

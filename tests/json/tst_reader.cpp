@@ -130,6 +130,8 @@ void TestReader::sameAsQt_data()
         { "encoded surrogate", "[\"\xED\xA0\x80\"]" },
         { "beyond U+10FFFF", "[\"\xF4\x90\x80\x80\"]" },
         { "noncharacter", "[\"\xEF\xBF\xBE\"]" },
+        { "byte order mark in a string", "[\"\xEF\xBB\xBF\xEF\xBB\xBF" "a\xEF\xBB\xBF\"]" },
+        { "byte order mark after an escape", "[\"\\ud800\xEF\xBB\xBF" "0\\n\xEF\xBB\xBF\"]" },
         { "stray continuation", "[\"\x80\"]" },
         { "latin-1 byte", "[\"\xE9t\xE9\"]" },
         { "control characters", "[\"a\tb\x01\x1F\"]" },
