@@ -5,11 +5,15 @@
 //   vocab_bench [--items N] [benchmark flags]
 //
 // Cases: parse (parse() of the bytes), fields (every abstract field of the feed and its
-// items, on a parsed feed), typed (every typed value of the feed and its items, through their
-// dumps, which call every accessor and format the result: an upper bound of reading them).
+// items, on a parsed feed), typed (every typed value of the feed and of each item, read through
+// the accessors), dumps (the same through the values' dumps, which also format every value).
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
+#include <Orvelle/extensions/itunes.h>
+#include <Orvelle/extensions/links.h>
+#include <Orvelle/extensions/media.h>
+#include <Orvelle/extensions/podcast.h>
 #include <Orvelle/model/feed.h>
 #include "support/feedwalk.h"
 
@@ -91,12 +95,124 @@ void benchFields(benchmark::State &state)
 {
     const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(bytes(), QString()));
     for (auto _ : state) {
-        const TestSupport::WalkResult walk = TestSupport::walkFeed(parsed, TestSupport::Reach::Fields);
+        const TestSupport::WalkResult walk =
+                TestSupport::walkFeed(parsed, TestSupport::Reach::Fields);
         benchmark::DoNotOptimize(walk.characters);
     }
 }
 
+struct Sum
+{
+    quint64 value = 0;
+    void add(const QString &text) { value += quint64(text.size()); }
+    void add(double number) { value += quint64(number); }
+    void add(const QStringList &list) { value += quint64(list.size()); }
+};
+
+void readMedia(const Orvelle::Media::Metadata &m, Sum &sum)
+{
+    sum.add(m.title());
+    sum.add(m.description());
+    sum.add(m.keywords());
+    for (const Orvelle::Media::Thumbnail &thumbnail : m.thumbnails()) {
+        sum.add(thumbnail.url());
+        sum.add(thumbnail.width() + thumbnail.height());
+    }
+    for (const Orvelle::Media::Category &category : m.categories())
+        sum.add(category.term());
+    sum.add(m.player().url());
+    for (const Orvelle::Media::Credit &credit : m.credits())
+        sum.add(credit.name());
+    sum.add(m.copyright());
+    sum.add(m.community().views());
+    sum.add(m.comments());
+    sum.add(m.restrictions().size() + m.ratings().size() + m.hashes().size() + m.texts().size()
+            + m.licenses().size() + m.prices().size() + m.subTitles().size()
+            + m.peerLinks().size() + m.locations().size());
+    sum.add(m.status().value() + m.rights().value() + m.embed().url());
+}
+
+void readMediaContent(const Orvelle::Media::Content &c, Sum &sum)
+{
+    sum.add(c.url());
+    sum.add(c.type());
+    sum.add(double(c.fileSize() + c.duration() + c.width() + c.height() + c.channels()));
+    sum.add(c.bitrate() + c.framerate() + c.samplingrate() + int(c.medium()) + c.isDefault()
+            + int(c.expression()));
+    sum.add(c.lang());
+}
+
+void readPerson(const Orvelle::Podcast::Person &p, Sum &sum)
+{
+    sum.add(p.name() + p.role() + p.group() + p.img() + p.href());
+}
+
+// Every typed value of the feed and of each item, as a podcast app showing it would read them.
+quint64 readTyped(const Orvelle::FeedPtr &feed)
+{
+    using namespace Orvelle;
+    Sum sum;
+    const ITunes::FeedInfo show = ITunes::feedInfo(feed);
+    sum.add(show.image() + show.author() + show.title() + show.summary() + show.subtitle()
+            + show.newFeedUrl() + show.ownerName() + show.ownerEmail());
+    sum.add(show.categories().size() + int(show.explicitness()) + int(show.type())
+            + show.isBlocked() + show.isComplete());
+    sum.add(show.keywords());
+    const Podcast::FeedInfo podcast = Podcast::feedInfo(feed);
+    sum.add(podcast.guid() + podcast.lockedOwner() + podcast.license().name());
+    sum.add(int(podcast.medium()) + podcast.isLocked() + podcast.fundings().size()
+            + podcast.values().size() + podcast.locations().size() + podcast.trailers().size()
+            + podcast.images().size() + podcast.txts().size() + podcast.liveItems().size());
+    for (const Podcast::Person &person : podcast.persons())
+        readPerson(person, sum);
+    const Media::FeedInfo media = Media::feedInfo(feed);
+    readMedia(media.metadata(), sum);
+    sum.add(media.channelId() + media.playlistId());
+    const Links::FeedLinks links = Links::feedLinks(feed);
+    sum.add(links.self().href() + links.next().href() + links.previous().href());
+    sum.add(links.hubs().size() + links.isComplete() + links.isArchive());
+    for (const ItemPtr &item : feed->items()) {
+        const ITunes::ItemInfo episode = ITunes::itemInfo(item);
+        sum.add(episode.image() + episode.title() + episode.author() + episode.summary()
+                + episode.subtitle());
+        sum.add(episode.duration() + episode.episode() + episode.season() + episode.order()
+                + int(episode.explicitness()) + int(episode.episodeType()) + episode.isBlocked()
+                + episode.isClosedCaptioned());
+        sum.add(episode.keywords());
+        const Podcast::ItemInfo extra = Podcast::itemInfo(item);
+        sum.add(extra.chapters().url() + extra.chapters().type() + extra.episodeDisplay()
+                + extra.seasonName() + extra.license().name());
+        for (const Podcast::Transcript &transcript : extra.transcripts())
+            sum.add(transcript.url() + transcript.type() + transcript.rel());
+        for (const Podcast::Person &person : extra.persons())
+            readPerson(person, sum);
+        sum.add(extra.episode() + extra.season() + extra.fundings().size()
+                + extra.values().size() + extra.alternateEnclosures().size()
+                + extra.locations().size() + extra.soundbites().size() + extra.images().size()
+                + extra.txts().size());
+        const Media::ItemInfo video = Media::itemInfo(item);
+        for (const Media::Content &content : video.contents())
+            readMediaContent(content, sum);
+        for (const Media::Group &group : video.groups()) {
+            for (const Media::Content &content : group.contents())
+                readMediaContent(content, sum);
+        }
+        readMedia(video.metadata(), sum);
+        sum.add(video.thumbnail() + video.videoId() + video.channelId());
+        const Links::Thread thread = Links::thread(item);
+        sum.add(thread.total() + thread.replies().size() + thread.inReplyTo().size());
+    }
+    return sum.value;
+}
+
 void benchTyped(benchmark::State &state)
+{
+    const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(bytes(), QString()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readTyped(parsed));
+}
+
+void benchDumps(benchmark::State &state)
 {
     const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(bytes(), QString()));
     for (auto _ : state) {
@@ -121,6 +237,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("podcast/parse", benchParse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/fields", benchFields)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/typed", benchTyped)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("podcast/dumps", benchDumps)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

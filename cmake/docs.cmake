@@ -44,6 +44,6 @@ set(DOXYGEN_EXPAND_ONLY_PREDEF YES)
 set(DOXYGEN_PREDEFINED ORVELLE_EXPORT= ORVELLE_NETWORK_EXPORT= ORVELLE_HTML_EXPORT= Q_OBJECT= Q_GADGET=
     "Q_DISABLE_COPY(x)=" "Q_DECLARE_FLAGS(f,e)=" "Q_ENUM(x)=" "Q_FLAG(x)=")
 set(DOXYGEN_EXCLUDE_SYMBOLS "*Private" "*Private_*")
-doxygen_add_docs(docs ${_orvelle_doc_headers}
+doxygen_add_docs(docs ${_orvelle_doc_headers} ${PROJECT_SOURCE_DIR}/docs/namespaces.dox
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/src
     COMMENT "API reference in ${PROJECT_BINARY_DIR}/docs/html")

@@ -15,8 +15,11 @@ class SpecificItem;
 template<class T>
 class ParserCollection;
 
+/// Shared handle on a document in its format's model; the feeds mapped from it keep it alive.
 using SpecificDocumentPtr = QSharedPointer<SpecificDocument>;
+/// Shared handle on an item in its format's model.
 using SpecificItemPtr = QSharedPointer<SpecificItem>;
+/// Shared handle on a parsed feed; null when parsing failed.
 using FeedPtr = QSharedPointer<Feed>;
 
 /// Outcome of the last parse or load. 2 to 4 are never produced.

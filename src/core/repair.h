@@ -46,6 +46,7 @@ struct ORVELLE_EXPORT Repair
     QString name() const { return kindName(kind); }
 };
 
+/// The repairs of one document, one entry per kind, in the order the kinds first occur.
 using Repairs = QList<Repair>;
 
 } // namespace Orvelle

@@ -11,6 +11,7 @@
 namespace Orvelle {
 
 class Person;
+/// Shared handle on a person; never null where the model returns one (see Person::isNull()).
 using PersonPtr = QSharedPointer<Person>;
 
 /// Which grammar parseDate() tries first.
@@ -36,13 +37,20 @@ ORVELLE_EXPORT time_t parseDate(const QString &str, DateFormat hint);
 /// English text in UTC, such as "Sat Dec 13 18:30:02 2003"; null for 0.
 ORVELLE_EXPORT QString dateTimeToString(time_t date);
 
+/// \a text with its numeric references and HTML named references replaced by their
+/// characters; malformed or unknown references stay as written.
 ORVELLE_EXPORT QString resolveEntities(const QString &text);
+/// \a text, trimmed, with &, ", <, > and ' escaped as entity references.
 ORVELLE_EXPORT QString escapeSpecialCharacters(const QString &text);
+/// \a text with each line feed replaced by `<br/>`.
 ORVELLE_EXPORT QString convertNewlines(const QString &text);
+/// \a text, trimmed, as an HTML fragment: &, " and < escaped, line feeds as `<br/>`.
 ORVELLE_EXPORT QString plainTextToHtml(const QString &text);
+/// \a html, trimmed, without its tags and with its entity references resolved.
 ORVELLE_EXPORT QString htmlToPlainText(const QString &html);
 /// True when the text carries entity references or tags.
 ORVELLE_EXPORT bool stringContainsMarkup(const QString &text);
+/// The same as stringContainsMarkup().
 ORVELLE_EXPORT bool isHtml(const QString &text);
 /// Any text to a trimmed HTML fragment.
 ORVELLE_EXPORT QString normalize(const QString &text);

@@ -99,22 +99,58 @@ bool hasScheme(const QString &text)
 
 } // namespace
 
-bool isNamespace(Vocab vocab, const QString &ns)
+namespace {
+
+// The namespace without scheme and final slash; empty when it is no http(s) name.
+QStringView bareNamespace(const QString &ns)
 {
     QStringView rest(ns);
+    if (rest.size() < 12 || rest.at(0) != u'h')
+        return QStringView();
     if (rest.startsWith("http://"_L1))
         rest = rest.mid(7);
     else if (rest.startsWith("https://"_L1))
         rest = rest.mid(8);
     else
-        return false;
+        return QStringView();
     if (rest.endsWith(u'/'))
         rest.chop(1);
+    return rest;
+}
+
+bool isSpelling(Vocab vocab, QStringView rest)
+{
     for (const QLatin1String spelling : spellings(vocab)) {
         if (rest.size() == spelling.size() && rest.compare(spelling, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
+}
+
+constexpr Vocab allVocabs[] = { Vocab::ITunes, Vocab::GooglePlay, Vocab::Podcast, Vocab::Media,
+                                Vocab::YouTube, Vocab::Thread, Vocab::History, Vocab::Atom };
+
+// The vocabulary `ns` spells, if any: one pass over the name for all of them.
+bool vocabOf(const QString &ns, Vocab *vocab)
+{
+    const QStringView rest = bareNamespace(ns);
+    if (rest.isEmpty())
+        return false;
+    for (const Vocab candidate : allVocabs) {
+        if (isSpelling(candidate, rest)) {
+            *vocab = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isNamespace(Vocab vocab, const QString &ns)
+{
+    const QStringView rest = bareNamespace(ns);
+    return !rest.isEmpty() && isSpelling(vocab, rest);
 }
 
 namespace {
@@ -156,6 +192,34 @@ void Node::forEachChild(Visit visit) const
     }
 }
 
+struct Node::Index
+{
+    struct Entry
+    {
+        Vocab vocab;
+        QString localName;
+        QDomElement element;
+    };
+    QList<Entry> entries;
+};
+
+Node Node::indexed() const
+{
+    if (m_rdf || m_element.isNull() || m_index)
+        return *this;
+    auto index = QSharedPointer<Index>::create();
+    index->entries.reserve(16);
+    forEachChild([&](const QDomElement &child) {
+        Vocab vocab;
+        if (vocabOf(child.namespaceURI(), &vocab))
+            index->entries.append({ vocab, child.localName(), child });
+        return true;
+    });
+    Node node = *this;
+    node.m_index = index;
+    return node;
+}
+
 // An RDF node: a resource with its statements, or the text of a literal.
 struct Node::Rdf
 {
@@ -166,7 +230,6 @@ struct Node::Rdf
 
 Node::Node(const QDomElement &element)
     : m_element(element)
-    , m_document(element.ownerDocument())
 {
 }
 
@@ -198,11 +261,20 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
         }
         return result;
     }
+    if (m_index) {
+        for (const Index::Entry &entry : m_index->entries) {
+            if (entry.vocab == vocab && entry.localName == localName) {
+                Node node;
+                node.m_element = entry.element;
+                result.append(node);
+            }
+        }
+        return result;
+    }
     forEachChild([&](const QDomElement &child) {
         if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
             Node node;
             node.m_element = child;
-            node.m_document = m_document;
             result.append(node);
         }
         return true;
@@ -215,10 +287,18 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
     if (m_rdf)
         return children(vocab, localName).value(0);
     Node found;
+    if (m_index) {
+        for (const Index::Entry &entry : m_index->entries) {
+            if (entry.vocab == vocab && entry.localName == localName) {
+                found.m_element = entry.element;
+                break;
+            }
+        }
+        return found;
+    }
     forEachChild([&](const QDomElement &child) {
         if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
             found.m_element = child;
-            found.m_document = m_document;
             return false;
         }
         return true;
@@ -244,6 +324,13 @@ bool Node::hasChildIn(std::initializer_list<Vocab> vocabs,
         return false;
     }
     bool found = false;
+    if (m_index) {
+        for (const Index::Entry &entry : m_index->entries) {
+            for (const Vocab vocab : vocabs)
+                found = found || entry.vocab == vocab;
+        }
+        return found;
+    }
     forEachChild([&](const QDomElement &child) {
         const QString ns = child.namespaceURI();
         for (const Vocab vocab : vocabs) {
@@ -280,9 +367,16 @@ QString Node::attribute(QLatin1String name) const
             return m_rdf->resource->uri();
         return QString();
     }
-    if (m_element.isNull() || !m_element.hasAttribute(name))
+    if (m_element.isNull() || name.size() > 64)
         return QString();
-    const QString value = m_element.attribute(name);
+    // The name as UTF-16 on the stack: Qt's lookup only reads it, and the names are short.
+    char16_t buffer[64];
+    for (qsizetype i = 0; i < name.size(); ++i)
+        buffer[i] = char16_t(uchar(name.at(i).toLatin1()));
+    const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), name.size());
+    if (!m_element.hasAttribute(key))
+        return QString();
+    const QString value = m_element.attribute(key);
     return value.isNull() ? QString(u""_s) : value;
 }
 
@@ -319,8 +413,6 @@ Node Node::parent() const
         return Node();
     Node node;
     node.m_element = m_element.parentNode().toElement();
-    if (!node.m_element.isNull())
-        node.m_document = m_document;
     return node;
 }
 
@@ -346,7 +438,7 @@ Node channelNode(const SpecificDocumentPtr &document)
     if (!document || dynamic_cast<const Atom::EntryDocument *>(document.data()))
         return Node();
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(document.data()))
-        return Node(wrapper->element());
+        return Node(wrapper->element()).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Document *>(document.data())) {
         if (rdf->isNull())
             return Node();
@@ -370,7 +462,7 @@ Node itemNode(const SpecificItemPtr &item)
     if (!item)
         return Node();
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
-        return Node(wrapper->element());
+        return Node(wrapper->element()).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data())) {
         if (rdf->isNull())
             return Node();
@@ -397,7 +489,8 @@ Node channelOf(const Node &item)
     if (name == "channel"_L1 || (name == "feed"_L1 && parent.isIn(Vocab::Atom))) {
         Node channel = parent;
         channel.m_aroundItems = true;
-        return channel;
+        channel.m_index.reset();
+        return channel.indexed();
     }
     return Node();
 }

@@ -41,6 +41,8 @@ enum class Vocab : quint8 {
 // `ns` is one of the spellings of `vocab`.
 bool isNamespace(Vocab vocab, const QString &ns);
 
+// A cheap handle: it does not keep the tree alive (the values holding nodes do, see
+// ExtensionValue's record).
 class Node
 {
 public:
@@ -74,6 +76,10 @@ public:
     // base in scope; null when missing, empty, or not something a URL can be.
     QString url(QLatin1String name) const;
 
+    // The same node with its children of the vocabularies listed once, so that the many
+    // lookups of one value cost a walk over those, not over every child each time.
+    Node indexed() const;
+
     // The element holding this one; null at the top.
     Node parent() const;
 
@@ -87,11 +93,12 @@ public:
 private:
     struct Rdf;
     QDomElement m_element;
-    QDomDocument m_document; // the tree lives as long as one node of it does
     QSharedPointer<const Rdf> m_rdf;
     // A channel seen from one of its items: only the children before the first item and after
     // the last are read, so that what items inherit costs the same in a feed of any length.
     bool m_aroundItems = false;
+    struct Index;
+    QSharedPointer<const Index> m_index;
 
     template<typename Visit>
     void forEachChild(Visit visit) const;

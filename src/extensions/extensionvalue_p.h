@@ -5,6 +5,7 @@
 #include "extensions/elementaccess_p.h"
 #include <Orvelle/extensions/links.h>
 
+#include <QDomDocument>
 #include <QList>
 
 namespace Orvelle {
@@ -15,6 +16,14 @@ public:
     // The element the value stands on; for a value read over several levels (an item and its
     // channel, a Media RSS content and what holds it) the deepest first.
     QList<Extensions::Node> nodes;
+    // The first node, or a null one.
+    const Extensions::Node &node() const
+    {
+        static const Extensions::Node none;
+        return nodes.isEmpty() ? none : nodes.first();
+    }
+    // The tree lives as long as one value read from it does.
+    QDomDocument keepAlive;
     // For values that build format objects (podcast:liveItem as an item).
     SpecificDocumentPtr document;
     // Links that come from outside the document (an HTTP Link header).
@@ -34,6 +43,8 @@ public:
         d->nodes = nodes;
         d->document = document;
         d->null = nodes.isEmpty() || nodes.first().isNull();
+        if (!nodes.isEmpty())
+            d->keepAlive = nodes.first().element().ownerDocument();
         static_cast<ExtensionValue &>(value).d = d;
         return value;
     }

@@ -71,22 +71,22 @@ void sizeLines(QString &out, uint width, uint height)
 
 QString Thumbnail::url() const
 {
-    return d->nodes.value(0).url("url"_L1);
+    return d->node().url("url"_L1);
 }
 
 uint Thumbnail::width() const
 {
-    return dimension(d->nodes.value(0), "width"_L1);
+    return dimension(d->node(), "width"_L1);
 }
 
 uint Thumbnail::height() const
 {
-    return dimension(d->nodes.value(0), "height"_L1);
+    return dimension(d->node(), "height"_L1);
 }
 
 QString Thumbnail::time() const
 {
-    return optional(d->nodes.value(0), "time"_L1);
+    return optional(d->node(), "time"_L1);
 }
 
 QString Thumbnail::debugInfo() const
@@ -100,17 +100,17 @@ QString Thumbnail::debugInfo() const
 
 QString Category::term() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Category::scheme() const
 {
-    return optional(d->nodes.value(0), "scheme"_L1);
+    return optional(d->node(), "scheme"_L1);
 }
 
 QString Category::label() const
 {
-    return optional(d->nodes.value(0), "label"_L1);
+    return optional(d->node(), "label"_L1);
 }
 
 QString Category::debugInfo() const
@@ -124,29 +124,29 @@ QString Category::debugInfo() const
 
 QString Reference::url() const
 {
-    const Node node = d->nodes.value(0);
+    const Node node = d->node();
     const QString url = node.url("url"_L1);
     return url.isNull() ? node.url("href"_L1) : url;
 }
 
 QString Reference::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 uint Reference::width() const
 {
-    return dimension(d->nodes.value(0), "width"_L1);
+    return dimension(d->node(), "width"_L1);
 }
 
 uint Reference::height() const
 {
-    return dimension(d->nodes.value(0), "height"_L1);
+    return dimension(d->node(), "height"_L1);
 }
 
 QString Reference::lang() const
 {
-    return optional(d->nodes.value(0), "lang"_L1);
+    return optional(d->node(), "lang"_L1);
 }
 
 QString Reference::debugInfo() const
@@ -161,17 +161,17 @@ QString Reference::debugInfo() const
 
 QString Credit::name() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Credit::role() const
 {
-    return optional(d->nodes.value(0), "role"_L1);
+    return optional(d->node(), "role"_L1);
 }
 
 QString Credit::scheme() const
 {
-    return optional(d->nodes.value(0), "scheme"_L1);
+    return optional(d->node(), "scheme"_L1);
 }
 
 QString Credit::debugInfo() const
@@ -185,27 +185,27 @@ QString Credit::debugInfo() const
 
 QString Text::text() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Text::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 QString Text::lang() const
 {
-    return optional(d->nodes.value(0), "lang"_L1);
+    return optional(d->node(), "lang"_L1);
 }
 
 QString Text::start() const
 {
-    return optional(d->nodes.value(0), "start"_L1);
+    return optional(d->node(), "start"_L1);
 }
 
 QString Text::end() const
 {
-    return optional(d->nodes.value(0), "end"_L1);
+    return optional(d->node(), "end"_L1);
 }
 
 QString Text::debugInfo() const
@@ -221,17 +221,17 @@ QString Text::debugInfo() const
 
 QString Restriction::relationship() const
 {
-    return d->nodes.value(0).attribute("relationship"_L1).trimmed().toLower();
+    return d->node().attribute("relationship"_L1).trimmed().toLower();
 }
 
 QString Restriction::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 QStringList Restriction::entities() const
 {
-    return d->nodes.value(0).text().split(u' ', Qt::SkipEmptyParts);
+    return d->node().text().split(u' ', Qt::SkipEmptyParts);
 }
 
 QString Restriction::debugInfo() const
@@ -245,18 +245,18 @@ QString Restriction::debugInfo() const
 
 QString Attributed::value() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Attributed::attribute(const QString &name) const
 {
     const QByteArray latin = name.toLatin1();
-    return optional(d->nodes.value(0), QLatin1String(latin));
+    return optional(d->node(), QLatin1String(latin));
 }
 
 QString Attributed::debugInfo() const
 {
-    const Node node = d->nodes.value(0);
+    const Node node = d->node();
     const QString name = u"Media "_s + node.localName();
     const QByteArray title = name.toLatin1();
     QString out = Dump::header(QLatin1String(title));
@@ -272,44 +272,44 @@ QString Attributed::debugInfo() const
 double Community::starAverage() const
 {
     return Extensions::toNumber(
-            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("average"_L1));
+            d->node().child(Vocab::Media, "starRating"_L1).attribute("average"_L1));
 }
 
 qint64 Community::starCount() const
 {
     return qMax<qint64>(0, Extensions::toInteger(
-            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("count"_L1)));
+            d->node().child(Vocab::Media, "starRating"_L1).attribute("count"_L1)));
 }
 
 double Community::starMin() const
 {
     return Extensions::toNumber(
-            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("min"_L1));
+            d->node().child(Vocab::Media, "starRating"_L1).attribute("min"_L1));
 }
 
 double Community::starMax() const
 {
     return Extensions::toNumber(
-            d->nodes.value(0).child(Vocab::Media, "starRating"_L1).attribute("max"_L1));
+            d->node().child(Vocab::Media, "starRating"_L1).attribute("max"_L1));
 }
 
 qint64 Community::views() const
 {
     return qMax<qint64>(0, Extensions::toInteger(
-            d->nodes.value(0).child(Vocab::Media, "statistics"_L1).attribute("views"_L1)));
+            d->node().child(Vocab::Media, "statistics"_L1).attribute("views"_L1)));
 }
 
 qint64 Community::favorites() const
 {
     return qMax<qint64>(0, Extensions::toInteger(
-            d->nodes.value(0).child(Vocab::Media, "statistics"_L1).attribute("favorites"_L1)));
+            d->node().child(Vocab::Media, "statistics"_L1).attribute("favorites"_L1)));
 }
 
 QStringList Community::tags() const
 {
     QStringList result;
     for (const QString &tag :
-         Extensions::toList(d->nodes.value(0).childText(Vocab::Media, "tags"_L1))) {
+         Extensions::toList(d->node().childText(Vocab::Media, "tags"_L1))) {
         const QString name = tag.section(u':', 0, 0).trimmed();
         if (!name.isEmpty())
             result.append(name);
@@ -492,32 +492,32 @@ QString Metadata::debugInfo() const
 
 QString Content::url() const
 {
-    return d->nodes.value(0).url("url"_L1);
+    return d->node().url("url"_L1);
 }
 
 qint64 Content::fileSize() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(d->nodes.value(0).attribute("fileSize"_L1)));
+    return qMax<qint64>(0, Extensions::toInteger(d->node().attribute("fileSize"_L1)));
 }
 
 QString Content::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 Medium Content::medium() const
 {
-    return parseMedium(d->nodes.value(0).attribute("medium"_L1));
+    return parseMedium(d->node().attribute("medium"_L1));
 }
 
 bool Content::isDefault() const
 {
-    return Extensions::toFlag(d->nodes.value(0).attribute("isDefault"_L1));
+    return Extensions::toFlag(d->node().attribute("isDefault"_L1));
 }
 
 Expression Content::expression() const
 {
-    const QString value = d->nodes.value(0).attribute("expression"_L1).trimmed();
+    const QString value = d->node().attribute("expression"_L1).trimmed();
     if (value.compare("sample"_L1, Qt::CaseInsensitive) == 0)
         return Expression::Sample;
     if (value.compare("nonstop"_L1, Qt::CaseInsensitive) == 0)
@@ -527,42 +527,42 @@ Expression Content::expression() const
 
 double Content::bitrate() const
 {
-    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).attribute("bitrate"_L1)));
+    return qMax(0.0, Extensions::toNumber(d->node().attribute("bitrate"_L1)));
 }
 
 double Content::framerate() const
 {
-    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).attribute("framerate"_L1)));
+    return qMax(0.0, Extensions::toNumber(d->node().attribute("framerate"_L1)));
 }
 
 double Content::samplingrate() const
 {
-    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).attribute("samplingrate"_L1)));
+    return qMax(0.0, Extensions::toNumber(d->node().attribute("samplingrate"_L1)));
 }
 
 int Content::channels() const
 {
-    return Extensions::toPositive(d->nodes.value(0).attribute("channels"_L1));
+    return Extensions::toPositive(d->node().attribute("channels"_L1));
 }
 
 uint Content::duration() const
 {
-    return ITunes::parseDuration(d->nodes.value(0).attribute("duration"_L1));
+    return ITunes::parseDuration(d->node().attribute("duration"_L1));
 }
 
 uint Content::height() const
 {
-    return dimension(d->nodes.value(0), "height"_L1);
+    return dimension(d->node(), "height"_L1);
 }
 
 uint Content::width() const
 {
-    return dimension(d->nodes.value(0), "width"_L1);
+    return dimension(d->node(), "width"_L1);
 }
 
 QString Content::lang() const
 {
-    return optional(d->nodes.value(0), "lang"_L1);
+    return optional(d->node(), "lang"_L1);
 }
 
 Metadata Content::metadata() const
@@ -603,7 +603,7 @@ QString Content::debugInfo() const
 QList<Content> Group::contents() const
 {
     QList<Content> result;
-    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "content"_L1))
+    for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
         result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
     return result;
 }
@@ -634,7 +634,7 @@ QString Group::debugInfo() const
 QList<Content> FeedInfo::contents() const
 {
     QList<Content> result;
-    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "content"_L1))
+    for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
         result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
     return result;
 }
@@ -646,12 +646,12 @@ Metadata FeedInfo::metadata() const
 
 QString FeedInfo::channelId() const
 {
-    return d->nodes.value(0).childText(Vocab::YouTube, "channelId"_L1);
+    return d->node().childText(Vocab::YouTube, "channelId"_L1);
 }
 
 QString FeedInfo::playlistId() const
 {
-    return d->nodes.value(0).childText(Vocab::YouTube, "playlistId"_L1);
+    return d->node().childText(Vocab::YouTube, "playlistId"_L1);
 }
 
 QString FeedInfo::debugInfo() const
@@ -667,7 +667,7 @@ QString FeedInfo::debugInfo() const
 QList<Content> ItemInfo::contents() const
 {
     QList<Content> result;
-    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "content"_L1))
+    for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
         result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
     return result;
 }
@@ -675,14 +675,14 @@ QList<Content> ItemInfo::contents() const
 QList<Group> ItemInfo::groups() const
 {
     QList<Group> result;
-    for (const Node &node : d->nodes.value(0).children(Vocab::Media, "group"_L1))
+    for (const Node &node : d->node().children(Vocab::Media, "group"_L1))
         result.append(ExtensionValueAccess::make<Group>(QList<Node> { node } + d->nodes));
     return result;
 }
 
 Metadata ItemInfo::metadata() const
 {
-    const Node item = d->nodes.value(0);
+    const Node item = d->node();
     QList<Node> levels { item };
     levels += item.children(Vocab::Media, "group"_L1);
     levels += d->nodes.mid(1);
@@ -718,12 +718,12 @@ QString ItemInfo::thumbnail() const
 
 QString ItemInfo::videoId() const
 {
-    return d->nodes.value(0).childText(Vocab::YouTube, "videoId"_L1);
+    return d->node().childText(Vocab::YouTube, "videoId"_L1);
 }
 
 QString ItemInfo::channelId() const
 {
-    return d->nodes.value(0).childText(Vocab::YouTube, "channelId"_L1);
+    return d->node().childText(Vocab::YouTube, "channelId"_L1);
 }
 
 QString ItemInfo::debugInfo() const

@@ -85,12 +85,12 @@ void numberLine(QString &out, QLatin1String label, double value)
 
 QString Chapters::url() const
 {
-    return d->nodes.value(0).url("url"_L1);
+    return d->node().url("url"_L1);
 }
 
 QString Chapters::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 QString Chapters::debugInfo() const
@@ -103,12 +103,12 @@ QString Chapters::debugInfo() const
 
 QString Transcript::url() const
 {
-    return d->nodes.value(0).url("url"_L1);
+    return d->node().url("url"_L1);
 }
 
 QString Transcript::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 TranscriptFormat Transcript::format() const
@@ -129,12 +129,12 @@ TranscriptFormat Transcript::format() const
 
 QString Transcript::language() const
 {
-    return optional(d->nodes.value(0), "language"_L1);
+    return optional(d->node(), "language"_L1);
 }
 
 QString Transcript::rel() const
 {
-    return optional(d->nodes.value(0), "rel"_L1);
+    return optional(d->node(), "rel"_L1);
 }
 
 QString Transcript::debugInfo() const
@@ -149,12 +149,12 @@ QString Transcript::debugInfo() const
 
 QString Funding::url() const
 {
-    return d->nodes.value(0).url("url"_L1);
+    return d->node().url("url"_L1);
 }
 
 QString Funding::text() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Funding::debugInfo() const
@@ -167,29 +167,29 @@ QString Funding::debugInfo() const
 
 QString Person::name() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Person::role() const
 {
-    const QString role = optional(d->nodes.value(0), "role"_L1);
+    const QString role = optional(d->node(), "role"_L1);
     return role.isNull() ? u"host"_s : role;
 }
 
 QString Person::group() const
 {
-    const QString group = optional(d->nodes.value(0), "group"_L1);
+    const QString group = optional(d->node(), "group"_L1);
     return group.isNull() ? u"cast"_s : group;
 }
 
 QString Person::img() const
 {
-    return d->nodes.value(0).url("img"_L1);
+    return d->node().url("img"_L1);
 }
 
 QString Person::href() const
 {
-    return d->nodes.value(0).url("href"_L1);
+    return d->node().url("href"_L1);
 }
 
 QString Person::debugInfo() const
@@ -205,38 +205,38 @@ QString Person::debugInfo() const
 
 QString ValueRecipient::name() const
 {
-    return optional(d->nodes.value(0), "name"_L1);
+    return optional(d->node(), "name"_L1);
 }
 
 QString ValueRecipient::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 QString ValueRecipient::address() const
 {
-    return optional(d->nodes.value(0), "address"_L1);
+    return optional(d->node(), "address"_L1);
 }
 
 int ValueRecipient::split() const
 {
-    const qint64 split = Extensions::toInteger(d->nodes.value(0).attribute("split"_L1), 0);
+    const qint64 split = Extensions::toInteger(d->node().attribute("split"_L1), 0);
     return split > 0 && split <= std::numeric_limits<int>::max() ? int(split) : 0;
 }
 
 QString ValueRecipient::customKey() const
 {
-    return optional(d->nodes.value(0), "customKey"_L1);
+    return optional(d->node(), "customKey"_L1);
 }
 
 QString ValueRecipient::customValue() const
 {
-    return optional(d->nodes.value(0), "customValue"_L1);
+    return optional(d->node(), "customValue"_L1);
 }
 
 bool ValueRecipient::isFee() const
 {
-    return Extensions::toFlag(d->nodes.value(0).attribute("fee"_L1));
+    return Extensions::toFlag(d->node().attribute("fee"_L1));
 }
 
 QString ValueRecipient::debugInfo() const
@@ -255,39 +255,39 @@ QString ValueRecipient::debugInfo() const
 
 double ValueTimeSplit::startTime() const
 {
-    return number(d->nodes.value(0), "startTime"_L1);
+    return number(d->node(), "startTime"_L1);
 }
 
 double ValueTimeSplit::duration() const
 {
-    return number(d->nodes.value(0), "duration"_L1);
+    return number(d->node(), "duration"_L1);
 }
 
 double ValueTimeSplit::remoteStartTime() const
 {
-    return number(d->nodes.value(0), "remoteStartTime"_L1);
+    return number(d->node(), "remoteStartTime"_L1);
 }
 
 int ValueTimeSplit::remotePercentage() const
 {
-    const QString text = d->nodes.value(0).attribute("remotePercentage"_L1);
+    const QString text = d->node().attribute("remotePercentage"_L1);
     const qint64 value = Extensions::toInteger(text, -1);
     return value >= 0 && value <= 100 ? int(value) : 100;
 }
 
 QString ValueTimeSplit::remoteFeedGuid() const
 {
-    return optional(d->nodes.value(0).child(Vocab::Podcast, "remoteItem"_L1), "feedGuid"_L1);
+    return optional(d->node().child(Vocab::Podcast, "remoteItem"_L1), "feedGuid"_L1);
 }
 
 QString ValueTimeSplit::remoteItemGuid() const
 {
-    return optional(d->nodes.value(0).child(Vocab::Podcast, "remoteItem"_L1), "itemGuid"_L1);
+    return optional(d->node().child(Vocab::Podcast, "remoteItem"_L1), "itemGuid"_L1);
 }
 
 QList<ValueRecipient> ValueTimeSplit::recipients() const
 {
-    return all<ValueRecipient>(d->nodes.value(0), "valueRecipient"_L1);
+    return all<ValueRecipient>(d->node(), "valueRecipient"_L1);
 }
 
 QString ValueTimeSplit::debugInfo() const
@@ -305,27 +305,27 @@ QString ValueTimeSplit::debugInfo() const
 
 QString Value::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 QString Value::method() const
 {
-    return optional(d->nodes.value(0), "method"_L1);
+    return optional(d->node(), "method"_L1);
 }
 
 double Value::suggested() const
 {
-    return number(d->nodes.value(0), "suggested"_L1);
+    return number(d->node(), "suggested"_L1);
 }
 
 QList<ValueRecipient> Value::recipients() const
 {
-    return all<ValueRecipient>(d->nodes.value(0), "valueRecipient"_L1);
+    return all<ValueRecipient>(d->node(), "valueRecipient"_L1);
 }
 
 QList<ValueTimeSplit> Value::timeSplits() const
 {
-    return all<ValueTimeSplit>(d->nodes.value(0), "valueTimeSplit"_L1);
+    return all<ValueTimeSplit>(d->node(), "valueTimeSplit"_L1);
 }
 
 QString Value::debugInfo() const
@@ -341,27 +341,27 @@ QString Value::debugInfo() const
 
 QString Location::name() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Location::rel() const
 {
-    return optional(d->nodes.value(0), "rel"_L1);
+    return optional(d->node(), "rel"_L1);
 }
 
 QString Location::geo() const
 {
-    return optional(d->nodes.value(0), "geo"_L1);
+    return optional(d->node(), "geo"_L1);
 }
 
 QString Location::osm() const
 {
-    return optional(d->nodes.value(0), "osm"_L1);
+    return optional(d->node(), "osm"_L1);
 }
 
 QString Location::country() const
 {
-    return optional(d->nodes.value(0), "country"_L1);
+    return optional(d->node(), "country"_L1);
 }
 
 QString Location::debugInfo() const
@@ -377,17 +377,17 @@ QString Location::debugInfo() const
 
 QString Soundbite::title() const
 {
-    return nonEmpty(d->nodes.value(0).text());
+    return nonEmpty(d->node().text());
 }
 
 double Soundbite::startTime() const
 {
-    return number(d->nodes.value(0), "startTime"_L1);
+    return number(d->node(), "startTime"_L1);
 }
 
 double Soundbite::duration() const
 {
-    return number(d->nodes.value(0), "duration"_L1);
+    return number(d->node(), "duration"_L1);
 }
 
 QString Soundbite::debugInfo() const
@@ -401,32 +401,32 @@ QString Soundbite::debugInfo() const
 
 QString Trailer::title() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Trailer::url() const
 {
-    return d->nodes.value(0).url("url"_L1);
+    return d->node().url("url"_L1);
 }
 
 time_t Trailer::pubDate() const
 {
-    return Extensions::toDate(d->nodes.value(0).attribute("pubdate"_L1), true);
+    return Extensions::toDate(d->node().attribute("pubdate"_L1), true);
 }
 
 qint64 Trailer::length() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(d->nodes.value(0).attribute("length"_L1)));
+    return qMax<qint64>(0, Extensions::toInteger(d->node().attribute("length"_L1)));
 }
 
 QString Trailer::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 int Trailer::season() const
 {
-    return Extensions::toPositive(d->nodes.value(0).attribute("season"_L1));
+    return Extensions::toPositive(d->node().attribute("season"_L1));
 }
 
 QString Trailer::debugInfo() const
@@ -446,12 +446,12 @@ QString Trailer::debugInfo() const
 
 QString License::name() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString License::url() const
 {
-    return d->nodes.value(0).url("url"_L1);
+    return d->node().url("url"_L1);
 }
 
 QString License::debugInfo() const
@@ -464,37 +464,37 @@ QString License::debugInfo() const
 
 QString Image::href() const
 {
-    return d->nodes.value(0).url("href"_L1);
+    return d->node().url("href"_L1);
 }
 
 QString Image::alt() const
 {
-    return optional(d->nodes.value(0), "alt"_L1);
+    return optional(d->node(), "alt"_L1);
 }
 
 QString Image::aspectRatio() const
 {
-    return optional(d->nodes.value(0), "aspect-ratio"_L1);
+    return optional(d->node(), "aspect-ratio"_L1);
 }
 
 uint Image::width() const
 {
-    return dimension(d->nodes.value(0), "width"_L1);
+    return dimension(d->node(), "width"_L1);
 }
 
 uint Image::height() const
 {
-    return dimension(d->nodes.value(0), "height"_L1);
+    return dimension(d->node(), "height"_L1);
 }
 
 QString Image::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 QString Image::purpose() const
 {
-    return optional(d->nodes.value(0), "purpose"_L1);
+    return optional(d->node(), "purpose"_L1);
 }
 
 QString Image::debugInfo() const
@@ -514,12 +514,12 @@ QString Image::debugInfo() const
 
 QString Txt::text() const
 {
-    return d->nodes.value(0).text();
+    return d->node().text();
 }
 
 QString Txt::purpose() const
 {
-    return optional(d->nodes.value(0), "purpose"_L1);
+    return optional(d->node(), "purpose"_L1);
 }
 
 QString Txt::debugInfo() const
@@ -532,12 +532,12 @@ QString Txt::debugInfo() const
 
 QString Source::uri() const
 {
-    return d->nodes.value(0).url("uri"_L1);
+    return d->node().url("uri"_L1);
 }
 
 QString Source::contentType() const
 {
-    return optional(d->nodes.value(0), "contentType"_L1);
+    return optional(d->node(), "contentType"_L1);
 }
 
 QString Source::debugInfo() const
@@ -550,12 +550,12 @@ QString Source::debugInfo() const
 
 QString Integrity::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 QString Integrity::value() const
 {
-    return optional(d->nodes.value(0), "value"_L1);
+    return optional(d->node(), "value"_L1);
 }
 
 QString Integrity::debugInfo() const
@@ -568,57 +568,57 @@ QString Integrity::debugInfo() const
 
 QString AlternateEnclosure::type() const
 {
-    return optional(d->nodes.value(0), "type"_L1);
+    return optional(d->node(), "type"_L1);
 }
 
 qint64 AlternateEnclosure::length() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(d->nodes.value(0).attribute("length"_L1)));
+    return qMax<qint64>(0, Extensions::toInteger(d->node().attribute("length"_L1)));
 }
 
 double AlternateEnclosure::bitrate() const
 {
-    return number(d->nodes.value(0), "bitrate"_L1);
+    return number(d->node(), "bitrate"_L1);
 }
 
 uint AlternateEnclosure::height() const
 {
-    return dimension(d->nodes.value(0), "height"_L1);
+    return dimension(d->node(), "height"_L1);
 }
 
 QString AlternateEnclosure::lang() const
 {
-    return optional(d->nodes.value(0), "lang"_L1);
+    return optional(d->node(), "lang"_L1);
 }
 
 QString AlternateEnclosure::title() const
 {
-    return optional(d->nodes.value(0), "title"_L1);
+    return optional(d->node(), "title"_L1);
 }
 
 QString AlternateEnclosure::rel() const
 {
-    return optional(d->nodes.value(0), "rel"_L1);
+    return optional(d->node(), "rel"_L1);
 }
 
 QString AlternateEnclosure::codecs() const
 {
-    return optional(d->nodes.value(0), "codecs"_L1);
+    return optional(d->node(), "codecs"_L1);
 }
 
 bool AlternateEnclosure::isDefault() const
 {
-    return Extensions::toFlag(d->nodes.value(0).attribute("default"_L1));
+    return Extensions::toFlag(d->node().attribute("default"_L1));
 }
 
 QList<Source> AlternateEnclosure::sources() const
 {
-    return all<Source>(d->nodes.value(0), "source"_L1);
+    return all<Source>(d->node(), "source"_L1);
 }
 
 Integrity AlternateEnclosure::integrity() const
 {
-    return one<Integrity>(d->nodes.value(0), "integrity"_L1);
+    return one<Integrity>(d->node(), "integrity"_L1);
 }
 
 QString AlternateEnclosure::debugInfo() const
@@ -643,22 +643,22 @@ QString AlternateEnclosure::debugInfo() const
 
 LiveStatus LiveItem::status() const
 {
-    return parseLiveStatus(d->nodes.value(0).attribute("status"_L1));
+    return parseLiveStatus(d->node().attribute("status"_L1));
 }
 
 time_t LiveItem::start() const
 {
-    return Extensions::toDate(d->nodes.value(0).attribute("start"_L1), false);
+    return Extensions::toDate(d->node().attribute("start"_L1), false);
 }
 
 time_t LiveItem::end() const
 {
-    return Extensions::toDate(d->nodes.value(0).attribute("end"_L1), false);
+    return Extensions::toDate(d->node().attribute("end"_L1), false);
 }
 
 ItemPtr LiveItem::item() const
 {
-    const QDomElement element = d->nodes.value(0).element();
+    const QDomElement element = d->node().element();
     const auto document = qSharedPointerDynamicCast<RSS2::Document>(d->document);
     if (element.isNull() || !document)
         return ItemPtr();
@@ -681,70 +681,70 @@ QString LiveItem::debugInfo() const
 
 QString FeedInfo::guid() const
 {
-    return d->nodes.value(0).childText(Vocab::Podcast, "guid"_L1);
+    return d->node().childText(Vocab::Podcast, "guid"_L1);
 }
 
 Medium FeedInfo::medium() const
 {
-    return parseMedium(d->nodes.value(0).childText(Vocab::Podcast, "medium"_L1));
+    return parseMedium(d->node().childText(Vocab::Podcast, "medium"_L1));
 }
 
 bool FeedInfo::isLocked() const
 {
-    return d->nodes.value(0).childText(Vocab::Podcast, "locked"_L1).compare("yes"_L1,
+    return d->node().childText(Vocab::Podcast, "locked"_L1).compare("yes"_L1,
                                                                            Qt::CaseInsensitive)
             == 0;
 }
 
 QString FeedInfo::lockedOwner() const
 {
-    return optional(d->nodes.value(0).child(Vocab::Podcast, "locked"_L1), "owner"_L1);
+    return optional(d->node().child(Vocab::Podcast, "locked"_L1), "owner"_L1);
 }
 
 QList<Funding> FeedInfo::fundings() const
 {
-    return all<Funding>(d->nodes.value(0), "funding"_L1);
+    return all<Funding>(d->node(), "funding"_L1);
 }
 
 QList<Person> FeedInfo::persons() const
 {
-    return all<Person>(d->nodes.value(0), "person"_L1);
+    return all<Person>(d->node(), "person"_L1);
 }
 
 QList<Value> FeedInfo::values() const
 {
-    return all<Value>(d->nodes.value(0), "value"_L1);
+    return all<Value>(d->node(), "value"_L1);
 }
 
 QList<Location> FeedInfo::locations() const
 {
-    return all<Location>(d->nodes.value(0), "location"_L1);
+    return all<Location>(d->node(), "location"_L1);
 }
 
 QList<Trailer> FeedInfo::trailers() const
 {
-    return all<Trailer>(d->nodes.value(0), "trailer"_L1);
+    return all<Trailer>(d->node(), "trailer"_L1);
 }
 
 License FeedInfo::license() const
 {
-    return one<License>(d->nodes.value(0), "license"_L1);
+    return one<License>(d->node(), "license"_L1);
 }
 
 QList<Image> FeedInfo::images() const
 {
-    return all<Image>(d->nodes.value(0), "image"_L1);
+    return all<Image>(d->node(), "image"_L1);
 }
 
 QList<Txt> FeedInfo::txts() const
 {
-    return all<Txt>(d->nodes.value(0), "txt"_L1);
+    return all<Txt>(d->node(), "txt"_L1);
 }
 
 QList<LiveItem> FeedInfo::liveItems() const
 {
     QList<LiveItem> result;
-    for (const Node &node : d->nodes.value(0).children(Vocab::Podcast, "liveItem"_L1))
+    for (const Node &node : d->node().children(Vocab::Podcast, "liveItem"_L1))
         result.append(ExtensionValueAccess::make<LiveItem>({ node }, d->document));
     return result;
 }
@@ -774,38 +774,38 @@ QString FeedInfo::debugInfo() const
 
 Chapters ItemInfo::chapters() const
 {
-    return one<Chapters>(d->nodes.value(0), "chapters"_L1);
+    return one<Chapters>(d->node(), "chapters"_L1);
 }
 
 QList<Transcript> ItemInfo::transcripts() const
 {
-    return all<Transcript>(d->nodes.value(0), "transcript"_L1);
+    return all<Transcript>(d->node(), "transcript"_L1);
 }
 
 QList<Funding> ItemInfo::fundings() const
 {
-    return all<Funding>(d->nodes.value(0), "funding"_L1);
+    return all<Funding>(d->node(), "funding"_L1);
 }
 
 double ItemInfo::episode() const
 {
-    return qMax(0.0, Extensions::toNumber(d->nodes.value(0).childText(Vocab::Podcast,
+    return qMax(0.0, Extensions::toNumber(d->node().childText(Vocab::Podcast,
                                                                       "episode"_L1)));
 }
 
 QString ItemInfo::episodeDisplay() const
 {
-    return optional(d->nodes.value(0).child(Vocab::Podcast, "episode"_L1), "display"_L1);
+    return optional(d->node().child(Vocab::Podcast, "episode"_L1), "display"_L1);
 }
 
 int ItemInfo::season() const
 {
-    return Extensions::toPositive(d->nodes.value(0).childText(Vocab::Podcast, "season"_L1));
+    return Extensions::toPositive(d->node().childText(Vocab::Podcast, "season"_L1));
 }
 
 QString ItemInfo::seasonName() const
 {
-    return optional(d->nodes.value(0).child(Vocab::Podcast, "season"_L1), "name"_L1);
+    return optional(d->node().child(Vocab::Podcast, "season"_L1), "name"_L1);
 }
 
 QList<Person> ItemInfo::persons() const
@@ -820,32 +820,32 @@ QList<Value> ItemInfo::values() const
 
 QList<AlternateEnclosure> ItemInfo::alternateEnclosures() const
 {
-    return all<AlternateEnclosure>(d->nodes.value(0), "alternateEnclosure"_L1);
+    return all<AlternateEnclosure>(d->node(), "alternateEnclosure"_L1);
 }
 
 QList<Location> ItemInfo::locations() const
 {
-    return all<Location>(d->nodes.value(0), "location"_L1);
+    return all<Location>(d->node(), "location"_L1);
 }
 
 QList<Soundbite> ItemInfo::soundbites() const
 {
-    return all<Soundbite>(d->nodes.value(0), "soundbite"_L1);
+    return all<Soundbite>(d->node(), "soundbite"_L1);
 }
 
 License ItemInfo::license() const
 {
-    return one<License>(d->nodes.value(0), "license"_L1);
+    return one<License>(d->node(), "license"_L1);
 }
 
 QList<Image> ItemInfo::images() const
 {
-    return all<Image>(d->nodes.value(0), "image"_L1);
+    return all<Image>(d->node(), "image"_L1);
 }
 
 QList<Txt> ItemInfo::txts() const
 {
-    return all<Txt>(d->nodes.value(0), "txt"_L1);
+    return all<Txt>(d->node(), "txt"_L1);
 }
 
 QString ItemInfo::debugInfo() const

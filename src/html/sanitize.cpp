@@ -312,8 +312,9 @@ private:
             return foreignAllowed(element, up) ? Action::Write : Action::Skip;
         if (up && up->ns != NodeNamespace::Html)
             return Action::Skip; // HTML inside SVG or MathML: the namespace would not survive
-        if (element.name == u"iframe")
-            return iframeSource(element).isNull() ? Action::Skip : Action::Write;
+        if (element.name == u"iframe") // its text is no markup: kept whole or not at all
+            return iframeSource(element).isNull() || !fitsHere(element.name) ? Action::Skip
+                                                                             : Action::Write;
         if (isDroppedWithContent(element.name))
             return Action::Skip;
         if (!m_policy.elements.contains(element.name) || !fitsHere(element.name))

@@ -10,7 +10,7 @@
 namespace Orvelle::Html {
 
 /// `html`, an HTML fragment, with only what `policy` allows: parsed once as a browser parses
-/// the inside of a <div>, walked, and written back with HTML5 serialisation. Every URL is
+/// the inside of a `<div>`, walked, and written back with HTML5 serialisation. Every URL is
 /// resolved against `base` (when it is valid) and kept only with an allowed scheme; links get
 /// rel="noopener noreferrer", audio and video get controls; comments are left out. Any input
 /// gives a result, and sanitising that result again gives the same string. A null or empty

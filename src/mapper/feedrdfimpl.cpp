@@ -2,12 +2,14 @@
 //   title, description: the channel's rss:title / rss:description, normalised
 //   link:               rss:link, resolved against the document's address and root xml:base
 //   image:              the resource rss:image points to (url and link resolved the same way);
-//                       a null image without one
+//                       > itunes:image > the channel's media:thumbnail > a null image
 //   icon:               always a null image
 //   authors:            every dc:creator, then every dc:contributor, through personFromString
 //   language:           dc:language;  copyright: dc:rights
 #include "mapper/feedrdfimpl_p.h"
 
+#include "extensions/fallbacks_p.h"
+#include "mapper/imageatomimpl_p.h"
 #include "mapper/imagerdfimpl_p.h"
 #include "mapper/itemrdfimpl_p.h"
 #include "mapper/itemtools_p.h"
@@ -58,7 +60,13 @@ QString FeedRDFImpl::description() const
 
 ImagePtr FeedRDFImpl::image() const
 {
-    return ImagePtr(new ImageRDFImpl(m_doc->image(), m_doc->base()));
+    const RDF::Image image = m_doc->image();
+    if (image.isNull()) {
+        const QString url = Extensions::fallbackFeedImage(Extensions::channelNode(m_doc));
+        if (!url.isEmpty())
+            return ImagePtr(new ImageAtomImpl(url));
+    }
+    return ImagePtr(new ImageRDFImpl(image, m_doc->base()));
 }
 
 ImagePtr FeedRDFImpl::icon() const

@@ -9,6 +9,7 @@
 namespace Orvelle {
 
 class Category;
+/// Shared handle on a category; never null where the model returns one (see Category::isNull()).
 using CategoryPtr = QSharedPointer<Category>;
 
 /// A category of a feed or an item, whatever the format. Absent fields are null strings.

@@ -9,6 +9,7 @@
 namespace Orvelle {
 
 class Enclosure;
+/// Shared handle on an enclosure; never null where the model returns one.
 using EnclosurePtr = QSharedPointer<Enclosure>;
 
 /// A file that goes with an item (a podcast episode, say), whatever the format.

@@ -9,6 +9,7 @@
 namespace Orvelle {
 
 class Image;
+/// Shared handle on an image; never null where the model returns one (see Image::isNull()).
 using ImagePtr = QSharedPointer<Image>;
 
 /// An image of a feed (its logo or its icon), whatever the format.

@@ -17,6 +17,7 @@
 namespace Orvelle {
 
 class Item;
+/// Shared handle on an item of a feed.
 using ItemPtr = QSharedPointer<Item>;
 
 /// One entry of a feed. Dates are seconds since the epoch in UTC, 0 when absent.

@@ -110,7 +110,7 @@ static int replyErrorCode(QNetworkReply::NetworkError error, int tlsError)
     case QNetworkReply::RemoteHostClosedError:
         return ConnectionClosed;
     case QNetworkReply::OperationCanceledError:
-        // Qt cancels a reply whose TLS check failed before saying why.
+        // Cancelled after a refused certificate: that is the reason to give.
         return tlsError ? tlsError : int(NetworkError);
     case QNetworkReply::UnknownContentError:
         return DecodingFailed; // a body Qt could not read as it said

@@ -13,7 +13,9 @@ namespace Orvelle::RDF {
 
 class Property;
 class Resource;
+/// Shared handle on an RDF property.
 using PropertyPtr = QSharedPointer<Property>;
+/// Shared handle on an RDF resource.
 using ResourcePtr = QSharedPointer<Resource>;
 
 /// Terms of the RSS 0.90 namespace, for recognising and converting RSS 0.90 graphs.

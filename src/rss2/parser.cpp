@@ -94,7 +94,10 @@ bool Parser::accept(const DocumentSource &source) const
 SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 {
     QDomDocument dom = source.asDomDocument();
-    if (isRss2Namespace(dom.documentElement().namespaceURI()))
+    const QDomElement root = dom.documentElement();
+    // The namespace may be declared on the root or on the channel only.
+    if (isRss2Namespace(root.namespaceURI())
+        || isRss2Namespace(root.firstChildElement(u"channel"_s).namespaceURI()))
         dom = withoutRss2Namespace(dom);
     return SpecificDocumentPtr(new Document(Document::fromDomDocument(dom)));
 }

@@ -156,8 +156,7 @@ StreamRun::Entry StreamRun::runOne(const ListedSource &source)
         if (options.ifNoneMatch.isNull())
             options.ifNoneMatch = state.etag;
         if (!options.ifModifiedSince.isValid() && !state.lastModified.isEmpty()) {
-            const unsigned int seconds
-                = parseDate(QString::fromLatin1(state.lastModified), RFCDate);
+            const time_t seconds = parseDate(QString::fromLatin1(state.lastModified), RFCDate);
             if (seconds)
                 options.ifModifiedSince = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
         }

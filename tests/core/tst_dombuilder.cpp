@@ -3,6 +3,7 @@
 
 #include "core/dombuilder_p.h"
 #include "corpusdir.h"
+#include "support/corpus.h"
 #include "support/fixtures.h"
 #include "support/treecompare.h"
 
@@ -125,20 +126,12 @@ void tst_DomBuilder::sameCorpusTree_data()
     QTest::addColumn<QByteArray>("bytes");
     if (!CorpusDir::present())
         return;
-    QFile manifest(CorpusDir::path() + u"/manifest.tsv"_s);
-    QVERIFY(manifest.open(QIODevice::ReadOnly));
-    QStringList paths;
-    manifest.readLine(); // the header
-    while (!manifest.atEnd()) {
-        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
-        if (!fields.isEmpty() && !fields.first().isEmpty())
-            paths.append(CorpusDir::path() + u'/' + QString::fromUtf8(fields.first()));
-    }
-    QVERIFY(!paths.isEmpty());
-    for (const QString &path : std::as_const(paths)) {
-        const QByteArray bytes = TestSupport::readFile(path);
+    const QList<TestSupport::CorpusFile> files = TestSupport::corpusFiles(CorpusDir::path());
+    QVERIFY(!files.isEmpty());
+    for (const TestSupport::CorpusFile &file : files) {
+        const QByteArray bytes = TestSupport::readFile(file.filePath);
         if (!bytes.isNull())
-            QTest::newRow(qPrintable(path.sliced(CorpusDir::path().size() + 1))) << bytes;
+            QTest::newRow(qPrintable(file.path)) << bytes;
     }
 }
 

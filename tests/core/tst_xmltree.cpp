@@ -4,12 +4,12 @@
 
 #include "core/xmltree_p.h"
 #include "corpusdir.h"
+#include "support/corpus.h"
 #include "support/fixtures.h"
 #include "support/treecompare.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <thread>
@@ -74,15 +74,8 @@ void tst_XmlTree::sameAsCorpusDom_data()
     QTest::addColumn<QByteArray>("bytes");
     if (!CorpusDir::present())
         return;
-    QFile manifest(CorpusDir::path() + u"/manifest.tsv"_s);
-    QVERIFY(manifest.open(QIODevice::ReadOnly));
-    manifest.readLine(); // the header
-    while (!manifest.atEnd()) {
-        const QByteArray path = manifest.readLine().trimmed().split('\t').first();
-        if (!path.isEmpty())
-            QTest::newRow(path.constData())
-                << TestSupport::readFile(CorpusDir::path() + u'/' + QString::fromUtf8(path));
-    }
+    for (const TestSupport::CorpusFile &file : TestSupport::corpusFiles(CorpusDir::path()))
+        QTest::newRow(qPrintable(file.path)) << TestSupport::readFile(file.filePath);
 }
 
 void tst_XmlTree::sameAsCorpusDom()

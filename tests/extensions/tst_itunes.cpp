@@ -22,6 +22,7 @@ private Q_SLOTS:
     void everyTag();
     void absent();
     void googlePlayFallbacks();
+    void rdfLiteralsAndResources();
     void namespaceSpellings_data();
     void namespaceSpellings();
     void explicitValues_data();
@@ -34,7 +35,7 @@ private Q_SLOTS:
 
 void tst_ITunes::everyTag()
 {
-    const FeedPtr feed = ExtensionsTest::parseFixture(u"podcast-every-tag.xml"_s);
+    FeedPtr feed = ExtensionsTest::parseFixture(u"podcast-every-tag.xml"_s);
     QVERIFY(feed);
     const ITunes::FeedInfo info = ITunes::feedInfo(feed);
     QVERIFY(!info.isNull());
@@ -59,7 +60,7 @@ void tst_ITunes::everyTag()
     QCOMPARE(info.ownerName(), u"Ada Night"_s);
     QCOMPARE(info.ownerEmail(), u"ada@example.com"_s);
 
-    const QList<ItemPtr> items = feed->items();
+    QList<ItemPtr> items = feed->items();
     QCOMPARE(items.size(), 2);
     const ITunes::ItemInfo episode = ITunes::itemInfo(items.at(0));
     QVERIFY(!episode.isNull());
@@ -87,6 +88,14 @@ void tst_ITunes::everyTag()
     QVERIFY(second.image().isNull());
     QVERIFY(second.keywords().isEmpty());
     QVERIFY(second.debugInfo().contains(u"duration: #3723#"_s));
+
+    // The values keep the tree alive: they outlive the feed and its items.
+    const ITunes::Category first = info.categories().first();
+    const ITunes::ItemInfo kept = episode;
+    items.clear();
+    feed.clear();
+    QCOMPARE(kept.title(), u"The Lighthouse"_s);
+    QCOMPARE(first.subcategories().first().text(), u"Documentary"_s);
 }
 
 void tst_ITunes::absent()
@@ -135,6 +144,32 @@ void tst_ITunes::googlePlayFallbacks()
     QCOMPARE(info.ownerEmail(), u"play@example.com"_s);
     QCOMPARE(info.categories().size(), 1);
     QCOMPARE(info.categories().first().text(), u"Technology"_s);
+}
+
+// RSS 1.0: a tag is a literal (its text) or a resource (its address stands for href).
+void tst_ITunes::rdfLiteralsAndResources()
+{
+    const QByteArray bytes = R"(<?xml version="1.0"?>
+<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns="http://purl.org/rss/1.0/"
+ xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd">
+ <channel rdf:about="http://e.com/"><title>R</title><link>http://e.com/</link>
+  <itunes:author>Rdf Author</itunes:author><itunes:image rdf:resource="http://e.com/art.jpg"/>
+  <items><rdf:Seq><rdf:li rdf:resource="http://e.com/1"/></rdf:Seq></items></channel>
+ <item rdf:about="http://e.com/1"><title>one</title><link>http://e.com/1</link>
+  <itunes:duration>1:00</itunes:duration><itunes:episode>4</itunes:episode></item>
+</rdf:RDF>)";
+    const FeedPtr feed = parseBytes(bytes);
+    QVERIFY(feed);
+    const ITunes::FeedInfo info = ITunes::feedInfo(feed);
+    QVERIFY(!info.isNull());
+    QCOMPARE(info.author(), u"Rdf Author"_s);
+    QCOMPARE(info.image(), u"http://e.com/art.jpg"_s);
+    QCOMPARE(feed->image()->url(), u"http://e.com/art.jpg"_s);
+    const ITunes::ItemInfo item = ITunes::itemInfo(feed->items().first());
+    QVERIFY(!item.isNull());
+    QCOMPARE(item.duration(), 60u);
+    QCOMPARE(item.episode(), 4);
+    QVERIFY(item.title().isNull());
 }
 
 void tst_ITunes::namespaceSpellings_data()
@@ -225,9 +260,10 @@ void tst_ITunes::abstractFallbacks_data()
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("description");
     const QString art = u"<itunes:image href=\"https://e.com/art.jpg\"/>"_s;
-    QTest::newRow("rss-image-wins") << rss(u"<image><url>https://e.com/logo.png</url><title>t</title>"
-                                           "<link>https://e.com/</link></image>"_s + art)
-                                    << u"https://e.com/logo.png"_s << QString();
+    QTest::newRow("rss-image-wins")
+            << rss(u"<image><url>https://e.com/logo.png</url><title>t</title>"
+                   "<link>https://e.com/</link></image>"_s + art)
+            << u"https://e.com/logo.png"_s << QString();
     QTest::newRow("rss-itunes-image") << rss(art) << u"https://e.com/art.jpg"_s << QString();
     QTest::newRow("rss-itunes-image-relative")
             << rss(u"<itunes:image href=\"https://e.com/a b.jpg\"/>"_s) << QString() << QString();

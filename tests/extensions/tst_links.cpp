@@ -152,7 +152,8 @@ void tst_Links::linkHeader_data()
             << QStringList { u"next https://e.com/a,b text/xml"_s, u"hub https://h.com/ "_s };
     QTest::newRow("first-rel-counts") << QByteArray("<https://e.com/>; rel=self; rel=hub")
                                       << QStringList { u"self https://e.com/ "_s };
-    QTest::newRow("no-brackets-skipped") << QByteArray("https://e.com/; rel=self, <https://h/>; rel=hub")
+    QTest::newRow("no-brackets-skipped") << QByteArray("https://e.com/; rel=self, <https://h/>; "
+            "rel=hub")
                                          << QStringList { u"hub https://h/ "_s };
     QTest::newRow("unclosed") << QByteArray("<https://e.com/; rel=self") << QStringList();
     QTest::newRow("no-rel") << QByteArray("<https://e.com/>") << QStringList();
@@ -177,8 +178,10 @@ void tst_Links::commentFallbacks_data()
     QTest::addColumn<QString>("commentsLink");
     QTest::addColumn<QString>("commentsFeed");
     const QString replies = u"<thr:total>4</thr:total>"
-                            "<atom:link rel=\"replies\" type=\"application/rss+xml\" href=\"https://e.com/c.rss\"/>"
-                            "<atom:link rel=\"replies\" type=\"text/html\" href=\"https://e.com/c\"/>"_s;
+                            "<atom:link rel=\"replies\" type=\"application/rss+xml\" "
+                            "href=\"https://e.com/c.rss\"/>"
+                            "<atom:link rel=\"replies\" type=\"text/html\" "
+                            "href=\"https://e.com/c\"/>"_s;
     QTest::newRow("rss-own-fields-win")
             << rssItem(u"<slash:comments xmlns:slash=\"http://purl.org/rss/1.0/modules/slash/\">2"
                        "</slash:comments><comments>https://e.com/own</comments>"

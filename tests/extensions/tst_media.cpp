@@ -142,7 +142,8 @@ void tst_Media::contentAttributes()
     QCOMPARE(odd.medium(), Media::Medium::Unspecified);
     // Without an isDefault the group's first is its default.
     const FeedPtr plain = parseBytes(rssItem(
-            u"<media:group><media:content url=\"https://e.com/1\"/><media:content url=\"https://e.com/2\"/>"
+            u"<media:group><media:content url=\"https://e.com/1\"/><media:content "
+             "url=\"https://e.com/2\"/>"
             "</media:group>"_s));
     QCOMPARE(Media::itemInfo(plain->items().first()).groups().first().defaultContent().url(),
              u"https://e.com/1"_s);
@@ -153,7 +154,8 @@ void tst_Media::descriptiveElements()
 {
     const FeedPtr feed = parseBytes(rssItem(
             u"<media:description type=\"html\">&lt;b&gt;Bold&lt;/b&gt;</media:description>"
-            "<media:category scheme=\"http://search.yahoo.com/mrss/category_schema\" label=\"Music\">"
+            "<media:category scheme=\"http://search.yahoo.com/mrss/category_schema\" "
+            "label=\"Music\">"
             "music/rock</media:category>"
             "<media:player url=\"https://e.com/player\" width=\"400\" height=\"200\"/>"
             "<media:copyright>2024 Example</media:copyright>"
@@ -164,14 +166,17 @@ void tst_Media::descriptiveElements()
             "<media:comments><media:comment>Great</media:comment><media:comment>Nice"
             "</media:comment></media:comments>"
             "<media:embed url=\"https://e.com/embed.swf\" width=\"512\" height=\"323\"/>"
-            "<media:license type=\"text/html\" href=\"https://creativecommons.org/\">CC</media:license>"
+            "<media:license type=\"text/html\" "
+            "href=\"https://creativecommons.org/\">CC</media:license>"
             "<media:price type=\"rent\" price=\"19.99\" currency=\"EUR\"/>"
             "<media:status state=\"blocked\" reason=\"https://e.com/why\"/>"
-            "<media:subTitle type=\"application/smil\" lang=\"en-us\" href=\"https://e.com/sub.smil\"/>"
+            "<media:subTitle type=\"application/smil\" lang=\"en-us\" "
+            "href=\"https://e.com/sub.smil\"/>"
             "<media:peerLink type=\"application/x-bittorrent\" href=\"https://e.com/t.torrent\"/>"
             "<media:location description=\"My house\" start=\"00:01\" end=\"01:00\"/>"
             "<media:rights status=\"userCreated\"/>"
-            "<media:community><media:tags>news: 5, abc:3, reuters</media:tags></media:community>"_s));
+            "<media:community><media:tags>news: 5, abc:3, "
+            "reuters</media:tags></media:community>"_s));
     const Media::Metadata m = Media::itemInfo(feed->items().first()).metadata();
     QVERIFY(m.isDescriptionHtml());
     QCOMPARE(m.categories().first().term(), u"music/rock"_s);
@@ -276,13 +281,15 @@ void tst_Media::abstractFallbacks_data()
                           "<media:content url=\"https://e.com/m.mp3\" type=\"audio/mpeg\"/>"_s;
     QTest::newRow("own-description-and-enclosure-win")
             << rssItem(u"<description>Own</description>"
-                       "<enclosure url=\"https://e.com/own.mp3\" type=\"audio/mpeg\" length=\"1\"/>"_s
+                       "<enclosure url=\"https://e.com/own.mp3\" type=\"audio/mpeg\" "
+                       "length=\"1\"/>"_s
                        + media)
             << u"Own"_s << QStringList { u"https://e.com/own.mp3"_s };
     QTest::newRow("media-fills-both") << rssItem(media) << u"a &lt; b"_s
                                       << QStringList { u"https://e.com/m.mp3"_s };
     QTest::newRow("content-keeps-description-empty")
-            << rssItem(u"<content:encoded xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">"
+            << rssItem(u"<content:encoded "
+                    "xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">"
                        "C</content:encoded>"_s + media)
             << QString() << QStringList { u"https://e.com/m.mp3"_s };
     QTest::newRow("itunes-summary-after-media")

@@ -273,7 +273,8 @@ void tst_Podcast::badValues()
     QVERIFY(channel.guid().isNull());
     QCOMPARE(channel.medium(), Podcast::Medium::Unspecified);
     // Atom and JSON feeds have no live items to read as items; a JSON feed no tags at all.
-    const FeedPtr json = parseBytes(R"({"version":"https://jsonfeed.org/version/1.1","title":"j","items":[]})");
+    const FeedPtr json = parseBytes(
+            R"({"version":"https://jsonfeed.org/version/1.1","title":"j","items":[]})");
     QVERIFY(Podcast::feedInfo(json).isNull());
     QVERIFY(Podcast::FeedInfo().liveItems().isEmpty());
 }

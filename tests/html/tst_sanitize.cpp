@@ -358,6 +358,9 @@ void tst_Sanitize::iframes_data()
     QTest::newRow("userinfo-trick") << u"<iframe src=\"https://www.youtube.com@evil.example/\"></iframe>"_s
                                     << QString();
     QTest::newRow("js-scheme") << u"<iframe src=\"javascript:alert(1)\"></iframe>"_s << QString();
+    QTest::newRow("moved-out-of-table") << u"<table><iframe src=\"https://www.youtube.com/embed/x\"></iframe><tr><td>c</td></tr></table>"_s
+                                        << u"<iframe src=\"https://www.youtube.com/embed/x\""_s + sandbox
+            + u"></iframe><table><tbody><tr><td>c</td></tr></tbody></table>"_s;
     QTest::newRow("no-src") << u"<iframe srcdoc=\"<script>alert(1)</script>\"></iframe>"_s << QString();
     QTest::newRow("sandbox-replaced") << u"<iframe src=\"https://player.vimeo.com/v\" sandbox=\"allow-top-navigation\"></iframe>"_s
                                       << u"<iframe src=\"https://player.vimeo.com/v\""_s + sandbox + u"></iframe>"_s;

@@ -321,14 +321,18 @@ void tst_Mapping::rss2Namespace_data()
     QTest::newRow("final-slash") << u"http://backend.userland.com/rss2/"_s << true;
     QTest::newRow("https-final-slash") << u"https://backend.userland.com/rss2/"_s << true;
     QTest::newRow("other-namespace") << u"http://example.org/rss2"_s << false;
+    QTest::newRow("declared-on-channel") << u"channel:http://backend.userland.com/rss2"_s << true;
 }
 
 void tst_Mapping::rss2Namespace()
 {
     QFETCH(QString, ns);
     QFETCH(bool, read);
-    const QByteArray bytes = "<rss version='2.0' xmlns='" + ns.toUtf8()
-        + "' xmlns:dc='http://purl.org/dc/elements/1.1/'><channel><title>T</title>"
+    const bool onChannel = ns.startsWith(u"channel:"_s);
+    const QByteArray declaration = " xmlns='" + ns.sliced(onChannel ? 8 : 0).toUtf8() + "'";
+    const QByteArray bytes = "<rss version='2.0'" + (onChannel ? QByteArray() : declaration)
+        + " xmlns:dc='http://purl.org/dc/elements/1.1/'><channel"
+        + (onChannel ? declaration : QByteArray()) + "><title>T</title>"
           "<link>http://example.org/</link><item><title>I</title><link>p/1</link>"
           "<category>c</category><dc:creator>jo@example.org</dc:creator>"
           "<enclosure url='a.mp3' length='5'/></item></channel></rss>";

@@ -1,9 +1,9 @@
 // The tool over many sources: lists read as they are consumed, OPML in and out, and the state
 // kept across runs, against a server on 127.0.0.1.
 #include <Orvelle/opml/document.h>
+#include "support/process.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,12 +99,7 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = TestSupport::ProcessRun;
 
 QList<QJsonObject> jsonLines(const QByteArray &out)
 {
@@ -144,6 +139,8 @@ class tst_Subscriptions : public QObject
 
 private slots:
     void initTestCase();
+    void usageErrors_data();
+    void usageErrors();
     void sourcesFrom_data();
     void sourcesFrom();
     void sourcesReadAsConsumed();
@@ -191,26 +188,33 @@ void tst_Subscriptions::initTestCase()
 
 Run tst_Subscriptions::run(const QStringList &arguments, const QByteArray &input)
 {
-    QProcess process;
-    process.setProgram(QStringLiteral(ORVELLE_TOOL_PATH));
-    process.setArguments(arguments);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    process.start();
-    if (!process.waitForStarted())
-        return Run();
-    process.write(input);
-    process.closeWriteChannel();
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return Run { -1, {}, "test: the tool did not finish" };
-    }
-    return Run { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
+    return TestSupport::runProcess(QStringLiteral(ORVELLE_TOOL_PATH), arguments, input);
+}
+
+void tst_Subscriptions::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("force-without-state") << QStringList { u"--force"_s, u"a.xml"_s }
+                                         << QByteArray("--force needs --state");
+    QTest::newRow("two-lists") << QStringList { u"--opml"_s, u"a"_s, u"--sources-from"_s, u"b"_s }
+                               << QByteArray("cannot be combined");
+    QTest::newRow("list-and-source") << QStringList { u"--sources-from"_s, u"-"_s, u"a.xml"_s }
+                                     << QByteArray("SOURCE cannot be given");
+    QTest::newRow("state-on-stdout") << QStringList { u"--state"_s, u"-"_s, u"a.xml"_s }
+                                     << QByteArray("--state needs a file name");
+    QTest::newRow("missing-list") << QStringList { u"--sources-from"_s, u"/nonexistent/list"_s }
+                                  << QByteArray("cannot read the source list /nonexistent/list");
+}
+
+void tst_Subscriptions::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, message.startsWith("cannot read") ? 3 : 2);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QVERIFY(result.out.isEmpty());
 }
 
 void tst_Subscriptions::sourcesFrom_data()
