@@ -10,6 +10,7 @@
 #include "core/xmltree_p.h"
 #include "corpusdir.h"
 #include "support/fixtures.h"
+#include "support/wrappercompare.h"
 
 #include <QDir>
 #include <QDomAttr>
@@ -27,106 +28,6 @@ namespace {
 
 const QString address = u"http://example.com/feeds/feed.xml"_s;
 
-std::vector<XmlElement> treeElements(const XmlTree &tree)
-{
-    std::vector<XmlElement> elements;
-    XmlElement node = tree.documentElement();
-    while (!node.isNull()) {
-        elements.push_back(node);
-        if (!node.firstChildElement().isNull()) {
-            node = node.firstChildElement();
-            continue;
-        }
-        while (!node.isNull() && node.nextSiblingElement().isNull())
-            node = node.parent();
-        if (!node.isNull())
-            node = node.nextSiblingElement();
-    }
-    return elements;
-}
-
-std::vector<QDomElement> domElements(const QDomDocument &document)
-{
-    std::vector<QDomElement> elements;
-    const QDomElement root = document.documentElement();
-    QDomElement node = root;
-    while (!node.isNull()) {
-        elements.push_back(node);
-        if (!node.firstChildElement().isNull()) {
-            node = node.firstChildElement();
-            continue;
-        }
-        while (node != root && node.nextSiblingElement().isNull())
-            node = node.parentNode().toElement();
-        node = node == root ? QDomElement() : node.nextSiblingElement();
-    }
-    return elements;
-}
-
-// The same string, null or not.
-bool same(const QString &a, const QString &b)
-{
-    return a == b && a.isNull() == b.isNull();
-}
-
-// Where the two wrappers answer apart; null when they agree.
-QString difference(const ElementWrapper &ours, const ElementWrapper &theirs)
-{
-    const auto differs = [](const QString &what, const QString &a, const QString &b) {
-        return u"%1: '%2' (null %3) against '%4' (null %5)"_s.arg(what, a).arg(a.isNull())
-            .arg(b).arg(b.isNull());
-    };
-    if (ours.isNull() != theirs.isNull())
-        return u"isNull"_s;
-    if (!same(ours.xmlBase(), theirs.xmlBase()))
-        return differs(u"xmlBase"_s, ours.xmlBase(), theirs.xmlBase());
-    if (!same(ours.xmlLang(), theirs.xmlLang()))
-        return differs(u"xmlLang"_s, ours.xmlLang(), theirs.xmlLang());
-    if (!same(ours.text(), theirs.text()))
-        return differs(u"text"_s, ours.text(), theirs.text());
-    if (!same(ours.childNodesAsXML(), theirs.childNodesAsXML()))
-        return differs(u"childNodesAsXML"_s, ours.childNodesAsXML(), theirs.childNodesAsXML());
-    if (!same(ours.completeURI(u"a/b"_s), theirs.completeURI(u"a/b"_s)))
-        return u"completeURI"_s;
-    const QDomNamedNodeMap attributes = theirs.element().attributes();
-    QStringList names { u"missing"_s, u"base"_s, u"lang"_s };
-    for (int i = 0; i < attributes.count(); ++i)
-        names.append(attributes.item(i).nodeName());
-    for (const QString &name : std::as_const(names)) {
-        if (!same(ours.attribute(name, u"default"_s), theirs.attribute(name, u"default"_s))
-            || ours.hasAttribute(name) != theirs.hasAttribute(name))
-            return differs(u"attribute "_s + name, ours.attribute(name), theirs.attribute(name));
-    }
-    QList<std::pair<QString, QString>> qualified { { xmlNamespace(), u"base"_s },
-                                                   { xmlNamespace(), u"lang"_s },
-                                                   { QString(), u"missing"_s } };
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        qualified.append({ attribute.namespaceURI(), attribute.localName() });
-    }
-    for (const auto &[ns, localName] : std::as_const(qualified)) {
-        if (!same(ours.attributeNS(ns, localName), theirs.attributeNS(ns, localName))
-            || ours.hasAttributeNS(ns, localName) != theirs.hasAttributeNS(ns, localName))
-            return differs(u"attributeNS "_s + ns + u' ' + localName,
-                           ours.attributeNS(ns, localName), theirs.attributeNS(ns, localName));
-    }
-    QList<std::pair<QString, QString>> children { { QString(), u"missing"_s } };
-    for (QDomElement child = theirs.element().firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        children.append({ child.namespaceURI(), child.localName() });
-    for (const auto &[ns, localName] : std::as_const(children)) {
-        if (!same(ours.extractElementTextNS(ns, localName),
-                  theirs.extractElementTextNS(ns, localName)))
-            return differs(u"extractElementTextNS "_s + localName,
-                           ours.extractElementTextNS(ns, localName),
-                           theirs.extractElementTextNS(ns, localName));
-        if (ours.elementsByTagNameNS(ns, localName).size()
-            != theirs.elementsByTagNameNS(ns, localName).size())
-            return u"elementsByTagNameNS "_s + localName;
-    }
-    return QString();
-}
-
 void compareWrappers(const QByteArray &bytes)
 {
     const DocumentSource source(bytes, address);
@@ -134,19 +35,12 @@ void compareWrappers(const QByteArray &bytes)
         = XmlTree::read(DocumentSourceInternal::xmlBytes(source), address);
     if (!tree)
         QSKIP("the tree leaves these bytes to the DOM");
-    const std::vector<XmlElement> ours = treeElements(*tree);
-    const std::vector<QDomElement> theirs = domElements(source.asDomDocument());
-    QCOMPARE(ours.size(), theirs.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        const ElementWrapper wrapper = ElementWrapperInternal::onTree(ours[i], tree);
-        const QString found = difference(wrapper, ElementWrapper(theirs[i]));
-        QVERIFY2(found.isNull(),
-                 qPrintable(u"element %1 (%2): "_s.arg(i).arg(theirs[i].tagName()) + found));
-        // The element handed out is the one the tree's DOM holds at that place.
-        QVERIFY(wrapper.element() == tree->domElement(ours[i].number()));
-        QVERIFY(wrapper == ElementWrapperInternal::onTree(ours[i], tree));
-        QVERIFY(ElementWrapperInternal::treeElement(wrapper) == ours[i]);
-    }
+    const QString difference = TestSupport::wrappersDiffer(tree, source.asDomDocument());
+    QVERIFY2(difference.isNull(), qPrintable(difference));
+    const XmlElement root = tree->documentElement();
+    const ElementWrapper wrapper = ElementWrapperInternal::onTree(root, tree);
+    QVERIFY(wrapper == ElementWrapperInternal::onTree(root, tree));
+    QVERIFY(ElementWrapperInternal::treeElement(wrapper) == root);
 }
 
 } // namespace
