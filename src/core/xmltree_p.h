@@ -88,30 +88,6 @@ public:
 private:
     friend class XmlTree;
 
-// An array that grows by blocks that never move: no copy of all of it, and no peak of twice
-// its size, while a large document is read.
-template<typename T>
-class BlockArray
-{
-public:
-    static constexpr quint32 BlockBits = 12;
-    static constexpr quint32 BlockSize = 1u << BlockBits;
-
-    quint32 size() const { return m_size; }
-    T &operator[](quint32 i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
-    const T &operator[](quint32 i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
-    void push_back(const T &value)
-    {
-        if ((m_size & (BlockSize - 1)) == 0)
-            m_blocks.emplace_back(new T[BlockSize]);
-        (*this)[m_size++] = value;
-    }
-    qsizetype memoryUse() const { return qsizetype(m_blocks.size() * BlockSize * sizeof(T)); }
-
-private:
-    std::vector<std::unique_ptr<T[]>> m_blocks;
-    quint32 m_size = 0;
-};
     XmlElement(const XmlTree *tree, quint32 node) : m_tree(node ? tree : nullptr), m_node(node) { }
     const XmlTree *m_tree = nullptr;
     quint32 m_node = 0;
