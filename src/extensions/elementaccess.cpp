@@ -11,6 +11,7 @@
 #include "rdf/property_p.h"
 #include "rdf/resource_p.h"
 #include "rdf/statement_p.h"
+#include "rss2/item_p.h"
 
 #include <QDomNamedNodeMap>
 
@@ -207,7 +208,7 @@ Node Node::indexed() const
 {
     if (m_rdf || m_element.isNull() || m_index)
         return *this;
-    auto index = QSharedPointer<Index>::create();
+    auto index = std::make_shared<Index>();
     index->entries.reserve(16);
     forEachChild([&](const QDomElement &child) {
         Vocab vocab;
@@ -461,6 +462,19 @@ Node itemNode(const SpecificItemPtr &item)
 {
     if (!item)
         return Node();
+    if (const auto *rss = dynamic_cast<const RSS2::Item *>(item.data())) {
+        // Every vocabulary asked about one item shares one index of its children.
+        Node node(rss->element());
+        node.m_index = std::static_pointer_cast<const Node::Index>(rss->extensionCache(
+                [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
+        // What items inherit, read once per channel rather than once per item.
+        node.m_channelIndex = std::static_pointer_cast<const Node::Index>(
+                rss->channelExtensionCache([&node] {
+                    const Node channel = channelOf(node);
+                    return std::shared_ptr<const void>(channel.m_index);
+                }));
+        return node;
+    }
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
         return Node(wrapper->element()).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data())) {
@@ -489,7 +503,7 @@ Node channelOf(const Node &item)
     if (name == "channel"_L1 || (name == "feed"_L1 && parent.isIn(Vocab::Atom))) {
         Node channel = parent;
         channel.m_aroundItems = true;
-        channel.m_index.reset();
+        channel.m_index = item.m_channelIndex;
         return channel.indexed();
     }
     return Node();

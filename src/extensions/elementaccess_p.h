@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
 
 namespace Orvelle {
 
@@ -98,7 +99,9 @@ private:
     // the last are read, so that what items inherit costs the same in a feed of any length.
     bool m_aroundItems = false;
     struct Index;
-    QSharedPointer<const Index> m_index;
+    std::shared_ptr<const Index> m_index;
+    // For an item: the index of its channel's own elements, where the format keeps one.
+    std::shared_ptr<const Index> m_channelIndex;
 
     template<typename Visit>
     void forEachChild(Visit visit) const;

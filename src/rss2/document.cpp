@@ -100,6 +100,7 @@ public:
     // Every item with a relative link asks for the channel link; without the cache a channel
     // lacking <link> would be walked once per item.
     OnceCache<QString> link;
+    OnceCache<std::shared_ptr<const void>> extensions;
 };
 
 Document::Document(const QDomElement &channel)
@@ -109,6 +110,12 @@ Document::Document(const QDomElement &channel)
 }
 
 Document::Document(const Document &other) = default;
+
+std::shared_ptr<const void>
+Document::extensionCache(const std::function<std::shared_ptr<const void>()> &build) const
+{
+    return d->extensions.get(build);
+}
 Document &Document::operator=(const Document &other) = default;
 Document::~Document() = default;
 

@@ -1,6 +1,9 @@
 #ifndef ORVELLE_RSS2_DOCUMENT_P_H
 #define ORVELLE_RSS2_DOCUMENT_P_H
 
+#include <functional>
+#include <memory>
+
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/core/specificdocument.h>
 
@@ -55,6 +58,11 @@ public:
     void itemTitleFormat(bool *isCDATA, bool *containsMarkup) const;
     /// The same over the items' descriptions.
     void itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const;
+
+    /// What the vocabulary readers (src/extensions) keep of the channel, built by \a build on
+    /// first use and shared by every copy of the document.
+    std::shared_ptr<const void>
+    extensionCache(const std::function<std::shared_ptr<const void>()> &build) const;
 
     bool accept(DocumentVisitor *visitor) override;
     bool isValid() const override;

@@ -169,6 +169,7 @@ public:
     QSharedPointer<Document> document;
     // Shared by the copies of the item (its mapping and enclosures read it too).
     OncePointer<ChildIndex<ItemChild>> children;
+    OnceCache<std::shared_ptr<const void>> extensions;
 };
 
 Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
@@ -179,6 +180,18 @@ Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
 }
 
 Item::Item(const Item &other) = default;
+
+std::shared_ptr<const void>
+Item::channelExtensionCache(const std::function<std::shared_ptr<const void>()> &build) const
+{
+    return d->document ? d->document->extensionCache(build) : build();
+}
+
+std::shared_ptr<const void>
+Item::extensionCache(const std::function<std::shared_ptr<const void>()> &build) const
+{
+    return d->extensions.get(build);
+}
 Item &Item::operator=(const Item &other) = default;
 Item::~Item() = default;
 

@@ -8,6 +8,9 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class QDomElement;
 
 namespace Orvelle {
@@ -98,6 +101,16 @@ public:
     QDomElement child(ItemChild kind) const;
     /// Its trimmed text; null when there is none.
     QString childText(ItemChild kind) const;
+
+    /// What the vocabulary readers (src/extensions) keep of this item, built by \a build on
+    /// first use and shared by every copy of the item.
+    std::shared_ptr<const void>
+    extensionCache(const std::function<std::shared_ptr<const void>()> &build) const;
+
+    /// The same kept by the channel document of the item; \a build's value, uncached, when
+    /// the item has no document.
+    std::shared_ptr<const void>
+    channelExtensionCache(const std::function<std::shared_ptr<const void>()> &build) const;
 
     bool accept(SpecificItemVisitor *visitor) override;
 
