@@ -8,6 +8,7 @@
 // wall time and the connections the server accepted.
 #include <Orvelle/network/httpretriever.h>
 #include <Orvelle/network/retrievererror.h>
+#include "support/floodserver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,40 +39,13 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using TestSupport::FloodServer;
+using TestSupport::statusField;
+using TestSupport::zeroBlock;
 
 namespace {
 
 constexpr qint64 cap = 8 * 1024 * 1024;
-
-qint64 statusField(const char *name)
-{
-    QFile file(u"/proc/self/status"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(qstrlen(name)).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-// A deflate block of 1 MiB of zeros that refers to nothing before it: repeated, a gzip body
-// without end.
-QByteArray zeroBlock()
-{
-    z_stream stream {};
-    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    QByteArray zeros(1024 * 1024, '\0');
-    QByteArray out(int(deflateBound(&stream, uLong(zeros.size()))) + 64, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(zeros.data());
-    stream.avail_in = uInt(zeros.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FULL_FLUSH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
 
 struct HostileCase
 {
@@ -99,71 +73,6 @@ std::vector<HostileCase> hostileCases()
             zeroBlock(), true },
     };
 }
-
-// Sends the preamble, then the filler as fast as the client reads, from a thread of its own.
-class FloodServer
-{
-public:
-    FloodServer(const QByteArray &preamble, const QByteArray &filler)
-        : preamble(preamble)
-        , filler(filler.repeated(qMax<qsizetype>(1, 16384 / filler.size())))
-    {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(listener, 4) != 0
-            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        port = ntohs(address.sin_port);
-        thread = std::thread([this] { serve(); });
-    }
-    ~FloodServer()
-    {
-        stopping = true;
-        ::shutdown(listener, SHUT_RDWR);
-        if (thread.joinable())
-            thread.join();
-        ::close(listener);
-    }
-    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/flood"_s.arg(port)); }
-
-private:
-    void serve()
-    {
-        const int client = ::accept(listener, nullptr, nullptr);
-        if (client < 0)
-            return;
-        char request[4096];
-        if (::recv(client, request, sizeof request, 0) > 0 && write(client, preamble)) {
-            while (!stopping && write(client, filler)) { }
-        }
-        ::close(client);
-    }
-    bool write(int client, const QByteArray &bytes)
-    {
-        qsizetype done = 0;
-        while (done < bytes.size() && !stopping) {
-            const ssize_t n = ::send(client, bytes.constData() + done, size_t(bytes.size() - done),
-                MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return !stopping;
-    }
-
-    QByteArray preamble;
-    QByteArray filler;
-    int listener = -1;
-    quint16 port = 0;
-    std::atomic<bool> stopping { false };
-    std::thread thread;
-};
 
 // The child: one hostile case, "milliseconds peak-growth-KiB code".
 int runCase(int argc, char **argv, const char *name, bool manager)

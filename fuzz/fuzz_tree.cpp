@@ -1,10 +1,15 @@
 // The library's own XML readers on arbitrary bytes that pass the hostile-input pre-scan: the DOM
 // builder must give Qt's setContent tree (with the spacing kept) or its very error, and the
-// compact tree must hold what its DOM holds, element by element.
+// compact tree must hold what its DOM holds, element by element, and a wrapper over one of its
+// elements must answer as one over the DOM element of the same bytes does.
 #include "fuzzsupport.h"
 
+#include <Orvelle/core/documentsource.h>
+
+#include "core/documentsourceinternal_p.h"
 #include "core/prescan_p.h"
 #include "support/treecompare.h"
+#include "support/wrappercompare.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,5 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString tree = TestSupport::treeDiffersFromDom(bytes);
     if (!tree.isNull())
         FuzzSupport::fail(u"the compact tree is not the DOM"_s, tree);
+    const Orvelle::DocumentSource source(bytes, u"http://example.com/feeds/feed.xml"_s);
+    const std::shared_ptr<const Orvelle::XmlTree> read = Orvelle::XmlTree::read(
+        Orvelle::DocumentSourceInternal::xmlBytes(source), source.url());
+    const QDomDocument dom = source.asDomDocument();
+    if (read && !dom.isNull()) {
+        const QString wrappers = TestSupport::wrappersDiffer(read, dom);
+        if (!wrappers.isNull())
+            FuzzSupport::fail(u"the wrapper over the tree is not the one over the DOM"_s, wrappers);
+    }
     return 0;
 }

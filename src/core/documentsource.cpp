@@ -96,20 +96,6 @@ void resolveExternalEntities(QDomDocument &dom)
     }
 }
 
-// The document's address is the outermost base of every relative reference in it: it stands as
-// the document element's xml:base, which resolves a base the element declares itself.
-void applyAddress(QDomDocument &dom, const QString &url)
-{
-    QDomElement root = dom.documentElement();
-    if (url.isEmpty() || root.isNull())
-        return;
-    const QString xmlNs = xmlNamespace();
-    const QString base = root.hasAttributeNS(xmlNs, u"base"_s)
-            ? resolveUri(url, root.attributeNS(xmlNs, u"base"_s))
-            : url;
-    root.setAttributeNS(xmlNs, u"xml:base"_s, base);
-}
-
 bool hasExternalSubset(const QDomDocument &dom)
 {
     const QDomDocumentType type = dom.doctype();
@@ -319,7 +305,7 @@ QDomDocument DocumentSource::asDomDocument() const
         // JSON is no broken XML: it is never repaired.
         if (!looksLikeJson(d->bytes))
             d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
-        applyAddress(d->dom, d->url);
+        applyDocumentAddress(d->dom, d->url);
         d->parsed.store(true, std::memory_order_release);
     }
     return d->dom;

@@ -1,5 +1,8 @@
 #include "core/dombuilder_p.h"
 
+#include <Orvelle/core/constants.h>
+#include "core/uri_p.h"
+
 #include <QDomImplementation>
 #include <QIODevice>
 #include <QList>
@@ -223,6 +226,18 @@ bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *
         create(QDomDocument(QDomDocumentType()));
     *document = dom;
     return true;
+}
+
+void applyDocumentAddress(QDomDocument &document, const QString &url)
+{
+    QDomElement root = document.documentElement();
+    if (url.isEmpty() || root.isNull())
+        return;
+    const QString xmlNs = xmlNamespace();
+    const QString base = root.hasAttributeNS(xmlNs, u"base"_s)
+            ? resolveUri(url, root.attributeNS(xmlNs, u"base"_s))
+            : url;
+    root.setAttributeNS(xmlNs, u"xml:base"_s, base);
 }
 
 } // namespace Orvelle

@@ -44,6 +44,11 @@ struct ElementLines
 bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *error,
                       ElementLines *lines = nullptr);
 
+/// Sets the document element's xml:base to `url` resolved with the base the element declares
+/// itself, if any: the document's address is the outermost base of every relative reference in
+/// it. Nothing for an empty `url`.
+void applyDocumentAddress(QDomDocument &document, const QString &url);
+
 } // namespace Orvelle
 
 #endif

@@ -1,4 +1,5 @@
 #include <Orvelle/core/elementwrapper.h>
+#include "core/elementwrapper_p.h"
 
 #include <Orvelle/core/constants.h>
 #include "core/domtext_p.h"
@@ -9,6 +10,8 @@
 #include <QDomAttr>
 #include <QDomDocument>
 #include <QDomElement>
+
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -135,12 +138,69 @@ QDomAttr xmlAttribute(QDomElement element, const QString &xmlNs, const QString &
 class ElementWrapper::ElementWrapperPrivate
 {
 public:
-    QDomElement element;
+    QDomElement element; // over a tree: filled by domElement()
     QDomDocument document; // keeps the tree alive as long as any wrapper
     // Filled on first use; a default-constructed wrapper has neither, and they stay empty.
     OnceCache<QString> base { QString() };
     OnceCache<QString> language { QString() };
+
+    // Over a compact tree instead: the DOM element is built on the first call that needs it.
+    XmlElement node;
+    std::shared_ptr<const XmlTree> tree;
+    std::once_flag elementOnce;
+
+    bool onTree() const { return !node.isNull(); }
+    const QDomElement &domElement()
+    {
+        if (onTree())
+            std::call_once(elementOnce, [this] { element = node.domElement(); });
+        return element;
+    }
+    // An attribute as the DOM holds it: the document element's xml:base carries the
+    // document's address there.
+    static QString treeAttribute(const XmlElement &node, const XmlTree &tree, QStringView ns,
+                                 QStringView localName)
+    {
+        QString value = node.attribute(ns, localName);
+        if (tree.address().isEmpty() || localName != u"base" || ns != xmlNamespace()
+            || !node.parent().isNull())
+            return value;
+        return value.isNull() ? tree.address() : resolveUri(tree.address(), value);
+    }
+    QString treeAttribute(QStringView ns, QStringView localName) const
+    {
+        return treeAttribute(node, *tree, ns, localName);
+    }
+    // Whether the tree answers a lookup by that name as the DOM does. A prefixed name, the
+    // namespace declarations and a name that an attribute in a namespace also has are the
+    // DOM's to answer: it finds attributes by local name first.
+    bool answersPlainName(const QString &name) const
+    {
+        if (!onTree() || name.contains(u':') || name == u"xmlns"
+            || node.hasNamespacedAttribute(name))
+            return false;
+        // The address the DOM gives the document element as its xml:base.
+        return name != u"base" || tree->address().isEmpty() || !node.parent().isNull();
+    }
 };
+
+ElementWrapper ElementWrapperInternal::onTree(const XmlElement &element,
+                                              const std::shared_ptr<const XmlTree> &tree)
+{
+    ElementWrapper wrapper;
+    if (element.isNull() || !tree)
+        return wrapper;
+    wrapper.d->node = element;
+    wrapper.d->tree = tree;
+    wrapper.d->base = OnceCache<QString>();
+    wrapper.d->language = OnceCache<QString>();
+    return wrapper;
+}
+
+XmlElement ElementWrapperInternal::treeElement(const ElementWrapper &wrapper)
+{
+    return wrapper.d->node;
+}
 
 // create() puts the record and its reference count in one allocation; a feed makes several
 // wrappers per item.
@@ -161,17 +221,19 @@ ElementWrapper::~ElementWrapper() = default;
 
 bool ElementWrapper::operator==(const ElementWrapper &other) const
 {
-    return d->element == other.d->element;
+    if (d->onTree() && other.d->onTree())
+        return d->node == other.d->node;
+    return d->domElement() == other.d->domElement();
 }
 
 bool ElementWrapper::isNull() const
 {
-    return d->element.isNull();
+    return d->onTree() ? false : d->element.isNull();
 }
 
 const QDomElement &ElementWrapper::element() const
 {
-    return d->element;
+    return d->domElement();
 }
 
 QString ElementWrapper::xmlBase() const
@@ -179,7 +241,16 @@ QString ElementWrapper::xmlBase() const
     return d->base.get([this] {
         QStringList bases; // innermost first
         const QString xmlNs = xmlNamespace();
-        for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
+        if (d->onTree()) {
+            for (XmlElement node = d->node; !node.isNull(); node = node.parent()) {
+                const QString value
+                    = ElementWrapperPrivate::treeAttribute(node, *d->tree, xmlNs, u"base");
+                if (!value.isNull())
+                    bases.append(value);
+            }
+        }
+        for (QDomNode node = d->onTree() ? QDomNode() : QDomNode(d->element); node.isElement();
+             node = node.parentNode()) {
             // Most ancestors (items, entries) carry no attribute at all; the others get one
             // lookup instead of a test and a read.
             if (!node.hasAttributes())
@@ -209,7 +280,13 @@ QString ElementWrapper::xmlLang() const
 {
     return d->language.get([this] {
         const QString xmlNs = xmlNamespace();
-        for (QDomNode node = d->element; node.isElement(); node = node.parentNode()) {
+        for (XmlElement node = d->node; !node.isNull(); node = node.parent()) {
+            const QString value = node.attribute(xmlNs, u"lang");
+            if (!value.isNull())
+                return value;
+        }
+        for (QDomNode node = d->onTree() ? QDomNode() : QDomNode(d->element); node.isElement();
+             node = node.parentNode()) {
             if (!node.hasAttributes())
                 continue;
             const QDomAttr attribute = xmlAttribute(node.toElement(), xmlNs, u"lang"_s);
@@ -222,7 +299,8 @@ QString ElementWrapper::xmlLang() const
 
 QString ElementWrapper::extractElementText(const QString &tagName) const
 {
-    const QDomNode node = d->element.namedItem(tagName);
+    // Qt's lookup by name matches qualified and local names by rules of its own: the DOM answers.
+    const QDomNode node = d->domElement().namedItem(tagName);
     if (!node.isElement())
         return QString();
     return elementText(node.toElement()).trimmed();
@@ -231,6 +309,10 @@ QString ElementWrapper::extractElementText(const QString &tagName) const
 QString ElementWrapper::extractElementTextNS(const QString &namespaceURI,
                                              const QString &localName) const
 {
+    if (d->onTree()) {
+        const XmlElement child = d->node.firstChildElement(namespaceURI, localName);
+        return child.isNull() ? QString() : child.text().trimmed();
+    }
     const QDomElement element = firstElementByTagNameNS(namespaceURI, localName);
     return trimmedElementText(element);
 }
@@ -238,7 +320,8 @@ QString ElementWrapper::extractElementTextNS(const QString &namespaceURI,
 QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,
                                                     const QString &localName) const
 {
-    for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (QDomNode node = d->domElement().firstChild(); !node.isNull();
+         node = node.nextSibling()) {
         if (!node.isElement())
             continue;
         if (node.localName() == localName && node.namespaceURI() == namespaceURI)
@@ -270,13 +353,14 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
 QString ElementWrapper::childNodesAsXML() const
 {
     // This wrapper's own base, found once, instead of a new wrapper's.
-    return d->element.isNull() ? QString() : childMarkup(d->element, xmlBase());
+    return isNull() ? QString() : childMarkup(d->domElement(), xmlBase());
 }
 
 QList<QDomElement> ElementWrapper::elementsByTagName(const QString &tagName) const
 {
     QList<QDomElement> elements;
-    for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (QDomNode node = d->domElement().firstChild(); !node.isNull();
+         node = node.nextSibling()) {
         if (node.isElement() && node.toElement().tagName() == tagName)
             elements.append(node.toElement());
     }
@@ -287,7 +371,8 @@ QList<QDomElement> ElementWrapper::elementsByTagNameNS(const QString &namespaceU
                                                        const QString &localName) const
 {
     QList<QDomElement> elements;
-    for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (QDomNode node = d->domElement().firstChild(); !node.isNull();
+         node = node.nextSibling()) {
         if (node.isElement() && node.localName() == localName
             && node.namespaceURI() == namespaceURI)
             elements.append(node.toElement());
@@ -297,28 +382,40 @@ QList<QDomElement> ElementWrapper::elementsByTagNameNS(const QString &namespaceU
 
 QString ElementWrapper::text() const
 {
-    return elementText(d->element);
+    return d->onTree() ? d->node.text() : elementText(d->element);
 }
 
 QString ElementWrapper::attribute(const QString &name, const QString &defValue) const
 {
-    return d->element.attribute(name, defValue);
+    if (!d->answersPlainName(name))
+        return d->domElement().attribute(name, defValue);
+    const QString value = d->treeAttribute(QStringView(), name);
+    return value.isNull() ? defValue : value;
 }
 
 QString ElementWrapper::attributeNS(const QString &nsURI, const QString &localName,
                                     const QString &defValue) const
 {
-    return d->element.attributeNS(nsURI, localName, defValue);
+    if (!d->onTree())
+        return d->element.attributeNS(nsURI, localName, defValue);
+    // Qt's lookup by namespace finds prefixed attributes only, and an attribute in no
+    // namespace has no prefix.
+    const QString value = nsURI.isEmpty() ? QString() : d->treeAttribute(nsURI, localName);
+    return value.isNull() ? defValue : value;
 }
 
 bool ElementWrapper::hasAttribute(const QString &name) const
 {
-    return d->element.hasAttribute(name);
+    if (!d->answersPlainName(name))
+        return d->domElement().hasAttribute(name);
+    return !d->treeAttribute(QStringView(), name).isNull();
 }
 
 bool ElementWrapper::hasAttributeNS(const QString &nsURI, const QString &localName) const
 {
-    return d->element.hasAttributeNS(nsURI, localName);
+    if (!d->onTree())
+        return d->element.hasAttributeNS(nsURI, localName);
+    return !nsURI.isEmpty() && !d->treeAttribute(nsURI, localName).isNull();
 }
 
 } // namespace Orvelle

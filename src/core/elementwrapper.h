@@ -12,7 +12,8 @@ class QDomElement;
 namespace Orvelle {
 
 /// Cheap shared handle on one DOM element: effective xml:base and xml:lang, URI completion,
-/// lookups of direct children. Copies share their caches.
+/// lookups of direct children. Copies share their caches. A wrapper the library builds over its
+/// own reading of a document builds the DOM element on the first call that hands one out.
 class ORVELLE_EXPORT ElementWrapper
 {
 public:
@@ -77,6 +78,7 @@ public:
     bool hasAttributeNS(const QString &nsURI, const QString &localName) const;
 
 private:
+    friend class ElementWrapperInternal;
     class ElementWrapperPrivate;
     QSharedPointer<ElementWrapperPrivate> d;
 };

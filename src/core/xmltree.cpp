@@ -176,10 +176,11 @@ private:
     std::vector<std::pair<quint32, quint32>> open; // each open element and its last child
 };
 
-std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes)
+std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes, const QString &address)
 {
     std::shared_ptr<XmlTree> tree(new XmlTree);
     tree->m_bytes = bytes;
+    tree->m_address = address;
     if (!XmlTreeBuilder(tree.get()).build())
         return nullptr;
     return tree;
@@ -194,6 +195,7 @@ QDomDocument XmlTree::domDocument() const
         DomBuildError error;
         if (!buildDomDocument(&device, &m_dom, &error))
             return; // the tree read the same bytes: not reached
+        applyDocumentAddress(m_dom, m_address);
         m_domElements.reserve(m_elements);
         const QDomElement root = m_dom.documentElement();
         QDomNode node = root;
@@ -306,6 +308,19 @@ XmlElement XmlElement::firstChildElement(QStringView namespaceUri, QStringView l
     return XmlElement();
 }
 
+bool XmlElement::hasNamespacedAttribute(QStringView localName) const
+{
+    if (!m_tree)
+        return false;
+    const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    for (quint32 i = n.attributes; i < n.attributes + n.attributeCount; ++i) {
+        const XmlTree::Attribute &a = m_tree->m_attributes[i];
+        if (m_tree->name(a.localName) == localName && !m_tree->name(a.namespaceUri).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 QString XmlElement::attribute(QStringView namespaceUri, QStringView localName) const
 {
     if (!m_tree)
@@ -337,10 +352,13 @@ QString XmlElement::text() const
         return n.kind == XmlTree::Text || n.kind == XmlTree::Cdata;
     };
     // The usual element holds one text node: its characters, copied once.
+    // Empty, not null, for an element without text, as the DOM gives it.
     const quint32 first = nodes[m_node].first;
-    if (first && !nodes[first].next && isText(nodes[first]))
-        return m_tree->characters(nodes[first]).toString();
-    QString text;
+    if (first && !nodes[first].next && isText(nodes[first])) {
+        QString text = m_tree->characters(nodes[first]).toString();
+        return text.isNull() ? QString(u""_s) : text;
+    }
+    QString text(u""_s);
     quint32 node = first;
     while (node) {
         const XmlTree::Node &n = nodes[node];

@@ -70,6 +70,8 @@ public:
     /// when there is no such attribute.
     QString attribute(QStringView namespaceUri, QStringView localName) const;
     qsizetype attributeCount() const;
+    /// Whether some attribute with that local name is in a namespace.
+    bool hasNamespacedAttribute(QStringView localName) const;
 
     /// The text of every text node and CDATA section inside, in document order, as
     /// QDomElement::text() gives it.
@@ -101,14 +103,19 @@ class XmlTree
 public:
     /// The tree of `bytes`; null when they are not well-formed or hold a document type
     /// declaration or an entity reference the reader leaves unexpanded (the DOM reads those).
-    /// The bytes are expected to have passed the hostile-input pre-scan.
-    static std::shared_ptr<const XmlTree> read(const QByteArray &bytes);
+    /// The bytes are expected to have passed the hostile-input pre-scan. `address` is the
+    /// document's address, which its DOM carries as the document element's xml:base.
+    static std::shared_ptr<const XmlTree> read(const QByteArray &bytes,
+                                               const QString &address = QString());
+
+    /// The document's address given to read(); empty when none was.
+    const QString &address() const { return m_address; }
 
     XmlElement documentElement() const { return XmlElement(this, m_root); }
     quint32 elementCount() const { return m_elements; }
 
-    /// The DOM of the same bytes, built on the first call (with the spacing kept, as
-    /// DocumentSource builds it), then shared.
+    /// The DOM of the same bytes, built on the first call (with the spacing kept and the
+    /// address applied, as DocumentSource builds it), then shared.
     QDomDocument domDocument() const;
     /// The DOM element numbered `number` in document order; null past the last.
     QDomElement domElement(quint32 number) const;
@@ -177,6 +184,7 @@ private:
     }
 
     QByteArray m_bytes;
+    QString m_address;
     BlockArray<Node> m_nodes; // 0 names no node
     BlockArray<Attribute> m_attributes;
     QList<QString> m_names;

@@ -434,22 +434,26 @@ Node nodeOf(const ElementWrapper &wrapper)
     return Node(wrapper.element());
 }
 
+Node Node::ofResource(const RDF::ResourceWrapper &wrapper)
+{
+    if (wrapper.isNull())
+        return Node();
+    auto data = QSharedPointer<Rdf>::create();
+    data->resource = wrapper.resource();
+    data->model = data->resource->model();
+    Node node;
+    node.m_rdf = data;
+    return node;
+}
+
 Node channelNode(const SpecificDocumentPtr &document)
 {
     if (!document || dynamic_cast<const Atom::EntryDocument *>(document.data()))
         return Node();
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(document.data()))
         return Node(wrapper->element()).indexed();
-    if (const auto *rdf = dynamic_cast<const RDF::Document *>(document.data())) {
-        if (rdf->isNull())
-            return Node();
-        auto data = QSharedPointer<Node::Rdf>::create();
-        data->resource = rdf->resource();
-        data->model = data->resource->model();
-        Node node;
-        node.m_rdf = data;
-        return node;
-    }
+    if (const auto *rdf = dynamic_cast<const RDF::Document *>(document.data()))
+        return Node::ofResource(*rdf);
     return Node();
 }
 
@@ -477,16 +481,8 @@ Node itemNode(const SpecificItemPtr &item)
     }
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
         return Node(wrapper->element()).indexed();
-    if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data())) {
-        if (rdf->isNull())
-            return Node();
-        auto data = QSharedPointer<Node::Rdf>::create();
-        data->resource = rdf->resource();
-        data->model = data->resource->model();
-        Node node;
-        node.m_rdf = data;
-        return node;
-    }
+    if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data()))
+        return Node::ofResource(*rdf);
     return Node();
 }
 

@@ -19,6 +19,10 @@ namespace Orvelle {
 class ElementWrapper;
 class Feed;
 class Item;
+
+namespace RDF {
+class ResourceWrapper;
+}
 using FeedPtr = QSharedPointer<Feed>;
 using ItemPtr = QSharedPointer<Item>;
 
@@ -105,6 +109,9 @@ private:
 
     template<typename Visit>
     void forEachChild(Visit visit) const;
+
+    // The channel or item resource of an RSS 1.0 document.
+    static Node ofResource(const RDF::ResourceWrapper &wrapper);
 
     friend Node channelNode(const SpecificDocumentPtr &document);
     friend Node itemNode(const SpecificItemPtr &item);
