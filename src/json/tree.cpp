@@ -484,6 +484,14 @@ QJsonValue Tree::value(quint32 node) const
         return array;
     }
     case Object: {
+        // Qt tells keys apart by their bytes but hands them out decoded, without a byte order
+        // mark that opens them: only its own object holds two keys that read the same.
+        for (quint32 member = node + 1; member < n.end; member = m_nodes[member + 1].end) {
+            const Node &key = m_nodes[member];
+            if (key.form == Utf8 && key.length >= 3
+                && std::memcmp(m_bytes.constData() + key.offset, "\xEF\xBB\xBF", 3) == 0)
+                return located(node);
+        }
         // insert() replaces: the last of several members of one name stays, as Qt reads it.
         QJsonObject object;
         for (quint32 member = node + 1; member < n.end; member = m_nodes[member + 1].end)

@@ -143,6 +143,9 @@ QMultiMap<QString, QDomElement> propertiesOf(
             if (replaced)
                 continue;
             const QString key = tree->string(member);
+            // Qt hands out a key that opens with a byte order mark without it.
+            if (std::find(handled.cbegin(), handled.cend(), key) != handled.cend())
+                continue;
             QDomElement element = document.createElement(typeName(tree->type(member + 1)));
             element.setAttribute(u"key"_s, key);
             element.appendChild(document.createTextNode(valueText(*tree, member + 1)));

@@ -138,6 +138,7 @@ void TestReader::sameAsQt_data()
         { "nul in a string", QByteArray("[\"a\0b\"]", 7) },
         { "unterminated string", "[\"abc" },
         { "utf-8 key", "{\"\xC3\xA9\":1}" },
+        { "key opening with a byte order mark", "{\"\xEF\xBB\xBF" "c\":[14.0],\"c\":1}" },
         { "depth 1024", nested("[", "]", 1024) },
         { "depth 1025", nested("[", "]", 1025) },
         { "objects 1024 deep", nested("{\"a\":", "}", 1023) + QByteArray() },
@@ -184,7 +185,7 @@ void TestReader::sameFeed_data()
         "[\"a\",1,\"b\"],\"attachments\":[{\"url\":\"u\",\"size_in_bytes\":1.5,"
         "\"duration_in_seconds\":-3},{\"size_in_bytes\":99,\"duration_in_seconds\":2.5}]},"
         "{\"id\":9007199254740993,\"title\":\"x\",\"author\":{\"name\":\"n\",\"url\":\"m\"},"
-        "\"_e\":{},\"date_published\":\"2024-01-02T03:04:05Z\"},7,{\"id\":{}}]}");
+        "\"_e\":{},\"\xEF\xBB\xBF" "title\":2,\"date_published\":\"2024-01-02T03:04:05Z\"},7,{\"id\":{}}]}");
     QTest::newRow("no items array") << QByteArray(
         "{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\",\"items\":{}}");
 }

@@ -55,11 +55,15 @@ inline QString jsonValueDifference(const QJsonValue &ours, const QJsonValue &qt,
         return QString();
     }
     case QJsonValue::Object: {
+        // Side by side: Qt looks a key up by its bytes but hands it out decoded, and the two
+        // differ for a key that opens with a byte order mark.
         const QJsonObject a = ours.toObject(), b = qt.toObject();
-        if (a.keys() != b.keys())
-            return path + QStringLiteral(": keys differ");
-        for (auto it = b.begin(); it != b.end(); ++it) {
-            const QString d = jsonValueDifference(a.value(it.key()), it.value(), path + u'.' + it.key());
+        if (a.size() != b.size())
+            return path + QStringLiteral(": %1 members, Qt %2").arg(a.size()).arg(b.size());
+        for (auto x = a.begin(), y = b.begin(); y != b.end(); ++x, ++y) {
+            if (x.key() != y.key())
+                return path + QStringLiteral(": key \"%1\", Qt \"%2\"").arg(x.key(), y.key());
+            const QString d = jsonValueDifference(x.value(), y.value(), path + u'.' + y.key());
             if (!d.isNull())
                 return d;
         }
