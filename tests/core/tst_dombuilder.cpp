@@ -35,15 +35,6 @@ Built byBuilder(const QByteArray &bytes)
     return built;
 }
 
-void addFiles(const QStringList &paths, const QString &prefix)
-{
-    for (const QString &path : paths) {
-        const QByteArray bytes = TestSupport::readFile(path);
-        if (!bytes.isNull())
-            QTest::newRow(qPrintable(prefix + QFileInfo(path).fileName())) << bytes;
-    }
-}
-
 } // namespace
 
 class tst_DomBuilder : public QObject
@@ -73,20 +64,12 @@ void tst_DomBuilder::sameTree_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
-    QDir tests(QFINDTESTDATA("data"));
-    QVERIFY(tests.cdUp());
-    const QStringList folders = tests.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &folder : folders) {
-        const QDir data(tests.filePath(folder + u"/data"_s));
-        if (!data.exists())
-            continue;
-        QStringList paths;
-        const QStringList names = data.entryList(QDir::Files, QDir::Name);
-        for (const QString &name : names) {
-            if (!name.endsWith(u".dump"_s))
-                paths.append(data.filePath(name));
-        }
-        addFiles(paths, folder + u'/');
+    const QList<TestSupport::Fixture> fixtures = TestSupport::everyFixture();
+    QVERIFY(!fixtures.isEmpty());
+    for (const TestSupport::Fixture &fixture : fixtures) {
+        const QByteArray bytes = TestSupport::readFile(fixture.path);
+        if (!bytes.isNull())
+            QTest::newRow(qPrintable(fixture.name)) << bytes;
     }
 
     const auto row = [](const char *name, const QByteArray &bytes) {

@@ -61,19 +61,10 @@ private slots:
 void tst_TreeWrapper::sameAsDom_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QDir tests(QFINDTESTDATA("data"));
-    QVERIFY(tests.cdUp());
-    const QStringList folders = tests.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &folder : folders) {
-        const QDir data(tests.filePath(folder + u"/data"_s));
-        const QStringList names = data.exists() ? data.entryList(QDir::Files, QDir::Name)
-                                                : QStringList();
-        for (const QString &name : names) {
-            if (!name.endsWith(u".dump"_s))
-                QTest::newRow(qPrintable(folder + u'/' + name))
-                    << TestSupport::readFile(data.filePath(name));
-        }
-    }
+    const QList<TestSupport::Fixture> fixtures = TestSupport::everyFixture();
+    QVERIFY(!fixtures.isEmpty());
+    for (const TestSupport::Fixture &fixture : fixtures)
+        QTest::newRow(qPrintable(fixture.name)) << TestSupport::readFile(fixture.path);
     // The document's address stands as the root's base, resolving the one written there.
     QTest::newRow("root-base") << QByteArray(
         "<rss xml:base='sub/'><channel xml:lang='en'><item xml:base='/x/'><link>l</link></item>"

@@ -45,19 +45,10 @@ private slots:
 void tst_XmlTree::sameAsDom_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QDir tests(QFINDTESTDATA("data"));
-    QVERIFY(tests.cdUp());
-    const QStringList folders = tests.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &folder : folders) {
-        const QDir data(tests.filePath(folder + u"/data"_s));
-        const QStringList names = data.exists() ? data.entryList(QDir::Files, QDir::Name)
-                                                : QStringList();
-        for (const QString &name : names) {
-            if (!name.endsWith(u".dump"_s))
-                QTest::newRow(qPrintable(folder + u'/' + name))
-                    << TestSupport::readFile(data.filePath(name));
-        }
-    }
+    const QList<TestSupport::Fixture> fixtures = TestSupport::everyFixture();
+    QVERIFY(!fixtures.isEmpty());
+    for (const TestSupport::Fixture &fixture : fixtures)
+        QTest::newRow(qPrintable(fixture.name)) << TestSupport::readFile(fixture.path);
     QTest::newRow("mixed") << QByteArray(
         "<r xmlns='u' xmlns:p='q' p:a='1' a='' b='x'>\n  <![CDATA[c]]> t <!-- n --><?pi d?>"
         "<p:s xmlns:p='z' p:b='2'>a &amp; <e>b</e> c</p:s>\n<t/><t>&#160;</t></r>");

@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,6 +24,25 @@ QByteArray readTestData(const QString &name, const char *sourceFile)
 {
     const QString dir = QFileInfo(QString::fromLocal8Bit(sourceFile)).absolutePath();
     return readFile(dir + u"/data/"_s + name);
+}
+
+QList<Fixture> everyFixture(const char *sourceFile)
+{
+    QList<Fixture> fixtures;
+    QDir tests = QFileInfo(QString::fromLocal8Bit(sourceFile)).absoluteDir();
+    if (!tests.cdUp())
+        return fixtures;
+    const QStringList folders = tests.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders) {
+        const QDir data(tests.filePath(folder + u"/data"_s));
+        const QStringList names = data.exists() ? data.entryList(QDir::Files, QDir::Name)
+                                                : QStringList();
+        for (const QString &name : names) {
+            if (!name.endsWith(u".dump"_s))
+                fixtures.append({ data.filePath(name), folder + u'/' + name });
+        }
+    }
+    return fixtures;
 }
 
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 #define ORVELLE_TESTS_SUPPORT_FIXTURES_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace TestSupport {
@@ -13,6 +14,17 @@ QByteArray readFile(const QString &path);
 /// The bytes of data/\a name beside the source file of the caller (each test folder keeps its
 /// fixtures in data/). The default argument is filled in where the call is written.
 QByteArray readTestData(const QString &name, const char *sourceFile = __builtin_FILE());
+
+/// One fixture of the suite: its path, and its name as "folder/file".
+struct Fixture
+{
+    QString path;
+    QString name;
+};
+
+/// Every fixture of every test folder (tests/*/data, expected dumps left out), by folder and
+/// name; found from the source file of the caller, which stands in one of those folders.
+QList<Fixture> everyFixture(const char *sourceFile = __builtin_FILE());
 
 } // namespace TestSupport
 
