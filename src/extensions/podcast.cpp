@@ -658,7 +658,7 @@ time_t LiveItem::end() const
 
 ItemPtr LiveItem::item() const
 {
-    const QDomElement element = d->node().element();
+    const QDomElement element = d->node().element().toDom();
     const auto document = qSharedPointerDynamicCast<RSS2::Document>(d->document);
     if (element.isNull() || !document)
         return ItemPtr();
