@@ -274,6 +274,16 @@ QStringView XmlElement::prefix() const
     return m_tree ? m_tree->name(m_tree->m_nodes[m_node].c) : QStringView();
 }
 
+QString XmlElement::namespaceUriString() const
+{
+    return m_tree ? m_tree->m_names.at(m_tree->m_nodes[m_node].a) : QString();
+}
+
+QString XmlElement::localNameString() const
+{
+    return m_tree ? m_tree->m_names.at(m_tree->m_nodes[m_node].b) : QString();
+}
+
 XmlElement XmlElement::parent() const
 {
     return m_tree ? XmlElement(m_tree, m_tree->m_nodes[m_node].parent) : XmlElement();

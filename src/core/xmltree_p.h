@@ -59,6 +59,11 @@ public:
     QStringView localName() const;
     /// Empty when the name has none.
     QStringView prefix() const;
+    /// The same names as shared strings: no copy of the characters.
+    QString namespaceUriString() const;
+    QString localNameString() const;
+    /// The tree the element belongs to; null for a null element.
+    const XmlTree *tree() const { return m_tree; }
 
     XmlElement parent() const;
     XmlElement firstChildElement() const;
@@ -135,7 +140,7 @@ public:
 /// document), attributes, every text node (spacing included; CDATA as text) and comments, all
 /// in a few arrays. Processing instructions are left out. The DOM of the same bytes is built
 /// on request, once, on any thread.
-class XmlTree
+class XmlTree : public std::enable_shared_from_this<XmlTree>
 {
 public:
     /// The tree of `bytes`; null when they are not well-formed or hold a document type

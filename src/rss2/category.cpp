@@ -13,6 +13,11 @@ Category::Category(const QDomElement &element)
 {
 }
 
+Category::Category(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Category::category() const
 {
     if (isNull())

@@ -14,6 +14,11 @@ Enclosure::Enclosure(const QDomElement &element)
 {
 }
 
+Enclosure::Enclosure(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Enclosure::url() const
 {
     return trimmedXmlSpace(attribute(u"url"_s, QString()));

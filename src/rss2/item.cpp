@@ -41,7 +41,7 @@ constexpr ChildKindSet handledItemElements = childKindSet({
     ItemChild::DublinCoreDate,
 });
 
-ItemChild plainKind(const QString &name)
+ItemChild plainKind(QStringView name)
 {
     // Lengths first: most names are told apart without looking at a character.
     switch (name.size()) {
@@ -91,12 +91,10 @@ ItemChild plainKind(const QString &name)
     return ItemChild::Other;
 }
 
-ItemChild itemKind(const QDomNode &node)
+ItemChild itemKind(QStringView ns, QStringView name)
 {
-    const QString name = node.localName();
     if (name.isEmpty())
         return ItemChild::Other; // a tree built without namespaces: no name matches
-    const QString ns = node.namespaceURI();
     if (ns.isEmpty())
         return plainKind(name);
     static const QString dublinCore = dublinCoreNamespace();
@@ -292,10 +290,11 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
-    const QList<QDomElement> categories = children().all(ItemChild::Category);
+    const QList<ElementRef> categories = children().all(ItemChild::Category);
     // One category per dc:subject element, as written: a feed that gives both means the same.
-    return wrapped<Category>(categories.isEmpty() ? children().all(ItemChild::DublinCoreSubject)
-                                                  : categories);
+    return wrappedRefs<Category>(categories.isEmpty()
+                                     ? children().all(ItemChild::DublinCoreSubject)
+                                     : categories);
 }
 
 QString Item::comments() const
@@ -313,7 +312,7 @@ QString Item::author() const
 
 QList<Enclosure> Item::enclosures() const
 {
-    return wrapped<Enclosure>(children().all(ItemChild::Enclosure));
+    return wrappedRefs<Enclosure>(children().all(ItemChild::Enclosure));
 }
 
 QString Item::guid() const
@@ -360,17 +359,18 @@ Source Item::source() const
 
 QList<QDomElement> Item::unhandledElements() const
 {
-    return children().unhandled(handledItemElements);
+    return domElements(children().unhandled(handledItemElements));
 }
 
 const ChildIndex<ItemChild> &Item::children() const
 {
-    return d->children.get([this] { return ChildIndex<ItemChild>(element(), itemKind); });
+    return d->children.get(
+        [this] { return ChildIndex<ItemChild>(ElementRef::of(*this), itemKind); });
 }
 
 QDomElement Item::child(ItemChild kind) const
 {
-    return children().first(kind);
+    return children().first(kind).toDom();
 }
 
 QString Item::childText(ItemChild kind) const
