@@ -448,8 +448,10 @@ QString Node::attribute(Vocab vocab, QLatin1String name) const
         const XmlElement &element = m_element.treeElement();
         for (qsizetype i = 0; i < element.attributeCount(); ++i) {
             if (element.attributeLocalName(i) == name
-                && isNamespace(vocab, element.attributeNamespaceUri(i)))
-                return element.attributeValue(i);
+                && isNamespace(vocab, element.attributeNamespaceUri(i))) {
+                const QString value = element.attributeValue(i).toString();
+                return value.isNull() ? QString(u""_s) : value;
+            }
         }
         return QString();
     }
