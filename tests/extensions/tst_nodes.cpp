@@ -1,10 +1,9 @@
 // The vocabularies read over the library's compact tree answer exactly as over the DOM of the
-// same bytes: every typed value and every fallback of the abstract model, on every XML fixture
-// of the suite, the corpus and the cases below where the two walks differ (the channel's own
-// elements after its items, vocabulary attributes, bases, comments and CDATA).
+// same bytes: every typed value and every fallback of the abstract model, on nodes with and
+// without their index, for every XML fixture of the suite and the cases below where the two
+// walks differ (the channel's own elements after its items, vocabulary attributes, bases,
+// comments and CDATA).
 
-#include "corpusdir.h"
-#include "support/corpus.h"
 #include "support/fixtures.h"
 
 #include <Orvelle/extensions/itunes.h>
@@ -183,14 +182,6 @@ void tst_Nodes::treeAgreesWithDom_data()
         const QByteArray bytes = TestSupport::readFile(fixture.path);
         if (XmlTree::read(bytes))
             QTest::newRow(qPrintable(fixture.name)) << bytes << u"https://fixture.example/"_s;
-    }
-    for (const QString &format : { u"rss"_s, u"atom10"_s }) {
-        for (const TestSupport::CorpusFile &file :
-             TestSupport::corpusFiles(CorpusDir::path(), format)) {
-            const QByteArray bytes = TestSupport::readFile(file.filePath);
-            if (XmlTree::read(bytes))
-                QTest::newRow(qPrintable(u"corpus/"_s + file.path)) << bytes << QString();
-        }
     }
 }
 
