@@ -120,10 +120,10 @@ QStringView bareNamespace(QStringView ns)
     return rest;
 }
 
-bool isSpelling(Vocab vocab, QStringView rest)
+bool isSpelling(Vocab vocab, QStringView rest, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
 {
     for (const QLatin1String spelling : spellings(vocab)) {
-        if (rest.size() == spelling.size() && rest.compare(spelling, Qt::CaseInsensitive) == 0)
+        if (rest.size() == spelling.size() && rest.compare(spelling, cs) == 0)
             return true;
     }
     return false;
@@ -138,10 +138,13 @@ bool vocabOf(QStringView ns, Vocab *vocab)
     const QStringView rest = bareNamespace(ns);
     if (rest.isEmpty())
         return false;
-    for (const Vocab candidate : allVocabs) {
-        if (isSpelling(candidate, rest)) {
-            *vocab = candidate;
-            return true;
+    // Most feeds write the spellings as they are listed: those compare fastest.
+    for (const Qt::CaseSensitivity cs : { Qt::CaseSensitive, Qt::CaseInsensitive }) {
+        for (const Vocab candidate : allVocabs) {
+            if (isSpelling(candidate, rest, cs)) {
+                *vocab = candidate;
+                return true;
+            }
         }
     }
     return false;
@@ -159,19 +162,43 @@ public:
             return false;
         if (!interned)
             return vocabOf(ns, vocab);
-        if (ns.data() != m_last.data() || ns.size() != m_last.size()) {
-            m_last = ns;
-            m_found = vocabOf(ns, &m_vocab);
+        for (int i = 0; i < m_count; ++i) {
+            if (m_seen[i].ns.data() == ns.data() && m_seen[i].ns.size() == ns.size()) {
+                *vocab = m_seen[i].vocab;
+                return m_seen[i].found;
+            }
         }
-        *vocab = m_vocab;
-        return m_found;
+        Seen &seen = m_seen[m_count < Room ? m_count++ : m_next++ % Room];
+        seen.ns = ns;
+        seen.found = vocabOf(ns, &seen.vocab);
+        *vocab = seen.vocab;
+        return seen.found;
     }
 
 private:
-    QStringView m_last;
-    Vocab m_vocab = Vocab::Atom;
-    bool m_found = false;
+    struct Seen
+    {
+        QStringView ns;
+        Vocab vocab = Vocab::Atom;
+        bool found = false;
+    };
+    static constexpr int Room = 6;
+    Seen m_seen[Room];
+    int m_count = 0;
+    int m_next = 0;
 };
+
+// A local name in one number, compared before the characters: most names of one element's
+// vocabulary children differ in length or in their first or last letters.
+template<typename Name>
+quint32 nameKey(const Name &name)
+{
+    const qsizetype size = name.size();
+    if (size == 0)
+        return 0;
+    return quint32(size & 0xff) << 24 | quint32(name.at(0).unicode() & 0xfff) << 12
+            | quint32(name.at(size - 1).unicode() & 0xfff);
+}
 
 // The steps over the children of a tree element and of a DOM element.
 struct TreeSteps
@@ -225,6 +252,17 @@ void walkChildren(const typename Steps::Element &parent, bool aroundItems, Visit
     }
 }
 
+// A plain attribute name whose lookup the DOM's rules decide even where the tree has it: a
+// prefixed name, xmlns, and base (the document element's carries the document's address).
+bool asksTheDom(QLatin1String name)
+{
+    for (const char c : name) {
+        if (c == ':')
+            return true;
+    }
+    return name == "base"_L1 || name == "xmlns"_L1;
+}
+
 } // namespace
 
 bool isNamespace(Vocab vocab, QStringView ns)
@@ -258,14 +296,32 @@ struct Node::Index
     struct Entry
     {
         Vocab vocab;
-        QString domName; // the local name, for a DOM element (the tree keeps its own)
+        quint32 key; // nameKey(localName)
+        QStringView localName; // the tree's own name, or domName's characters
         ElementRef element;
-        QStringView localName() const
+        QString domName;
+        bool is(Vocab v, quint32 k, QLatin1String name) const
         {
-            return element.onTree() ? element.treeElement().localName() : QStringView(domName);
+            return vocab == v && key == k && localName == name;
         }
     };
-    QList<Entry> entries;
+    // Room for an item's usual vocabulary children, in the index's one allocation.
+    QVarLengthArray<Entry, 16> entries;
+    // A bit per vocabulary present, and a bit per (vocabulary, name key) present: most
+    // lookups ask for what is not there, and end here.
+    quint32 vocabs = 0;
+    quint64 names = 0;
+    static quint64 nameBit(Vocab vocab, quint32 key)
+    {
+        return quint64(1) << ((key * 0x9E3779B1u + quint32(vocab) * 0x85EBCA77u) >> 26);
+    }
+    void add(Entry entry)
+    {
+        vocabs |= 1u << int(entry.vocab);
+        names |= nameBit(entry.vocab, entry.key);
+        entries.append(std::move(entry));
+    }
+    bool mayHave(Vocab vocab, quint32 key) const { return names & nameBit(vocab, key); }
 };
 
 Node Node::indexed() const
@@ -273,12 +329,19 @@ Node Node::indexed() const
     if (m_rdf || m_element.isNull() || m_index)
         return *this;
     auto index = std::make_shared<Index>();
-    index->entries.reserve(16);
     VocabLookup lookup;
-    forEachChild([&](const ElementRef &child, QStringView ns, QStringView) {
+    forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
         Vocab vocab;
-        if (lookup(ns, child.onTree(), &vocab))
-            index->entries.append({ vocab, child.onTree() ? QString() : child.localName(), child });
+        if (!lookup(ns, child.onTree(), &vocab))
+            return true;
+        if (child.onTree()) {
+            index->add({ vocab, nameKey(name), name, child, QString() });
+        } else {
+            // A view on the entry's own copy: moving the string keeps its characters.
+            index->add({ vocab, nameKey(name), QStringView(), child, child.localName() });
+            Index::Entry &entry = index->entries.last();
+            entry.localName = entry.domName;
+        }
         return true;
     });
     Node node = *this;
@@ -328,8 +391,11 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
         return result;
     }
     if (m_index) {
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return result;
         for (const Index::Entry &entry : m_index->entries) {
-            if (entry.vocab == vocab && entry.localName() == localName)
+            if (entry.is(vocab, key, localName))
                 result.append(Node(entry.element));
         }
         return result;
@@ -348,8 +414,11 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
         return children(vocab, localName).value(0);
     Node found;
     if (m_index) {
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return found;
         for (const Index::Entry &entry : m_index->entries) {
-            if (entry.vocab == vocab && entry.localName() == localName) {
+            if (entry.is(vocab, key, localName)) {
                 found.m_element = entry.element;
                 break;
             }
@@ -368,6 +437,17 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
 
 QString Node::childText(Vocab vocab, QLatin1String localName) const
 {
+    if (m_index && !m_rdf) {
+        // Straight from the index: most of these ask for what is not there.
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return QString();
+        for (const Index::Entry &entry : m_index->entries) {
+            if (entry.is(vocab, key, localName))
+                return entry.element.trimmedText();
+        }
+        return QString();
+    }
     return child(vocab, localName).text();
 }
 
@@ -385,10 +465,8 @@ bool Node::hasChildIn(std::initializer_list<Vocab> vocabs,
     }
     bool found = false;
     if (m_index) {
-        for (const Index::Entry &entry : m_index->entries) {
-            for (const Vocab vocab : vocabs)
-                found = found || entry.vocab == vocab;
-        }
+        for (const Vocab vocab : vocabs)
+            found = found || (m_index->vocabs & (1u << int(vocab)));
         return found;
     }
     forEachChild([&](const ElementRef &, QStringView ns, QStringView) {
@@ -417,7 +495,7 @@ QString Node::text() const
 {
     if (m_rdf)
         return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
-    return m_element.trimmedText();
+    return m_element.isNull() ? QString() : m_element.trimmedText();
 }
 
 QString Node::attribute(QLatin1String name) const
@@ -435,6 +513,13 @@ QString Node::attribute(QLatin1String name) const
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char16_t(uchar(name.at(i).toLatin1()));
     const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), name.size());
+    if (m_element.onTree() && !asksTheDom(name)) {
+        // The tree answers alone for a name in no namespace that no namespaced attribute
+        // shares (else the DOM's lookup rules decide, below). Present and empty is empty.
+        const XmlElement &element = m_element.treeElement();
+        if (!element.hasNamespacedAttribute(key))
+            return element.attribute(QStringView(), key);
+    }
     // Present and empty is empty, not null; the DOM may give null for it.
     const QString value = m_element.attribute(key);
     if (!value.isNull())
@@ -490,6 +575,21 @@ bool Node::operator==(const Node &other) const
     if (m_rdf || other.m_rdf)
         return m_rdf == other.m_rdf;
     return m_element == other.m_element;
+}
+
+Levels levels(const Node &first, const Levels &rest)
+{
+    Levels result;
+    result.reserve(rest.size() + 1);
+    result.append(first);
+    result.append(rest.constData(), rest.size());
+    return result;
+}
+
+void append(Levels &levels, const QList<Node> &nodes)
+{
+    for (const Node &node : nodes)
+        levels.append(node);
 }
 
 Owner Node::owner() const

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 #include <memory>
@@ -135,6 +136,14 @@ private:
     friend Node channelOf(const Node &item);
     friend Node nodeOf(const ElementWrapper &wrapper);
 };
+
+// The levels a value reads, the deepest first (a Media RSS content, its group, its item, the
+// channel): kept in the value's record without an allocation of their own.
+using Levels = QVarLengthArray<Node, 3>;
+// `first`, then `rest`.
+Levels levels(const Node &first, const Levels &rest);
+// Appends `nodes` to `levels`.
+void append(Levels &levels, const QList<Node> &nodes);
 
 // The element a format value wraps (an RSS channel or item, an Atom feed or entry); an RSS
 // item's node shares the indexes its typed values read.

@@ -14,7 +14,7 @@ class ExtensionValue::ExtensionValuePrivate
 public:
     // The element the value stands on; for a value read over several levels (an item and its
     // channel, a Media RSS content and what holds it) the deepest first.
-    QList<Extensions::Node> nodes;
+    Extensions::Levels nodes;
     // The first node, or a null one.
     const Extensions::Node &node() const
     {
@@ -28,6 +28,8 @@ public:
     // Links that come from outside the document (an HTTP Link header).
     QList<Links::Link> links;
     bool null = true;
+    // The record every null value made on a thread shares: never written.
+    bool shared = false;
 };
 
 class ExtensionValueAccess
@@ -35,7 +37,7 @@ class ExtensionValueAccess
 public:
     // A value on `nodes`, null when the first of them is.
     template<typename T>
-    static T make(const QList<Extensions::Node> &nodes, const SpecificDocumentPtr &document = {})
+    static T make(const Extensions::Levels &nodes, const SpecificDocumentPtr &document = {})
     {
         T value;
         auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
@@ -48,20 +50,29 @@ public:
                 break;
             }
         }
-        static_cast<ExtensionValue &>(value).d = d;
+        static_cast<ExtensionValue &>(value).d = std::move(d);
         return value;
     }
     template<typename T>
     static T make(const Extensions::Node &node)
     {
-        return make<T>(QList<Extensions::Node> { node });
+        T value;
+        if (node.isNull())
+            return value; // the shared null record
+        auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
+        d->nodes.append(node);
+        d->null = node.isNull();
+        if (!d->null)
+            d->owner = node.owner();
+        static_cast<ExtensionValue &>(value).d = std::move(d);
+        return value;
     }
     // A value that stands on `nodes` but is null as a whole (no element of its vocabulary).
     template<typename T>
-    static T makeNull(const QList<Extensions::Node> &nodes, bool null)
+    static T makeNull(const Extensions::Levels &nodes, bool null)
     {
         T value = make<T>(nodes);
-        static_cast<ExtensionValue &>(value).d->null = null;
+        record(value).null = null;
         return value;
     }
     // Gives a replies link its thr:count and thr:updated.
@@ -69,6 +80,11 @@ public:
     // The value's record, for the vocabularies to fill.
     static ExtensionValue::ExtensionValuePrivate &record(ExtensionValue &value)
     {
+        if (value.d->shared) {
+            auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create(*value.d);
+            d->shared = false;
+            value.d = std::move(d);
+        }
         return *value.d;
     }
     // Each of `nodes` as a T.
