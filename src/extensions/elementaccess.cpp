@@ -362,11 +362,6 @@ Node::Node(const ElementRef &element)
 {
 }
 
-bool Node::isNull() const
-{
-    return m_element.isNull() && !m_rdf;
-}
-
 QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
 {
     QList<Node> result;
@@ -433,6 +428,21 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
         return true;
     });
     return found;
+}
+
+bool Node::has(Vocab vocab, QLatin1String localName) const
+{
+    if (m_index && !m_rdf) {
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return false;
+        for (const Index::Entry &entry : m_index->entries) {
+            if (entry.is(vocab, key, localName))
+                return true;
+        }
+        return false;
+    }
+    return !child(vocab, localName).isNull();
 }
 
 QString Node::childText(Vocab vocab, QLatin1String localName) const
@@ -508,18 +518,32 @@ QString Node::attribute(QLatin1String name) const
     }
     if (m_element.isNull() || name.size() > 64)
         return QString();
+    if (m_element.onTree() && !asksTheDom(name)) {
+        // The tree answers alone for a name in no namespace that no namespaced attribute
+        // shares (else the DOM's lookup rules decide, below). Present and empty is empty.
+        const XmlElement &element = m_element.treeElement();
+        qsizetype found = -1;
+        bool namespaced = false;
+        for (qsizetype i = 0, count = element.attributeCount(); i < count && !namespaced; ++i) {
+            if (element.attributeLocalName(i) != name)
+                continue;
+            if (element.attributeNamespaceUri(i).isEmpty())
+                found = i;
+            else
+                namespaced = true;
+        }
+        if (!namespaced) {
+            if (found < 0)
+                return QString();
+            const QString value = element.attributeValue(found).toString();
+            return value.isNull() ? QString(u""_s) : value;
+        }
+    }
     // The name as UTF-16 on the stack: the lookup only reads it, and the names are short.
     char16_t buffer[64];
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char16_t(uchar(name.at(i).toLatin1()));
     const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), name.size());
-    if (m_element.onTree() && !asksTheDom(name)) {
-        // The tree answers alone for a name in no namespace that no namespaced attribute
-        // shares (else the DOM's lookup rules decide, below). Present and empty is empty.
-        const XmlElement &element = m_element.treeElement();
-        if (!element.hasNamespacedAttribute(key))
-            return element.attribute(QStringView(), key);
-    }
     // Present and empty is empty, not null; the DOM may give null for it.
     const QString value = m_element.attribute(key);
     if (!value.isNull())

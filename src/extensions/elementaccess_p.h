@@ -66,12 +66,14 @@ public:
     Node() = default;
     explicit Node(const ElementRef &element);
 
-    bool isNull() const;
+    bool isNull() const { return m_element.isNull() && !m_rdf; }
 
     // Direct children of that name, in document order.
     QList<Node> children(Vocab vocab, QLatin1String localName) const;
     // The first of those; null when there is none.
     Node child(Vocab vocab, QLatin1String localName) const;
+    // Whether there is one: no node made for the lookups that find none.
+    bool has(Vocab vocab, QLatin1String localName) const;
     // The trimmed text of child(); null when there is none.
     QString childText(Vocab vocab, QLatin1String localName) const;
     // Some direct child is in one of the vocabularies. A graph is asked for the names given

@@ -10,6 +10,7 @@ ExtensionValue::ExtensionValue()
     // only the records they make), so a value made and then given its record allocates once.
     thread_local const auto none = [] {
         auto record = QSharedPointer<ExtensionValuePrivate>::create();
+        record->nodes.append(Extensions::Node());
         record->shared = true;
         return record;
     }();

@@ -15,12 +15,8 @@ public:
     // The element the value stands on; for a value read over several levels (an item and its
     // channel, a Media RSS content and what holds it) the deepest first.
     Extensions::Levels nodes;
-    // The first node, or a null one.
-    const Extensions::Node &node() const
-    {
-        static const Extensions::Node none;
-        return nodes.isEmpty() ? none : nodes.first();
-    }
+    // The first node (a null one where the value stands on none).
+    const Extensions::Node &node() const { return nodes.first(); }
     // The document lives as long as one value read from it does.
     Extensions::Owner owner;
     // For values that build format objects (podcast:liveItem as an item).
@@ -42,6 +38,8 @@ public:
         T value;
         auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
         d->nodes = nodes;
+        if (nodes.isEmpty())
+            d->nodes.append(Extensions::Node());
         d->document = document;
         d->null = nodes.isEmpty() || nodes.first().isNull();
         for (const Extensions::Node &node : nodes) {

@@ -92,7 +92,7 @@ QString Category::text() const
 
 QList<Category> Category::subcategories() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const Vocab vocab = node.isIn(Vocab::GooglePlay) ? Vocab::GooglePlay : Vocab::ITunes;
     return ExtensionValueAccess::makeAll<Category>(node.children(vocab, "category"_L1));
 }
@@ -113,7 +113,7 @@ QString FeedInfo::image() const
 
 QList<Category> FeedInfo::categories() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     QList<Node> list = node.children(Vocab::ITunes, "category"_L1);
     if (list.isEmpty())
         list = node.children(Vocab::GooglePlay, "category"_L1);
@@ -182,7 +182,7 @@ QString FeedInfo::ownerName() const
 
 QString FeedInfo::ownerEmail() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const QString email =
             node.child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "email"_L1);
     if (!email.isNull())

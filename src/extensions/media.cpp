@@ -26,9 +26,8 @@ namespace {
 QList<Node> deepest(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
-        QList<Node> found = level.children(Vocab::Media, name);
-        if (!found.isEmpty())
-            return found;
+        if (level.has(Vocab::Media, name))
+            return level.children(Vocab::Media, name);
     }
     return QList<Node>();
 }
@@ -36,9 +35,8 @@ QList<Node> deepest(const Levels &levels, QLatin1String name)
 Node deepestOne(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
-        const Node found = level.child(Vocab::Media, name);
-        if (!found.isNull())
-            return found;
+        if (level.has(Vocab::Media, name))
+            return level.child(Vocab::Media, name);
     }
     return Node();
 }
@@ -125,7 +123,7 @@ QString Category::debugInfo() const
 
 QString Reference::url() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const QString url = node.url("url"_L1);
     return url.isNull() ? node.url("href"_L1) : url;
 }
@@ -257,7 +255,7 @@ QString Attributed::attribute(const QString &name) const
 
 QString Attributed::debugInfo() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const QString name = u"Media "_s + node.localName();
     const QByteArray title = name.toLatin1();
     QString out = Dump::header(QLatin1String(title));
@@ -683,7 +681,7 @@ QList<Group> ItemInfo::groups() const
 
 Metadata ItemInfo::metadata() const
 {
-    const Node item = d->node();
+    const Node &item = d->node();
     Levels levels { item };
     Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
     for (qsizetype i = 1; i < d->nodes.size(); ++i)

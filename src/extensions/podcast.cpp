@@ -68,9 +68,8 @@ T one(const Node &node, QLatin1String name)
 QList<Node> inherited(const Extensions::Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
-        QList<Node> found = level.children(Vocab::Podcast, name);
-        if (!found.isEmpty())
-            return found;
+        if (level.has(Vocab::Podcast, name))
+            return level.children(Vocab::Podcast, name);
     }
     return QList<Node>();
 }
