@@ -7,6 +7,8 @@
 // Cases: parse (parse() of the bytes), fields (every abstract field of the feed and its
 // items, on a parsed feed), typed (every typed value of the feed and of each item, read through
 // the accessors), dumps (the same through the values' dumps, which also format every value).
+// The podcast-dom cases take the same feed with a document type declaration, which the
+// library reads through Qt's DOM instead of its own tree.
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
@@ -34,10 +36,13 @@ namespace {
 int itemCount = 10000;
 
 // A channel with the common podcast tags and items that carry what podcast hosts write.
-QByteArray podcastFeed(int items)
+QByteArray podcastFeed(int items, bool doctype)
 {
     QString out = uR"(<?xml version="1.0" encoding="UTF-8"?>
-<rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"
+)"_s;
+    if (doctype)
+        out += u"<!DOCTYPE rss>\n"_s;
+    out += uR"(<rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"
  xmlns:podcast="https://podcastindex.org/namespace/1.0" xmlns:media="http://search.yahoo.com/mrss/"
  xmlns:atom="http://www.w3.org/2005/Atom"><channel>
 <title>Bench Show</title><link>https://show.example.com/</link>
@@ -75,11 +80,19 @@ QByteArray podcastFeed(int items)
     return out.toUtf8();
 }
 
-const QByteArray &bytes()
+const QByteArray &treeFeed()
 {
-    static const QByteArray feed = podcastFeed(itemCount);
+    static const QByteArray feed = podcastFeed(itemCount, false);
     return feed;
 }
+
+const QByteArray &domFeed()
+{
+    static const QByteArray feed = podcastFeed(itemCount, true);
+    return feed;
+}
+
+const QByteArray &(*bytes)() = treeFeed;
 
 void benchParse(benchmark::State &state)
 {
@@ -245,6 +258,17 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("podcast/fields", benchFields)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/typed", benchTyped)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/dumps", benchDumps)->Unit(benchmark::kMillisecond);
+    const auto onDom = [](void (*run)(benchmark::State &)) {
+        return [run](benchmark::State &state) {
+            bytes = domFeed;
+            run(state);
+            bytes = treeFeed;
+        };
+    };
+    benchmark::RegisterBenchmark("podcast-dom/parse", onDom(benchParse))
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("podcast-dom/typed", onDom(benchTyped))
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -296,17 +296,21 @@ struct Node::Index
     struct Entry
     {
         Vocab vocab;
-        quint32 key; // nameKey(localName)
-        QStringView localName; // the tree's own name, or domName's characters
+        quint32 key; // nameKey() of the local name
         ElementRef element;
-        QString domName;
-        bool is(Vocab v, quint32 k, QLatin1String name) const
-        {
-            return vocab == v && key == k && localName == name;
-        }
     };
     // Room for an item's usual vocabulary children, in the index's one allocation.
     QVarLengthArray<Entry, 16> entries;
+    // The local names of a DOM's entries, in the same order (the tree keeps its own).
+    QList<QString> domNames;
+    bool matches(qsizetype i, Vocab vocab, quint32 key, QLatin1String name) const
+    {
+        const Entry &entry = entries[i];
+        if (entry.vocab != vocab || entry.key != key)
+            return false;
+        return entry.element.onTree() ? entry.element.treeElement().localName() == name
+                                      : domNames.at(i) == name;
+    }
     // A bit per vocabulary present, and a bit per (vocabulary, name key) present: most
     // lookups ask for what is not there, and end here.
     quint32 vocabs = 0;
@@ -315,11 +319,11 @@ struct Node::Index
     {
         return quint64(1) << ((key * 0x9E3779B1u + quint32(vocab) * 0x85EBCA77u) >> 26);
     }
-    void add(Entry entry)
+    void add(Vocab vocab, quint32 key, const ElementRef &element)
     {
-        vocabs |= 1u << int(entry.vocab);
-        names |= nameBit(entry.vocab, entry.key);
-        entries.append(std::move(entry));
+        vocabs |= 1u << int(vocab);
+        names |= nameBit(vocab, key);
+        entries.append({ vocab, key, element });
     }
     bool mayHave(Vocab vocab, quint32 key) const { return names & nameBit(vocab, key); }
 };
@@ -334,14 +338,9 @@ Node Node::indexed() const
         Vocab vocab;
         if (!lookup(ns, child.onTree(), &vocab))
             return true;
-        if (child.onTree()) {
-            index->add({ vocab, nameKey(name), name, child, QString() });
-        } else {
-            // A view on the entry's own copy: moving the string keeps its characters.
-            index->add({ vocab, nameKey(name), QStringView(), child, child.localName() });
-            Index::Entry &entry = index->entries.last();
-            entry.localName = entry.domName;
-        }
+        index->add(vocab, nameKey(name), child);
+        if (!child.onTree())
+            index->domNames.append(child.localName());
         return true;
     });
     Node node = *this;
@@ -389,9 +388,9 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return result;
-        for (const Index::Entry &entry : m_index->entries) {
-            if (entry.is(vocab, key, localName))
-                result.append(Node(entry.element));
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName))
+                result.append(Node(m_index->entries[i].element));
         }
         return result;
     }
@@ -412,9 +411,9 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return found;
-        for (const Index::Entry &entry : m_index->entries) {
-            if (entry.is(vocab, key, localName)) {
-                found.m_element = entry.element;
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName)) {
+                found.m_element = m_index->entries[i].element;
                 break;
             }
         }
@@ -436,8 +435,8 @@ bool Node::has(Vocab vocab, QLatin1String localName) const
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return false;
-        for (const Index::Entry &entry : m_index->entries) {
-            if (entry.is(vocab, key, localName))
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName))
                 return true;
         }
         return false;
@@ -452,9 +451,9 @@ QString Node::childText(Vocab vocab, QLatin1String localName) const
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return QString();
-        for (const Index::Entry &entry : m_index->entries) {
-            if (entry.is(vocab, key, localName))
-                return entry.element.trimmedText();
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName))
+                return m_index->entries[i].element.trimmedText();
         }
         return QString();
     }
