@@ -8,7 +8,7 @@ namespace Orvelle::Atom {
 
 namespace {
 
-AtomChild atomKind(const QString &name)
+AtomChild atomKind(QStringView name)
 {
     // Lengths first: most names are told apart without looking at a character.
     switch (name.size()) {
@@ -68,18 +68,17 @@ AtomChild atomKind(const QString &name)
     return AtomChild::Other;
 }
 
-AtomChild kindOf(const QDomNode &node)
+AtomChild kindOf(QStringView ns, QStringView localName)
 {
     static const QString atom = atom1Namespace();
     static const QString slash = slashNamespace();
     static const QString commentApi = commentApiNamespace();
-    const QString ns = node.namespaceURI();
     if (ns == atom)
-        return atomKind(node.localName());
+        return atomKind(localName);
     if (ns == slash)
-        return node.localName() == u"comments" ? AtomChild::SlashComments : AtomChild::Other;
+        return localName == u"comments" ? AtomChild::SlashComments : AtomChild::Other;
     if (ns == commentApi) {
-        const QString name = node.localName();
+        const QStringView name = localName;
         if (name == u"commentRss")
             return AtomChild::CommentRss;
         if (name == u"comment")
@@ -90,7 +89,7 @@ AtomChild kindOf(const QDomNode &node)
 
 } // namespace
 
-AtomChildren::AtomChildren(const QDomElement &parent)
+AtomChildren::AtomChildren(const ElementRef &parent)
     : ChildIndex(parent, kindOf)
 {
 }

@@ -39,7 +39,7 @@ enum class AtomChild : quint8 {
 class AtomChildren : public ChildIndex<AtomChild>
 {
 public:
-    explicit AtomChildren(const QDomElement &parent);
+    explicit AtomChildren(const ElementRef &parent);
 };
 
 // Built once per record and shared by the copies of the entry or feed; safe to call from

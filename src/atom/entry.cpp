@@ -25,7 +25,7 @@ public:
 
 const AtomChildren &entryChildren(const Entry &entry)
 {
-    return entry.d->children.get([&entry] { return AtomChildren(entry.element()); });
+    return entry.d->children.get([&entry] { return AtomChildren(ElementRef::of(entry)); });
 }
 
 Entry::Entry()
@@ -43,7 +43,7 @@ Entry::~Entry() = default;
 
 QList<Person> Entry::authors() const
 {
-    QList<Person> authors = wrapped<Person>(entryChildren(*this).all(AtomChild::Author));
+    QList<Person> authors = wrapped<Person>(domElements(entryChildren(*this).all(AtomChild::Author)));
     if (authors.isEmpty())
         authors = source().authors();
     return authors.isEmpty() ? m_feedAuthors : authors;
@@ -51,57 +51,57 @@ QList<Person> Entry::authors() const
 
 QList<Person> Entry::contributors() const
 {
-    return wrapped<Person>(entryChildren(*this).all(AtomChild::Contributor));
+    return wrapped<Person>(domElements(entryChildren(*this).all(AtomChild::Contributor)));
 }
 
 QList<Category> Entry::categories() const
 {
-    return wrapped<Category>(entryChildren(*this).all(AtomChild::Category));
+    return wrapped<Category>(domElements(entryChildren(*this).all(AtomChild::Category)));
 }
 
 QList<Link> Entry::links() const
 {
-    return wrapped<Link>(entryChildren(*this).all(AtomChild::Link));
+    return wrapped<Link>(domElements(entryChildren(*this).all(AtomChild::Link)));
 }
 
 Source Entry::source() const
 {
-    return Source(entryChildren(*this).first(AtomChild::Source));
+    return Source(entryChildren(*this).first(AtomChild::Source).toDom());
 }
 
 QString Entry::id() const
 {
-    return trimmedElementText(entryChildren(*this).first(AtomChild::Id));
+    return entryChildren(*this).first(AtomChild::Id).trimmedText();
 }
 
 QString Entry::title() const
 {
-    return atomText(entryChildren(*this).first(AtomChild::Title));
+    return atomText(entryChildren(*this).first(AtomChild::Title).toDom());
 }
 
 QString Entry::summary() const
 {
-    return atomText(entryChildren(*this).first(AtomChild::Summary));
+    return atomText(entryChildren(*this).first(AtomChild::Summary).toDom());
 }
 
 QString Entry::rights() const
 {
-    return atomText(entryChildren(*this).first(AtomChild::Rights));
+    return atomText(entryChildren(*this).first(AtomChild::Rights).toDom());
 }
 
 time_t Entry::published() const
 {
-    return atomDate(entryChildren(*this).first(AtomChild::Published));
+    return atomDate(entryChildren(*this).first(AtomChild::Published).toDom());
 }
 
 time_t Entry::updated() const
 {
-    return atomDate(entryChildren(*this).first(AtomChild::Updated));
+    return atomDate(entryChildren(*this).first(AtomChild::Updated).toDom());
 }
 
 Content Entry::content() const
 {
-    return Content(entryChildren(*this).first(AtomChild::Content));
+    return Content(entryChildren(*this).first(AtomChild::Content).toDom());
 }
 
 QList<QDomElement> Entry::unhandledElements() const
@@ -120,7 +120,7 @@ QList<QDomElement> Entry::unhandledElements() const
         AtomChild::Title,
         AtomChild::Content,
     });
-    return entryChildren(*this).unhandled(handled);
+    return domElements(entryChildren(*this).unhandled(handled));
 }
 
 void Entry::setFeedAuthors(const QList<Person> &feedAuthors)

@@ -24,7 +24,7 @@ public:
 
 const AtomChildren &feedChildren(const FeedDocument &feed)
 {
-    return feed.d->children.get([&feed] { return AtomChildren(feed.element()); });
+    return feed.d->children.get([&feed] { return AtomChildren(ElementRef::of(feed)); });
 }
 
 FeedDocument::FeedDocument()
@@ -42,68 +42,68 @@ FeedDocument::~FeedDocument() = default;
 
 QList<Person> FeedDocument::authors() const
 {
-    return wrapped<Person>(feedChildren(*this).all(AtomChild::Author));
+    return wrapped<Person>(domElements(feedChildren(*this).all(AtomChild::Author)));
 }
 
 QList<Person> FeedDocument::contributors() const
 {
-    return wrapped<Person>(feedChildren(*this).all(AtomChild::Contributor));
+    return wrapped<Person>(domElements(feedChildren(*this).all(AtomChild::Contributor)));
 }
 
 QList<Category> FeedDocument::categories() const
 {
-    return wrapped<Category>(feedChildren(*this).all(AtomChild::Category));
+    return wrapped<Category>(domElements(feedChildren(*this).all(AtomChild::Category)));
 }
 
 QList<Link> FeedDocument::links() const
 {
-    return wrapped<Link>(feedChildren(*this).all(AtomChild::Link));
+    return wrapped<Link>(domElements(feedChildren(*this).all(AtomChild::Link)));
 }
 
 Generator FeedDocument::generator() const
 {
-    return Generator(feedChildren(*this).first(AtomChild::Generator));
+    return Generator(feedChildren(*this).first(AtomChild::Generator).toDom());
 }
 
 QString FeedDocument::icon() const
 {
-    return atomURI(feedChildren(*this).first(AtomChild::Icon));
+    return atomURI(feedChildren(*this).first(AtomChild::Icon).toDom());
 }
 
 QString FeedDocument::logo() const
 {
-    return atomURI(feedChildren(*this).first(AtomChild::Logo));
+    return atomURI(feedChildren(*this).first(AtomChild::Logo).toDom());
 }
 
 QString FeedDocument::id() const
 {
-    return trimmedElementText(feedChildren(*this).first(AtomChild::Id));
+    return feedChildren(*this).first(AtomChild::Id).trimmedText();
 }
 
 QString FeedDocument::rights() const
 {
-    return atomText(feedChildren(*this).first(AtomChild::Rights));
+    return atomText(feedChildren(*this).first(AtomChild::Rights).toDom());
 }
 
 QString FeedDocument::title() const
 {
-    return atomText(feedChildren(*this).first(AtomChild::Title));
+    return atomText(feedChildren(*this).first(AtomChild::Title).toDom());
 }
 
 QString FeedDocument::subtitle() const
 {
-    return atomText(feedChildren(*this).first(AtomChild::Subtitle));
+    return atomText(feedChildren(*this).first(AtomChild::Subtitle).toDom());
 }
 
 time_t FeedDocument::updated() const
 {
-    return atomDate(feedChildren(*this).first(AtomChild::Updated));
+    return atomDate(feedChildren(*this).first(AtomChild::Updated).toDom());
 }
 
 QList<Entry> FeedDocument::entries() const
 {
     const QList<Person> feedAuthors = authors();
-    QList<Entry> entries = wrapped<Entry>(feedChildren(*this).all(AtomChild::Entry));
+    QList<Entry> entries = wrapped<Entry>(domElements(feedChildren(*this).all(AtomChild::Entry)));
     for (Entry &entry : entries)
         entry.setFeedAuthors(feedAuthors);
     return entries;
@@ -126,7 +126,7 @@ QList<QDomElement> FeedDocument::unhandledElements() const
         AtomChild::Link,
         AtomChild::Entry,
     });
-    return feedChildren(*this).unhandled(handled);
+    return domElements(feedChildren(*this).unhandled(handled));
 }
 
 bool FeedDocument::accept(DocumentVisitor *visitor)

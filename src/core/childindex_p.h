@@ -1,9 +1,12 @@
 #ifndef ORVELLE_CORE_CHILDINDEX_P_H
 #define ORVELLE_CORE_CHILDINDEX_P_H
 
+#include "core/elementref_p.h"
+
 #include <QDomElement>
 #include <QDomNode>
 #include <QList>
+#include <QStringView>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -26,7 +29,8 @@ constexpr ChildKindSet childKindSet(std::initializer_list<Kind> kinds)
 // The child elements of one element sorted by kind in one walk, for a record that reads many
 // of them (a feed, an item, an entry). Walking every child node and comparing names for each
 // accessor made a dozen walks per item. `Kind` is an enum whose last value is `Other`, with
-// at most 32 values; `classify` gives a child's kind from its namespace and local name.
+// at most 32 values; `classify` gives a child's kind from its namespace and local name (both
+// empty in a DOM built without namespaces).
 template<typename Kind>
 class ChildIndex
 {
@@ -34,19 +38,72 @@ public:
     struct Child
     {
         Kind kind;
-        QDomElement element;
+        ElementRef element;
     };
     using Children = QVarLengthArray<Child, 24>; // room for the usual item, in one allocation
-    using Classify = Kind (*)(const QDomNode &element);
+    using Classify = Kind (*)(QStringView namespaceUri, QStringView localName);
 
-    ChildIndex(const QDomElement &parent, Classify classify)
+    ChildIndex(const ElementRef &parent, Classify classify)
+    {
+        if (parent.onTree()) {
+            for (XmlElement child = parent.treeElement().firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement())
+                m_children.append({ classify(child.namespaceUri(), child.localName()), child });
+        } else {
+            readDom(parent.toDom(), classify);
+        }
+        std::fill(std::begin(m_first), std::end(m_first), -1);
+        for (int i = 0; i < int(m_children.size()); ++i) {
+            int &first = m_first[int(m_children[i].kind)];
+            if (first < 0)
+                first = i;
+        }
+    }
+
+    // Null when there is no such child.
+    ElementRef first(Kind kind) const
+    {
+        const int position = m_first[int(kind)];
+        return position < 0 ? ElementRef() : m_children[position].element;
+    }
+
+    // Every child of that kind, in document order.
+    QList<ElementRef> all(Kind kind) const
+    {
+        QList<ElementRef> result;
+        const int position = m_first[int(kind)];
+        if (position < 0)
+            return result;
+        for (auto it = m_children.cbegin() + position; it != m_children.cend(); ++it) {
+            if (it->kind == kind)
+                result.append(it->element);
+        }
+        return result;
+    }
+
+    // The children of no kind in `handled`, in document order.
+    QList<ElementRef> unhandled(ChildKindSet handled) const
+    {
+        QList<ElementRef> result;
+        for (const Child &child : m_children) {
+            if (!(handled & (ChildKindSet(1) << int(child.kind))))
+                result.append(child.element);
+        }
+        return result;
+    }
+
+    // Every child element, in document order.
+    const Children &children() const { return m_children; }
+
+private:
+    void readDom(const QDomElement &parent, Classify classify)
     {
         // The tree is long cold when a record is first read, and each step along the siblings
         // waits for memory: two walkers, from either end, wait at the same time, and each
         // child's names are read as it is reached, so that their waits overlap with the walk's.
         const auto take = [classify](Children &into, const QDomNode &node) {
             if (node.isElement())
-                into.append({ classify(node), node.toElement() });
+                into.append({ classify(node.namespaceURI(), node.localName()), node.toElement() });
         };
         Children fromBack;
         QDomNode front = parent.firstChild();
@@ -68,50 +125,8 @@ public:
         }
         for (auto it = fromBack.crbegin(); it != fromBack.crend(); ++it)
             m_children.append(*it);
-        std::fill(std::begin(m_first), std::end(m_first), -1);
-        for (int i = 0; i < int(m_children.size()); ++i) {
-            int &first = m_first[int(m_children[i].kind)];
-            if (first < 0)
-                first = i;
-        }
     }
 
-    // Null when there is no such child.
-    QDomElement first(Kind kind) const
-    {
-        const int position = m_first[int(kind)];
-        return position < 0 ? QDomElement() : m_children[position].element;
-    }
-
-    // Every child of that kind, in document order.
-    QList<QDomElement> all(Kind kind) const
-    {
-        QList<QDomElement> result;
-        const int position = m_first[int(kind)];
-        if (position < 0)
-            return result;
-        for (auto it = m_children.cbegin() + position; it != m_children.cend(); ++it) {
-            if (it->kind == kind)
-                result.append(it->element);
-        }
-        return result;
-    }
-
-    // The children of no kind in `handled`, in document order.
-    QList<QDomElement> unhandled(ChildKindSet handled) const
-    {
-        QList<QDomElement> result;
-        for (const Child &child : m_children) {
-            if (!(handled & (ChildKindSet(1) << int(child.kind))))
-                result.append(child.element);
-        }
-        return result;
-    }
-
-    // Every child element, in document order.
-    const Children &children() const { return m_children; }
-
-private:
     static constexpr int Kinds = int(Kind::Other) + 1;
     static_assert(Kinds <= 32, "a ChildKindSet holds 32 kinds");
     Children m_children;

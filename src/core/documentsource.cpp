@@ -10,6 +10,7 @@
 #include "core/recovery_p.h"
 #include "core/uri_p.h"
 #include "core/xmldeclaration_p.h"
+#include "core/xmltree_p.h"
 #include "json/tree_p.h"
 
 #include <QBuffer>
@@ -199,6 +200,10 @@ public:
     Problem problem; // the same: why the bytes were not read, if they were not
     std::atomic<bool> parsed { true };
     std::mutex parseMutex;
+    // The compact tree, read with parseMutex held; then the DOM is built from it on request.
+    std::shared_ptr<const XmlTree> tree;
+    std::atomic<bool> treeRead { false };
+    std::atomic<bool> throughDom { false };
     OnceCache<unsigned int> hash { 0u };
 
     // Filled by asJsonDocument(), the same way. The library's readers take the tree; the
@@ -302,10 +307,14 @@ QDomDocument DocumentSource::asDomDocument() const
         return d->dom;
     const std::lock_guard<std::mutex> lock(d->parseMutex);
     if (!d->parsed.load(std::memory_order_relaxed)) {
-        // JSON is no broken XML: it is never repaired.
-        if (!looksLikeJson(d->bytes))
-            d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
-        applyDocumentAddress(d->dom, d->url);
+        if (d->tree) {
+            d->dom = d->tree->domDocument(); // it carries the address already
+        } else {
+            // JSON is no broken XML: it is never repaired.
+            if (!looksLikeJson(d->bytes))
+                d->dom = d->options.testFlag(Recover) ? d->recover() : d->parse();
+            applyDocumentAddress(d->dom, d->url);
+        }
         d->parsed.store(true, std::memory_order_release);
     }
     return d->dom;
@@ -536,6 +545,26 @@ std::optional<RootElement> DocumentSourceInternal::rootElement(const DocumentSou
         }
         return std::nullopt;
     });
+}
+
+std::shared_ptr<const XmlTree> DocumentSourceInternal::xmlTree(const DocumentSource &source)
+{
+    DocumentSource::DocumentSourcePrivate &d = *source.d;
+    if (d.treeRead.load(std::memory_order_acquire))
+        return d.tree;
+    const std::lock_guard<std::mutex> lock(d.parseMutex);
+    if (!d.treeRead.load(std::memory_order_relaxed)) {
+        if (!d.throughDom.load(std::memory_order_relaxed)
+            && !d.parsed.load(std::memory_order_relaxed) && d.isPlainXml())
+            d.tree = XmlTree::read(d.xml, d.url);
+        d.treeRead.store(true, std::memory_order_release);
+    }
+    return d.tree;
+}
+
+void DocumentSourceInternal::readThroughDom(const DocumentSource &source)
+{
+    source.d->throughDom.store(true, std::memory_order_relaxed);
 }
 
 bool DocumentSourceInternal::isWellFormedXml(const DocumentSource &source)

@@ -6,6 +6,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace Orvelle {
@@ -13,6 +14,7 @@ namespace Orvelle {
 namespace JSON {
 class Tree;
 }
+class XmlTree;
 
 /// The document element's name, read from the bytes without building the tree.
 struct RootElement
@@ -36,6 +38,17 @@ public:
     /// Whether a reader may take the bytes straight instead of the tree: read strictly, past
     /// the pre-scan, and no tree built yet (then the tree is the cheaper way).
     static bool mayStream(const DocumentSource &source);
+
+    /// The compact tree of the bytes, read once per source and shared by its copies, on any
+    /// thread; null where the readers take the DOM instead: bytes read with recovery, refused
+    /// by the pre-scan or not well-formed, a document the tree does not read (a document type,
+    /// an entity reference left unexpanded), a DOM that asDomDocument() built first, and a
+    /// source set to readThroughDom(). Once a tree exists, asDomDocument() is its DOM.
+    static std::shared_ptr<const XmlTree> xmlTree(const DocumentSource &source);
+
+    /// Makes the readers take Qt's DOM for this source and its copies, as they do for a
+    /// host's document, so that tests can compare the two ways; to be called before parsing.
+    static void readThroughDom(const DocumentSource &source);
 
     /// Whether asDomDocument() is, or would be, a tree. For bytes a reader may take straight
     /// and no tree yet, one pass of the stream reader answers without building it: an HTML

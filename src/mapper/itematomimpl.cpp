@@ -58,7 +58,7 @@ QDomElement alternateLinkElement(const Atom::Entry &entry)
     for (const Atom::AtomChildren::Child &child : childrenOf(entry).children()) {
         if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
-            return child.element;
+            return child.element.toDom();
     }
     return QDomElement();
 }
@@ -109,7 +109,7 @@ QString ItemAtomImpl::contentBase() const
         return content.xmlBase();
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Summary)
-            return ElementWrapper(child.element).xmlBase();
+            return child.element.wrapper().xmlBase();
     }
     return m_entry.xmlBase();
 }
@@ -135,22 +135,22 @@ QString ItemAtomImpl::id() const
     // constructs are converted or links completed does.
     const Atom::AtomChildren &children = childrenOf(m_entry);
     const QDomElement link = alternateLinkElement(m_entry);
-    return generatedItemId(trimmedElementText(children.first(AtomChild::Title)),
-                           trimmedElementText(children.first(AtomChild::Summary)),
+    return generatedItemId(children.first(AtomChild::Title).trimmedText(),
+                           children.first(AtomChild::Summary).trimmedText(),
                            link.attribute(u"href"_s).trimmed(),
-                           trimmedElementText(children.first(AtomChild::Content)));
+                           children.first(AtomChild::Content).trimmedText());
 }
 
 QList<PersonPtr> ItemAtomImpl::authors() const
 {
     // The source's or the feed's authors are looked up only for an entry without any.
     const Atom::AtomChildren &children = childrenOf(m_entry);
-    QList<QDomElement> people = children.all(AtomChild::Author);
+    QList<QDomElement> people = domElements(children.all(AtomChild::Author));
     if (people.isEmpty()) {
         for (const Atom::Person &person : m_entry.authors())
             people.append(person.element());
     }
-    people += children.all(AtomChild::Contributor);
+    people += domElements(children.all(AtomChild::Contributor));
     return AtomMapping::persons(people);
 }
 
@@ -166,7 +166,7 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
-            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child.element))));
+            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child.element.toDom()))));
     }
     return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_entry))
                                 : enclosures;
@@ -177,7 +177,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
     QList<CategoryPtr> categories;
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Category)
-            categories.append(CategoryPtr(new CategoryAtomImpl(Atom::Category(child.element))));
+            categories.append(CategoryPtr(new CategoryAtomImpl(Atom::Category(child.element.toDom()))));
     }
     return categories;
 }
@@ -185,7 +185,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
 int ItemAtomImpl::commentsCount() const
 {
     const int count =
-            commentCount(trimmedElementText(childrenOf(m_entry).first(AtomChild::SlashComments)));
+            commentCount(childrenOf(m_entry).first(AtomChild::SlashComments).trimmedText());
     return count != -1 ? count : Extensions::fallbackCommentsCount(Extensions::nodeOf(m_entry));
 }
 
@@ -207,7 +207,7 @@ QString completedText(const QDomElement &element)
 
 QString ItemAtomImpl::commentsFeed() const
 {
-    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss));
+    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss).toDom());
     if (!feed.isEmpty())
         return feed;
     const QString replies = Extensions::fallbackCommentsFeed(Extensions::nodeOf(m_entry));
@@ -216,7 +216,7 @@ QString ItemAtomImpl::commentsFeed() const
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return completedText(childrenOf(m_entry).first(AtomChild::Comment));
+    return completedText(childrenOf(m_entry).first(AtomChild::Comment).toDom());
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const

@@ -13,6 +13,7 @@ class Category : public ElementWrapper
 {
 public:
     explicit Category(const QDomElement &element);
+    explicit Category(const ElementWrapper &element);
 
     QString category() const; ///< element text, simplified
     QString domain() const;

@@ -13,6 +13,7 @@ class Enclosure : public ElementWrapper
 {
 public:
     explicit Enclosure(const QDomElement &element);
+    explicit Enclosure(const ElementWrapper &element);
 
     QString url() const;
     qint64 length() const; ///< size in bytes; 0 when missing or not a number

@@ -1,0 +1,216 @@
+#include "core/elementref_p.h"
+
+#include <Orvelle/core/constants.h>
+#include <Orvelle/core/elementwrapper.h>
+#include "core/domtext_p.h"
+#include "core/elementwrapper_p.h"
+#include "core/markupwriter_p.h"
+#include "core/uri_p.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orvelle {
+
+ElementRef ElementRef::of(const ElementWrapper &wrapper)
+{
+    const XmlElement node = ElementWrapperInternal::treeElement(wrapper);
+    if (!node.isNull())
+        return ElementRef(node);
+    return ElementRef(wrapper.element());
+}
+
+QDomElement ElementRef::toDom() const
+{
+    return onTree() ? m_tree.domElement() : m_dom;
+}
+
+ElementWrapper ElementRef::wrapper() const
+{
+    if (onTree())
+        return ElementWrapperInternal::onTree(m_tree, m_tree.tree()->shared_from_this());
+    return ElementWrapper(m_dom);
+}
+
+QString ElementRef::namespaceUri() const
+{
+    return onTree() ? m_tree.namespaceUriString() : m_dom.namespaceURI();
+}
+
+QString ElementRef::localName() const
+{
+    return onTree() ? m_tree.localNameString() : m_dom.localName();
+}
+
+QString ElementRef::tagName() const
+{
+    if (!onTree())
+        return m_dom.tagName();
+    const QStringView prefix = m_tree.prefix();
+    if (prefix.isEmpty())
+        return m_tree.localNameString();
+    QString name;
+    name.reserve(prefix.size() + 1 + m_tree.localName().size());
+    return name.append(prefix).append(u':').append(m_tree.localName());
+}
+
+ElementRef ElementRef::parent() const
+{
+    if (onTree())
+        return ElementRef(m_tree.parent());
+    return ElementRef(m_dom.parentNode().toElement());
+}
+
+ElementRef ElementRef::firstChildElement() const
+{
+    if (onTree())
+        return ElementRef(m_tree.firstChildElement());
+    return ElementRef(m_dom.firstChildElement());
+}
+
+ElementRef ElementRef::nextSiblingElement() const
+{
+    if (onTree())
+        return ElementRef(m_tree.nextSiblingElement());
+    return ElementRef(m_dom.nextSiblingElement());
+}
+
+ElementRef ElementRef::firstChildElement(QStringView namespaceUri, QStringView localName) const
+{
+    if (onTree())
+        return ElementRef(m_tree.firstChildElement(namespaceUri, localName));
+    for (QDomNode node = m_dom.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName
+            && node.namespaceURI() == namespaceUri)
+            return ElementRef(node.toElement());
+    }
+    return ElementRef();
+}
+
+QList<ElementRef> ElementRef::childElements(QStringView namespaceUri,
+                                            QStringView localName) const
+{
+    QList<ElementRef> result;
+    if (onTree()) {
+        for (XmlElement child = m_tree.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (child.localName() == localName && child.namespaceUri() == namespaceUri)
+                result.append(ElementRef(child));
+        }
+        return result;
+    }
+    for (QDomNode node = m_dom.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName
+            && node.namespaceURI() == namespaceUri)
+            result.append(ElementRef(node.toElement()));
+    }
+    return result;
+}
+
+QString ElementRef::text() const
+{
+    if (onTree())
+        return m_tree.text();
+    return m_dom.isNull() ? QString(u""_s) : elementText(m_dom);
+}
+
+QString ElementRef::trimmedText() const
+{
+    if (onTree())
+        return m_tree.text().trimmed();
+    return trimmedElementText(m_dom);
+}
+
+bool ElementRef::opensWithCdata() const
+{
+    if (onTree())
+        return m_tree.opensWithCdata();
+    return firstContentChild(m_dom).isCDATASection();
+}
+
+bool ElementRef::hasChildElement() const
+{
+    if (onTree())
+        return !m_tree.firstChildElement().isNull();
+    return Orvelle::hasChildElement(m_dom);
+}
+
+bool ElementRef::treeAnswers(const QString &name) const
+{
+    if (name.contains(u':') || name == u"xmlns" || m_tree.hasNamespacedAttribute(name))
+        return false;
+    // The DOM gives the document element the document's address as its xml:base.
+    return name != u"base" || m_tree.tree()->address().isEmpty() || !m_tree.parent().isNull();
+}
+
+QString ElementRef::treeAttribute(QStringView namespaceUri, QStringView localName) const
+{
+    QString value = m_tree.attribute(namespaceUri, localName);
+    const QString &address = m_tree.tree()->address();
+    if (address.isEmpty() || localName != u"base" || namespaceUri != xmlNamespace()
+        || !m_tree.parent().isNull())
+        return value;
+    return value.isNull() ? address : resolveUri(address, value);
+}
+
+QString ElementRef::attribute(const QString &name, const QString &defValue) const
+{
+    if (!onTree())
+        return m_dom.attribute(name, defValue);
+    if (!treeAnswers(name))
+        return toDom().attribute(name, defValue);
+    const QString value = treeAttribute(QStringView(), name);
+    return value.isNull() ? defValue : value;
+}
+
+bool ElementRef::hasAttribute(const QString &name) const
+{
+    if (!onTree())
+        return m_dom.hasAttribute(name);
+    if (!treeAnswers(name))
+        return toDom().hasAttribute(name);
+    return !treeAttribute(QStringView(), name).isNull();
+}
+
+QString ElementRef::attributeNS(const QString &namespaceUri, const QString &localName,
+                                const QString &defValue) const
+{
+    if (!onTree())
+        return m_dom.attributeNS(namespaceUri, localName, defValue);
+    // An attribute in no namespace has no prefix, and the DOM finds prefixed ones only.
+    const QString value
+        = namespaceUri.isEmpty() ? QString() : treeAttribute(namespaceUri, localName);
+    return value.isNull() ? defValue : value;
+}
+
+bool ElementRef::hasAttributeNS(const QString &namespaceUri, const QString &localName) const
+{
+    if (!onTree())
+        return m_dom.hasAttributeNS(namespaceUri, localName);
+    return !namespaceUri.isEmpty() && !treeAttribute(namespaceUri, localName).isNull();
+}
+
+QList<QDomElement> domElements(const QList<ElementRef> &elements)
+{
+    QList<QDomElement> result;
+    result.reserve(elements.size());
+    for (const ElementRef &element : elements)
+        result.append(element.toDom());
+    return result;
+}
+
+QString textOrInlineMarkup(const ElementRef &element)
+{
+    if (element.isNull())
+        return QString();
+    if (!element.hasChildElement())
+        return element.trimmedText();
+    return textOrInlineMarkup(element.toDom());
+}
+
+QString childNodesAsXML(const ElementRef &parent)
+{
+    // Written from the DOM for now, which carries the same bases, the address included.
+    return parent.isNull() ? QString() : ElementWrapper::childNodesAsXML(parent.toDom());
+}
+
+} // namespace Orvelle
