@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -147,13 +149,72 @@ void TestReader::sameAsQt_data()
     };
     for (const auto &c : cases)
         QTest::newRow(c.name) << c.bytes;
+
+    // Enough nodes for many of the tree's blocks, with containers and numbers of every size on
+    // both sides of each boundary.
+    QByteArray many = "{\"items\":[";
+    for (int i = 0; i < 3000; ++i) {
+        many += (i ? "," : "") + QByteArray("{\"i\":") + QByteArray::number(i * 7919 - 1e7)
+            + ",\"d\":-1.5e300,\"n\":-9223372036854775807,\"s\":\"x\\u00e9\",\"a\":["
+            + QByteArray::number(i) + ",[true,null,{}],\"" + QByteArray(i % 50, 'y') + "\"]}";
+    }
+    QTest::newRow("many blocks") << many + "],\"last\":0.1}";
 }
+
+namespace {
+
+// Where the value that located() gives for a node, or for one below it, is not Qt's value at
+// the same place (`qt`), or a null string. Members that share their decoded name with another
+// are left out: Qt holds only one of them.
+QString locatedDifference(const Orvelle::JSON::Tree &tree, quint32 node, const QJsonValue &qt,
+                          const QString &path)
+{
+    using Orvelle::JSON::Tree;
+    QString difference = TestSupport::jsonValueDifference(tree.located(node), qt, path);
+    if (!difference.isNull())
+        return difference;
+    if (tree.type(node) == Tree::Array) {
+        const QJsonArray entries = qt.toArray();
+        qsizetype index = 0;
+        for (quint32 entry = node + 1; entry < tree.end(node); entry = tree.end(entry), ++index) {
+            difference = locatedDifference(tree, entry, entries.at(index),
+                                           path + u'[' + QString::number(index) + u']');
+            if (!difference.isNull())
+                return difference;
+        }
+    } else if (tree.type(node) == Tree::Object) {
+        const QJsonObject members = qt.toObject();
+        for (quint32 member = node + 1; member < tree.end(node); member = tree.end(member + 1)) {
+            const QString key = tree.string(member);
+            bool shared = false;
+            for (quint32 other = node + 1; other < tree.end(node) && !shared;
+                 other = tree.end(other + 1))
+                shared = other != member && tree.string(other) == key;
+            if (shared)
+                continue;
+            difference = locatedDifference(tree, member + 1, members.value(key), path + u'.' + key);
+            if (!difference.isNull())
+                return difference;
+        }
+    }
+    return QString();
+}
+
+} // namespace
 
 void TestReader::sameAsQt()
 {
     QFETCH(QByteArray, bytes);
     const QString difference = TestSupport::jsonTreeDiffersFromQt(bytes);
     QVERIFY2(difference.isNull(), qPrintable(difference));
+    // Every value handed out as Qt's, not only the whole document.
+    const auto tree = Orvelle::JSON::Tree::read(bytes);
+    if (!tree)
+        return;
+    const QJsonDocument qt = QJsonDocument::fromJson(bytes);
+    const QJsonValue root = qt.isObject() ? QJsonValue(qt.object()) : QJsonValue(qt.array());
+    const QString located = locatedDifference(*tree, Orvelle::JSON::Tree::Root, root, u"$"_s);
+    QVERIFY2(located.isNull(), qPrintable(located));
 }
 
 void TestReader::corpus()
