@@ -319,6 +319,41 @@ XmlElement XmlElement::firstChildElement(QStringView namespaceUri, QStringView l
     return XmlElement();
 }
 
+XmlElement XmlElement::lastChildElement() const
+{
+    if (!m_tree || !m_tree->m_nodes[m_node].first)
+        return XmlElement();
+    // Nodes stand in document order: the subtree ends where the next node outside it starts.
+    quint32 end = m_tree->m_nodes.size();
+    for (quint32 node = m_node; node; node = m_tree->m_nodes[node].parent) {
+        if (m_tree->m_nodes[node].next) {
+            end = m_tree->m_nodes[node].next;
+            break;
+        }
+    }
+    for (quint32 node = end - 1; node > m_node; --node) {
+        const XmlTree::Node &n = m_tree->m_nodes[node];
+        if (n.parent == m_node && n.kind == XmlTree::Element)
+            return XmlElement(m_tree, node);
+    }
+    return XmlElement();
+}
+
+XmlElement XmlElement::previousSiblingElement() const
+{
+    if (!m_tree)
+        return XmlElement();
+    const quint32 parent = m_tree->m_nodes[m_node].parent;
+    if (!parent)
+        return XmlElement();
+    for (quint32 node = m_node - 1; node > parent; --node) {
+        const XmlTree::Node &n = m_tree->m_nodes[node];
+        if (n.parent == parent && n.kind == XmlTree::Element)
+            return XmlElement(m_tree, node);
+    }
+    return XmlElement();
+}
+
 bool XmlElement::hasNamespacedAttribute(QStringView localName) const
 {
     if (!m_tree)

@@ -70,6 +70,10 @@ public:
     XmlElement nextSiblingElement() const;
     /// The first child element with that namespace and local name.
     XmlElement firstChildElement(QStringView namespaceUri, QStringView localName) const;
+    /// The last child element, and the element before this one: each costs a walk back over
+    /// the subtree of the element it finds (the tree links forward only).
+    XmlElement lastChildElement() const;
+    XmlElement previousSiblingElement() const;
 
     /// The value of the attribute with that namespace (empty for none) and local name; null
     /// when there is no such attribute.
