@@ -30,8 +30,8 @@ namespace {
 
 enum class Way { Tree, Dom };
 
-QStringList readOnce(
-    const QByteArray &bytes, const QString &url, DocumentSource::Options options, Way way)
+QStringList readOnce(const QByteArray &bytes, const QString &url, DocumentSource::Options options,
+    Way way, ErrorCode *outcome)
 {
     FeedPtr feed;
     ErrorCode error = Success;
@@ -42,6 +42,8 @@ QStringList readOnce(
             DocumentSourceInternal::readThroughDom(source);
         feed = Orvelle::parse(source, QString(), &error);
     }
+    if (outcome)
+        *outcome = error;
     QStringList lines { u"error: "_s + QString::number(int(error)),
         u"format: "_s + formatName(feed) };
     lines += TestSupport::recordFeed(feed);
@@ -56,11 +58,13 @@ QStringList readOnce(
     return lines;
 }
 
-// Null when both ways read the bytes alike; else which reading and where they part.
-QString difference(const QByteArray &bytes, const QString &url, DocumentSource::Options options)
+// Null when both ways read the bytes alike; else which reading and where they part. *error is
+// what the parse through the tree gave.
+QString difference(
+    const QByteArray &bytes, const QString &url, DocumentSource::Options options, ErrorCode *error)
 {
-    const QStringList tree = readOnce(bytes, url, options, Way::Tree);
-    const QStringList dom = readOnce(bytes, url, options, Way::Dom);
+    const QStringList tree = readOnce(bytes, url, options, Way::Tree, error);
+    const QStringList dom = readOnce(bytes, url, options, Way::Dom, nullptr);
     const QString where = TestSupport::firstDifference(tree, dom, u"tree"_s, u"dom "_s);
     if (where.isNull())
         return where;
@@ -75,11 +79,10 @@ void compareBothWays(const QByteArray &bytes, const QStringList &urls)
     QVERIFY2(!bytes.isNull(), "cannot read the file");
     QStringList found;
     for (const QString &url : urls) {
-        found.append(difference(bytes, url, DocumentSource::NoOptions));
         ErrorCode error = Success;
-        const bool strictFails = !Orvelle::parse(DocumentSource(bytes, url), QString(), &error);
-        if (strictFails && error == NotWellFormedXml)
-            found.append(difference(bytes, url, DocumentSource::Recover));
+        found.append(difference(bytes, url, DocumentSource::NoOptions, &error));
+        if (error == NotWellFormedXml)
+            found.append(difference(bytes, url, DocumentSource::Recover, nullptr));
     }
     found.removeAll(QString());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
@@ -182,14 +185,14 @@ void tst_TreeDom::documents_data()
                       "</title><link>l</link></channel><item rdf:about=\"i\"><title>I</title>"
                       "<link>i.html</link></item></rdf:RDF>");
     // The fuzzer's own JSON seeds (the XML ones are the fixtures and the corpus).
-    QTest::newRow("json-seed-version-1") << QByteArray(
-        "{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\","
-        "\"author\":{\"name\":\"a\"},\"items\":[{\"id\":1,\"content_text\":\"x\"}]}");
-    QTest::newRow("json-seed-version-1-1") << QByteArray(
-        "{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\",\"items\":"
-        "[{\"id\":1e20,\"tags\":[\"a\",1],\"attachments\":[{\"url\":\"u\","
-        "\"size_in_bytes\":3e9,\"duration_in_seconds\":1.5}],\"_x\":{\"y\":"
-        "[null,true]}}]}");
+    QTest::newRow("json-seed-version-1")
+        << QByteArray("{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\","
+                      "\"author\":{\"name\":\"a\"},\"items\":[{\"id\":1,\"content_text\":\"x\"}]}");
+    QTest::newRow("json-seed-version-1-1")
+        << QByteArray("{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\",\"items\":"
+                      "[{\"id\":1e20,\"tags\":[\"a\",1],\"attachments\":[{\"url\":\"u\","
+                      "\"size_in_bytes\":3e9,\"duration_in_seconds\":1.5}],\"_x\":{\"y\":"
+                      "[null,true]}}]}");
 }
 
 void tst_TreeDom::documents()
