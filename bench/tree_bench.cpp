@@ -5,8 +5,12 @@
 //
 //   tree_bench --feeds DIR [--sizes 1000,10000,50000] [--formats rss2,atom,rdf] [--reps N]
 //   tree_bench --peak FILE MODE       (child: peak RSS in kB before and after)
+//   tree_bench --time FILE MODE SECONDS   (child: CPU ms and minor faults per run, after one
+//                                          warm-up; orvelle_bench times its tree mode so)
+//   tree_bench --markup FILE [REPS]   (Atom XHTML content written from the tree and the DOM)
 
 #include "core/dombuilder_p.h"
+#include "core/markupwriter_p.h"
 #include "core/xmltree_p.h"
 
 #include <QBuffer>
@@ -16,10 +20,13 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +107,31 @@ int peakChild(const char *path, const char *mode)
     return 0;
 }
 
+// The method of orvelle_bench's children: one untimed run, then runs until minSeconds of CPU
+// time have passed.
+int timeChild(const char *path, const char *mode, double minSeconds)
+{
+    const QByteArray bytes = readFile(QString::fromLocal8Bit(path));
+    if (bytes.isEmpty() || run(mode, bytes) == 0)
+        return 1;
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const double start = cpuMs();
+    long runs = 0;
+    quint64 sum = 0;
+    double elapsed = 0;
+    do {
+        sum += run(mode, bytes);
+        ++runs;
+        elapsed = cpuMs() - start;
+    } while (elapsed < minSeconds * 1000.0);
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("%.6f %.3f\n", elapsed / double(runs),
+                double(after.ru_minflt - before.ru_minflt) / double(runs));
+    return sum == 0;
+}
+
 double peakMb(const std::string &self, const std::string &path, const char *mode)
 {
     const std::string command = "'" + self + "' --peak '" + path + "' " + mode;
@@ -113,12 +145,73 @@ double peakMb(const std::string &self, const std::string &path, const char *mode
     return double(peak - baseline) / 1024.0;
 }
 
+// Every Atom content element's children written as the Atom reader writes them, from the
+// tree and from its DOM, both built before the clock starts.
+int markupRun(const char *path, int reps)
+{
+    const QByteArray bytes = readFile(QString::fromLocal8Bit(path));
+    const std::shared_ptr<const Orvelle::XmlTree> tree
+        = Orvelle::XmlTree::read(bytes, u"http://example.com/feed.xml"_s);
+    if (!tree) {
+        std::fprintf(stderr, "%s: not read\n", path);
+        return 1;
+    }
+    const QString atom = u"http://www.w3.org/2005/Atom"_s;
+    const QString base = u"http://example.com/entry/"_s;
+    std::vector<Orvelle::XmlElement> contents;
+    for (Orvelle::XmlElement entry = tree->documentElement().firstChildElement(atom, u"entry");
+         !entry.isNull(); entry = entry.nextSiblingElement()) {
+        const Orvelle::XmlElement content = entry.firstChildElement(atom, u"content");
+        if (!content.isNull() && content.attribute({}, u"type") == u"xhtml"_s)
+            contents.push_back(content);
+    }
+    std::vector<QDomElement> domContents;
+    for (const Orvelle::XmlElement &content : contents)
+        domContents.push_back(content.domElement());
+    double bestTree = 1e18;
+    double bestDom = 1e18;
+    qsizetype written = 0;
+    for (int rep = 0; rep < reps; ++rep) {
+        double start = cpuMs();
+        qsizetype sum = 0;
+        for (const Orvelle::XmlElement &content : contents) {
+            QString markup;
+            Orvelle::appendChildMarkup(markup, content, Orvelle::NamespaceDeclarations::Written,
+                                       base);
+            sum += markup.size();
+        }
+        bestTree = std::min(bestTree, cpuMs() - start);
+        start = cpuMs();
+        qsizetype domSum = 0;
+        for (const QDomElement &content : domContents) {
+            QString markup;
+            Orvelle::appendChildMarkup(markup, content, Orvelle::NamespaceDeclarations::Written,
+                                       base);
+            domSum += markup.size();
+        }
+        bestDom = std::min(bestDom, cpuMs() - start);
+        if (sum != domSum)
+            std::printf("(the two wrote apart: %lld against %lld)\n", qlonglong(sum),
+                        qlonglong(domSum));
+        written = sum;
+    }
+    std::printf("%-40s %7zu contents %9.1f MB written | tree %8.2f ms | dom %8.2f ms | "
+                "tree/dom %.2f\n",
+                path, contents.size(), double(written) * 2 / (1024.0 * 1024.0), bestTree,
+                bestDom, bestTree / bestDom);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc == 4 && !std::strcmp(argv[1], "--peak"))
         return peakChild(argv[2], argv[3]);
+    if (argc == 5 && !std::strcmp(argv[1], "--time"))
+        return timeChild(argv[2], argv[3], std::atof(argv[4]));
+    if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "--markup"))
+        return markupRun(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
     QString feeds;
     QStringList sizes { u"1000"_s, u"10000"_s, u"50000"_s };
     QStringList formats { u"rss2"_s, u"atom"_s, u"rdf"_s };

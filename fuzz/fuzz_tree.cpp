@@ -1,13 +1,15 @@
 // The library's own XML readers on arbitrary bytes that pass the hostile-input pre-scan: the DOM
 // builder must give Qt's setContent tree (with the spacing kept) or its very error, and the
 // compact tree must hold what its DOM holds, element by element, and a wrapper over one of its
-// elements must answer as one over the DOM element of the same bytes does.
+// elements must answer as one over the DOM element of the same bytes does, and the markup
+// written from an element of it must be the markup written from the DOM element.
 #include "fuzzsupport.h"
 
 #include <Orvelle/core/documentsource.h>
 
 #include "core/documentsourceinternal_p.h"
 #include "core/prescan_p.h"
+#include "support/markupcompare.h"
 #include "support/treecompare.h"
 #include "support/wrappercompare.h"
 
@@ -42,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString wrappers = TestSupport::wrappersDiffer(read, dom);
         if (!wrappers.isNull())
             FuzzSupport::fail(u"the wrapper over the tree is not the one over the DOM"_s, wrappers);
+    }
+    if (read) {
+        // A few million characters: deep nesting writes everything inside once per level.
+        const QString markup = TestSupport::markupDiffers(*read, 4 << 20);
+        if (!markup.isNull())
+            FuzzSupport::fail(u"the markup from the tree is not the one from the DOM"_s, markup);
     }
     return 0;
 }

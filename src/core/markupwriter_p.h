@@ -8,6 +8,8 @@ class QDomNode;
 
 namespace Orvelle {
 
+class XmlElement;
+
 enum class NamespaceDeclarations {
     Written, ///< declared where they change, so that XML readers get the same tree
     Omitted, ///< markup inside a text, meant for HTML only: names as written, nothing declared
@@ -22,13 +24,20 @@ void appendChildMarkup(QString &out, const QDomNode &parent,
                        NamespaceDeclarations declarations = NamespaceDeclarations::Written,
                        const QString &topLevelBase = QString());
 
+/// The same markup from the compact tree: byte for byte what the DOM of the same bytes gives.
+void appendChildMarkup(QString &out, const XmlElement &parent,
+                       NamespaceDeclarations declarations = NamespaceDeclarations::Written,
+                       const QString &topLevelBase = QString());
+
 /// Whether `element` has an element among its children: unescaped inline markup in a text.
 bool hasChildElement(const QDomElement &element);
+bool hasChildElement(const XmlElement &element);
 
 /// The trimmed text of a text element; where it holds elements (unescaped inline markup, as in
 /// `<title>A <b>bold</b> title</title>`), its children written as HTML instead, text escaped.
 /// Null when `element` is null.
 QString textOrInlineMarkup(const QDomElement &element);
+QString textOrInlineMarkup(const XmlElement &element);
 
 } // namespace Orvelle
 

@@ -13,7 +13,7 @@ qsizetype declaredEncodingAt(const QByteArray &bytes, qsizetype window, qsizetyp
         start = bytes.indexOf("<?xml");
         if (start < 0 || start > window)
             return -1;
-    } else if (!bytes.sliced(start).startsWith("<?xml")) {
+    } else if (!QByteArrayView(bytes).sliced(start).startsWith("<?xml")) { // a view, not a copy of the input
         return -1;
     }
     const qsizetype end = bytes.indexOf("?>", start);

@@ -42,6 +42,7 @@ public:
                 for (const QXmlStreamAttribute &attribute : attributes) {
                     XmlTree::Attribute stored { nameId(attribute.namespaceUri()),
                                                 nameId(attribute.name()), 0, 0, 0, false };
+                    stored.prefix = nameId(attribute.prefix());
                     stored.wide = store(attribute.value(), &stored.chunk, &stored.offset,
                                         &stored.length);
                     t->m_attributes.push_back(stored);
@@ -318,6 +319,41 @@ XmlElement XmlElement::firstChildElement(QStringView namespaceUri, QStringView l
     return XmlElement();
 }
 
+XmlElement XmlElement::lastChildElement() const
+{
+    if (!m_tree || !m_tree->m_nodes[m_node].first)
+        return XmlElement();
+    // Nodes stand in document order: the subtree ends where the next node outside it starts.
+    quint32 end = m_tree->m_nodes.size();
+    for (quint32 node = m_node; node; node = m_tree->m_nodes[node].parent) {
+        if (m_tree->m_nodes[node].next) {
+            end = m_tree->m_nodes[node].next;
+            break;
+        }
+    }
+    for (quint32 node = end - 1; node > m_node; --node) {
+        const XmlTree::Node &n = m_tree->m_nodes[node];
+        if (n.parent == m_node && n.kind == XmlTree::Element)
+            return XmlElement(m_tree, node);
+    }
+    return XmlElement();
+}
+
+XmlElement XmlElement::previousSiblingElement() const
+{
+    if (!m_tree)
+        return XmlElement();
+    const quint32 parent = m_tree->m_nodes[m_node].parent;
+    if (!parent)
+        return XmlElement();
+    for (quint32 node = m_node - 1; node > parent; --node) {
+        const XmlTree::Node &n = m_tree->m_nodes[node];
+        if (n.parent == parent && n.kind == XmlTree::Element)
+            return XmlElement(m_tree, node);
+    }
+    return XmlElement();
+}
+
 bool XmlElement::hasNamespacedAttribute(QStringView localName) const
 {
     if (!m_tree)
@@ -415,6 +451,91 @@ quint32 XmlElement::number() const
 QDomElement XmlElement::domElement() const
 {
     return m_tree ? m_tree->domElement(number()) : QDomElement();
+}
+
+namespace {
+
+// The tree's characters as one view (a template: their type is the tree's own).
+template <typename Characters>
+QAnyStringView anyView(const Characters &c)
+{
+    if (c.isWide)
+        return c.wide;
+    return c.narrow;
+}
+
+} // namespace
+
+bool XmlElement::Node::isElement() const
+{
+    return m_tree && m_tree->m_nodes[m_node].kind == XmlTree::Element;
+}
+
+bool XmlElement::Node::isText() const
+{
+    return m_tree && m_tree->m_nodes[m_node].kind == XmlTree::Text;
+}
+
+bool XmlElement::Node::isCdata() const
+{
+    return m_tree && m_tree->m_nodes[m_node].kind == XmlTree::Cdata;
+}
+
+bool XmlElement::Node::isComment() const
+{
+    return m_tree && m_tree->m_nodes[m_node].kind == XmlTree::Comment;
+}
+
+XmlElement XmlElement::Node::toElement() const
+{
+    return isElement() ? XmlElement(m_tree, m_node) : XmlElement();
+}
+
+QAnyStringView XmlElement::Node::characters() const
+{
+    if (!m_tree || m_tree->m_nodes[m_node].kind == XmlTree::Element)
+        return QAnyStringView();
+    return anyView(m_tree->characters(m_tree->m_nodes[m_node]));
+}
+
+XmlElement::Node XmlElement::Node::nextSibling() const
+{
+    return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].next) : Node();
+}
+
+XmlElement::Node XmlElement::firstChildNode() const
+{
+    return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].first) : Node();
+}
+
+XmlElement::Node XmlElement::asNode() const
+{
+    return Node(m_tree, m_node);
+}
+
+QStringView XmlElement::attributeNamespaceUri(qsizetype i) const
+{
+    const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    return m_tree->name(m_tree->m_attributes[n.attributes + quint32(i)].namespaceUri);
+}
+
+QStringView XmlElement::attributeLocalName(qsizetype i) const
+{
+    const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    return m_tree->name(m_tree->m_attributes[n.attributes + quint32(i)].localName);
+}
+
+QStringView XmlElement::attributePrefix(qsizetype i) const
+{
+    const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    return m_tree->name(m_tree->m_attributes[n.attributes + quint32(i)].prefix);
+}
+
+QAnyStringView XmlElement::attributeValue(qsizetype i) const
+{
+    const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    const XmlTree::Attribute &a = m_tree->m_attributes[n.attributes + quint32(i)];
+    return anyView(m_tree->characters(a.wide, a.chunk, a.offset, a.length));
 }
 
 } // namespace Orvelle

@@ -70,6 +70,10 @@ public:
     XmlElement nextSiblingElement() const;
     /// The first child element with that namespace and local name.
     XmlElement firstChildElement(QStringView namespaceUri, QStringView localName) const;
+    /// The last child element, and the element before this one: each costs a walk back over
+    /// the subtree of the element it finds (the tree links forward only).
+    XmlElement lastChildElement() const;
+    XmlElement previousSiblingElement() const;
 
     /// The value of the attribute with that namespace (empty for none) and local name; null
     /// when there is no such attribute.
@@ -96,6 +100,43 @@ private:
     XmlElement(const XmlTree *tree, quint32 node) : m_tree(node ? tree : nullptr), m_node(node) { }
     const XmlTree *m_tree = nullptr;
     quint32 m_node = 0;
+
+public:
+    /// A child node of any kind (element, text, CDATA section, comment), for code that copies
+    /// content as written. Null past the last child.
+    class Node
+    {
+    public:
+        Node() = default;
+        bool isNull() const { return !m_tree; }
+        bool isElement() const;
+        /// Text outside CDATA sections.
+        bool isText() const;
+        bool isCdata() const;
+        bool isComment() const;
+        /// The element this node is; null for a node of another kind.
+        XmlElement toElement() const;
+        /// The characters of a text, CDATA section or comment, Latin-1 or UTF-16 as the tree
+        /// keeps them; empty for an element.
+        QAnyStringView characters() const;
+        Node nextSibling() const;
+
+    private:
+        friend class XmlElement;
+        Node(const XmlTree *tree, quint32 node) : m_tree(node ? tree : nullptr), m_node(node) { }
+        const XmlTree *m_tree = nullptr;
+        quint32 m_node = 0;
+    };
+    Node firstChildNode() const;
+    /// The element as a node among its siblings.
+    Node asNode() const;
+
+    /// Attribute `i` (0 to attributeCount() - 1, in document order): its namespace (empty for
+    /// none), local name, prefix as written (empty for none) and value.
+    QStringView attributeNamespaceUri(qsizetype i) const;
+    QStringView attributeLocalName(qsizetype i) const;
+    QStringView attributePrefix(qsizetype i) const;
+    QAnyStringView attributeValue(qsizetype i) const;
 };
 
 /// A compact read-only tree of one document, read in one QXmlStreamReader pass with namespace
@@ -158,6 +199,7 @@ private:
         quint32 offset;
         quint32 length;
         bool wide;
+    quint32 prefix = 0; // name id, for writers that copy markup
     };
 
     QStringView name(quint32 id) const { return m_names.at(id); }

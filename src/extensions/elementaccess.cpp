@@ -14,6 +14,7 @@
 #include "rss2/item_p.h"
 
 #include <QDomNamedNodeMap>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 #include <iterator>
@@ -103,7 +104,7 @@ bool hasScheme(const QString &text)
 namespace {
 
 // The namespace without scheme and final slash; empty when it is no http(s) name.
-QStringView bareNamespace(const QString &ns)
+QStringView bareNamespace(QStringView ns)
 {
     QStringView rest(ns);
     if (rest.size() < 12 || rest.at(0) != u'h')
@@ -132,7 +133,7 @@ constexpr Vocab allVocabs[] = { Vocab::ITunes, Vocab::GooglePlay, Vocab::Podcast
                                 Vocab::YouTube, Vocab::Thread, Vocab::History, Vocab::Atom };
 
 // The vocabulary `ns` spells, if any: one pass over the name for all of them.
-bool vocabOf(const QString &ns, Vocab *vocab)
+bool vocabOf(QStringView ns, Vocab *vocab)
 {
     const QStringView rest = bareNamespace(ns);
     if (rest.isEmpty())
@@ -146,51 +147,110 @@ bool vocabOf(const QString &ns, Vocab *vocab)
     return false;
 }
 
-} // namespace
-
-bool isNamespace(Vocab vocab, const QString &ns)
+// vocabOf() for the children of one element, which repeat a few namespaces: the tree hands out
+// each namespace as the same characters, so the last answer is reused.
+class VocabLookup
 {
-    const QStringView rest = bareNamespace(ns);
-    return !rest.isEmpty() && isSpelling(vocab, rest);
-}
+public:
+    // `interned`: `ns` stays valid as long as the lookup (a tree's names do).
+    bool operator()(QStringView ns, bool interned, Vocab *vocab)
+    {
+        if (ns.isEmpty())
+            return false;
+        if (!interned)
+            return vocabOf(ns, vocab);
+        if (ns.data() != m_last.data() || ns.size() != m_last.size()) {
+            m_last = ns;
+            m_found = vocabOf(ns, &m_vocab);
+        }
+        *vocab = m_vocab;
+        return m_found;
+    }
 
-namespace {
+private:
+    QStringView m_last;
+    Vocab m_vocab = Vocab::Atom;
+    bool m_found = false;
+};
 
-bool isItem(const QDomElement &element)
+// The steps over the children of a tree element and of a DOM element.
+struct TreeSteps
 {
-    const QString name = element.localName();
+    using Element = XmlElement;
+    static XmlElement first(const XmlElement &e) { return e.firstChildElement(); }
+    static XmlElement next(const XmlElement &e) { return e.nextSiblingElement(); }
+    static XmlElement last(const XmlElement &e) { return e.lastChildElement(); }
+    static XmlElement previous(const XmlElement &e) { return e.previousSiblingElement(); }
+    static QStringView localName(const XmlElement &e) { return e.localName(); }
+};
+
+struct DomSteps
+{
+    using Element = QDomElement;
+    static QDomElement first(const QDomElement &e) { return e.firstChildElement(); }
+    static QDomElement next(const QDomElement &e) { return e.nextSiblingElement(); }
+    static QDomElement last(const QDomElement &e) { return e.lastChildElement(); }
+    static QDomElement previous(const QDomElement &e) { return e.previousSiblingElement(); }
+    static QString localName(const QDomElement &e) { return e.localName(); }
+};
+
+template<typename Name>
+bool isItemName(const Name &name)
+{
     return name == "item"_L1 || name == "entry"_L1;
 }
 
-} // namespace
-
-// Calls visit(child) for each child element in order until it returns false.
-template<typename Visit>
-void Node::forEachChild(Visit visit) const
+// Calls visit(child) for each child element of `parent` in order until it returns false; with
+// `aroundItems`, only for those before the first item and after the last.
+template<typename Steps, typename Visit>
+void walkChildren(const typename Steps::Element &parent, bool aroundItems, Visit &visit)
 {
-    if (!m_aroundItems) {
-        for (QDomElement child = m_element.firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
-            if (!visit(child))
-                return;
-        }
-        return;
-    }
-    QDomElement child = m_element.firstChildElement();
-    for (; !child.isNull() && !isItem(child); child = child.nextSiblingElement()) {
+    using Element = typename Steps::Element;
+    Element child = Steps::first(parent);
+    for (; !child.isNull(); child = Steps::next(child)) {
+        if (aroundItems && isItemName(Steps::localName(child)))
+            break;
         if (!visit(child))
             return;
     }
     if (child.isNull())
         return;
-    QList<QDomElement> trailing;
-    for (QDomElement last = m_element.lastChildElement(); !last.isNull() && !isItem(last);
-         last = last.previousSiblingElement())
-        trailing.prepend(last);
-    for (const QDomElement &element : std::as_const(trailing)) {
-        if (!visit(element))
+    QVarLengthArray<Element, 8> trailing;
+    for (Element last = Steps::last(parent); !last.isNull() && !isItemName(Steps::localName(last));
+         last = Steps::previous(last))
+        trailing.append(last);
+    for (auto it = trailing.crbegin(); it != trailing.crend(); ++it) {
+        if (!visit(*it))
             return;
     }
+}
+
+} // namespace
+
+bool isNamespace(Vocab vocab, QStringView ns)
+{
+    const QStringView rest = bareNamespace(ns);
+    return !rest.isEmpty() && isSpelling(vocab, rest);
+}
+
+// Calls visit(child, namespace, local name) for each child element in order until it returns
+// false.
+template<typename Visit>
+void Node::forEachChild(Visit visit) const
+{
+    if (m_element.onTree()) {
+        auto step = [&visit](const XmlElement &child) {
+            return visit(ElementRef(child), child.namespaceUri(), child.localName());
+        };
+        walkChildren<TreeSteps>(m_element.treeElement(), m_aroundItems, step);
+        return;
+    }
+    auto step = [&visit](const QDomElement &child) {
+        const QString ns = child.namespaceURI();
+        const QString name = child.localName();
+        return visit(ElementRef(child), QStringView(ns), QStringView(name));
+    };
+    walkChildren<DomSteps>(m_element.toDom(), m_aroundItems, step);
 }
 
 struct Node::Index
@@ -198,8 +258,12 @@ struct Node::Index
     struct Entry
     {
         Vocab vocab;
-        QString localName;
-        QDomElement element;
+        QString domName; // the local name, for a DOM element (the tree keeps its own)
+        ElementRef element;
+        QStringView localName() const
+        {
+            return element.onTree() ? element.treeElement().localName() : QStringView(domName);
+        }
     };
     QList<Entry> entries;
 };
@@ -210,10 +274,11 @@ Node Node::indexed() const
         return *this;
     auto index = std::make_shared<Index>();
     index->entries.reserve(16);
-    forEachChild([&](const QDomElement &child) {
+    VocabLookup lookup;
+    forEachChild([&](const ElementRef &child, QStringView ns, QStringView) {
         Vocab vocab;
-        if (vocabOf(child.namespaceURI(), &vocab))
-            index->entries.append({ vocab, child.localName(), child });
+        if (lookup(ns, child.onTree(), &vocab))
+            index->entries.append({ vocab, child.onTree() ? QString() : child.localName(), child });
         return true;
     });
     Node node = *this;
@@ -229,7 +294,7 @@ struct Node::Rdf
     QString text;
 };
 
-Node::Node(const QDomElement &element)
+Node::Node(const ElementRef &element)
     : m_element(element)
 {
 }
@@ -264,20 +329,14 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
     }
     if (m_index) {
         for (const Index::Entry &entry : m_index->entries) {
-            if (entry.vocab == vocab && entry.localName == localName) {
-                Node node;
-                node.m_element = entry.element;
-                result.append(node);
-            }
+            if (entry.vocab == vocab && entry.localName() == localName)
+                result.append(Node(entry.element));
         }
         return result;
     }
-    forEachChild([&](const QDomElement &child) {
-        if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
-            Node node;
-            node.m_element = child;
-            result.append(node);
-        }
+    forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
+        if (name == localName && isNamespace(vocab, ns))
+            result.append(Node(child));
         return true;
     });
     return result;
@@ -290,15 +349,15 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
     Node found;
     if (m_index) {
         for (const Index::Entry &entry : m_index->entries) {
-            if (entry.vocab == vocab && entry.localName == localName) {
+            if (entry.vocab == vocab && entry.localName() == localName) {
                 found.m_element = entry.element;
                 break;
             }
         }
         return found;
     }
-    forEachChild([&](const QDomElement &child) {
-        if (child.localName() == localName && isNamespace(vocab, child.namespaceURI())) {
+    forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
+        if (name == localName && isNamespace(vocab, ns)) {
             found.m_element = child;
             return false;
         }
@@ -332,8 +391,7 @@ bool Node::hasChildIn(std::initializer_list<Vocab> vocabs,
         }
         return found;
     }
-    forEachChild([&](const QDomElement &child) {
-        const QString ns = child.namespaceURI();
+    forEachChild([&](const ElementRef &, QStringView ns, QStringView) {
         for (const Vocab vocab : vocabs) {
             if (isNamespace(vocab, ns))
                 found = true;
@@ -350,14 +408,16 @@ QString Node::localName() const
 
 bool Node::isIn(Vocab vocab) const
 {
-    return !m_element.isNull() && isNamespace(vocab, m_element.namespaceURI());
+    if (m_element.onTree())
+        return isNamespace(vocab, m_element.treeElement().namespaceUri());
+    return !m_element.isNull() && isNamespace(vocab, m_element.namespaceUri());
 }
 
 QString Node::text() const
 {
     if (m_rdf)
         return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
-    return trimmedElementText(m_element);
+    return m_element.trimmedText();
 }
 
 QString Node::attribute(QLatin1String name) const
@@ -370,22 +430,34 @@ QString Node::attribute(QLatin1String name) const
     }
     if (m_element.isNull() || name.size() > 64)
         return QString();
-    // The name as UTF-16 on the stack: Qt's lookup only reads it, and the names are short.
+    // The name as UTF-16 on the stack: the lookup only reads it, and the names are short.
     char16_t buffer[64];
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char16_t(uchar(name.at(i).toLatin1()));
     const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), name.size());
-    if (!m_element.hasAttribute(key))
-        return QString();
+    // Present and empty is empty, not null; the DOM may give null for it.
     const QString value = m_element.attribute(key);
-    return value.isNull() ? QString(u""_s) : value;
+    if (!value.isNull())
+        return value;
+    return m_element.hasAttribute(key) ? QString(u""_s) : QString();
 }
 
 QString Node::attribute(Vocab vocab, QLatin1String name) const
 {
+    if (m_element.onTree()) {
+        const XmlElement &element = m_element.treeElement();
+        for (qsizetype i = 0; i < element.attributeCount(); ++i) {
+            if (element.attributeLocalName(i) == name
+                && isNamespace(vocab, element.attributeNamespaceUri(i))) {
+                const QString value = element.attributeValue(i).toString();
+                return value.isNull() ? QString(u""_s) : value;
+            }
+        }
+        return QString();
+    }
     if (m_element.isNull())
         return QString();
-    const QDomNamedNodeMap attributes = m_element.attributes();
+    const QDomNamedNodeMap attributes = m_element.toDom().attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomNode attribute = attributes.item(i);
         if (attribute.localName() == name && isNamespace(vocab, attribute.namespaceURI()))
@@ -405,16 +477,12 @@ QString Node::url(QLatin1String name) const
     }
     if (hasScheme(raw) || m_element.isNull())
         return raw;
-    return ElementWrapper(m_element).completeURI(raw);
+    return m_element.wrapper().completeURI(raw);
 }
 
 Node Node::parent() const
 {
-    if (m_element.isNull())
-        return Node();
-    Node node;
-    node.m_element = m_element.parentNode().toElement();
-    return node;
+    return m_element.isNull() ? Node() : Node(m_element.parent());
 }
 
 bool Node::operator==(const Node &other) const
@@ -424,14 +492,21 @@ bool Node::operator==(const Node &other) const
     return m_element == other.m_element;
 }
 
-QDomElement Node::element() const
+Owner Node::owner() const
 {
-    return m_element;
+    Owner owner;
+    if (m_element.onTree())
+        owner.tree = m_element.treeElement().tree()->shared_from_this();
+    else if (!m_element.isNull())
+        owner.dom = m_element.toDom().ownerDocument();
+    return owner;
 }
 
 Node nodeOf(const ElementWrapper &wrapper)
 {
-    return Node(wrapper.element());
+    if (const auto *rss = dynamic_cast<const RSS2::Item *>(&wrapper))
+        return Node::ofRssItem(*rss, Node(ElementRef::of(wrapper)));
+    return Node(ElementRef::of(wrapper));
 }
 
 Node Node::ofResource(const RDF::ResourceWrapper &wrapper)
@@ -451,7 +526,7 @@ Node channelNode(const SpecificDocumentPtr &document)
     if (!document || dynamic_cast<const Atom::EntryDocument *>(document.data()))
         return Node();
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(document.data()))
-        return Node(wrapper->element()).indexed();
+        return Node(ElementRef::of(*wrapper)).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Document *>(document.data()))
         return Node::ofResource(*rdf);
     return Node();
@@ -462,25 +537,28 @@ Node channelNode(const FeedPtr &feed)
     return feed ? channelNode(feed->specificDocument()) : Node();
 }
 
+Node Node::ofRssItem(const RSS2::Item &item, Node node)
+{
+    // Every vocabulary asked about one item shares one index of its children.
+    node.m_index = std::static_pointer_cast<const Node::Index>(item.extensionCache(
+            [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
+    // What items inherit, read once per channel rather than once per item.
+    node.m_channelIndex = std::static_pointer_cast<const Node::Index>(
+            item.channelExtensionCache([&node] {
+                const Node channel = channelOf(node);
+                return std::shared_ptr<const void>(channel.m_index);
+            }));
+    return node;
+}
+
 Node itemNode(const SpecificItemPtr &item)
 {
     if (!item)
         return Node();
-    if (const auto *rss = dynamic_cast<const RSS2::Item *>(item.data())) {
-        // Every vocabulary asked about one item shares one index of its children.
-        Node node(rss->element());
-        node.m_index = std::static_pointer_cast<const Node::Index>(rss->extensionCache(
-                [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
-        // What items inherit, read once per channel rather than once per item.
-        node.m_channelIndex = std::static_pointer_cast<const Node::Index>(
-                rss->channelExtensionCache([&node] {
-                    const Node channel = channelOf(node);
-                    return std::shared_ptr<const void>(channel.m_index);
-                }));
-        return node;
-    }
+    if (const auto *rss = dynamic_cast<const RSS2::Item *>(item.data()))
+        return Node::ofRssItem(*rss, Node(ElementRef::of(*rss)));
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
-        return Node(wrapper->element()).indexed();
+        return Node(ElementRef::of(*wrapper)).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data()))
         return Node::ofResource(*rdf);
     return Node();

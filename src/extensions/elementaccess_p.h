@@ -3,9 +3,9 @@
 
 #include <Orvelle/core/specificdocument.h>
 #include <Orvelle/core/specificitem.h>
+#include "core/elementref_p.h"
 
 #include <QDomDocument>
-#include <QDomElement>
 #include <QLatin1String>
 #include <QList>
 #include <QSharedPointer>
@@ -22,6 +22,9 @@ class Item;
 
 namespace RDF {
 class ResourceWrapper;
+}
+namespace RSS2 {
+class Item;
 }
 using FeedPtr = QSharedPointer<Feed>;
 using ItemPtr = QSharedPointer<Item>;
@@ -44,15 +47,23 @@ enum class Vocab : quint8 {
 };
 
 // `ns` is one of the spellings of `vocab`.
-bool isNamespace(Vocab vocab, const QString &ns);
+bool isNamespace(Vocab vocab, QStringView ns);
 
-// A cheap handle: it does not keep the tree alive (the values holding nodes do, see
+// What keeps a node's document alive: its DOM, or the library's tree.
+struct Owner
+{
+    QDomDocument dom;
+    std::shared_ptr<const XmlTree> tree;
+};
+
+// A cheap handle on an element of the library's tree or of a DOM, or on an RDF resource. It
+// does not keep its document alive: the values holding nodes do, through owner() (see
 // ExtensionValue's record).
 class Node
 {
 public:
     Node() = default;
-    explicit Node(const QDomElement &element);
+    explicit Node(const ElementRef &element);
 
     bool isNull() const;
 
@@ -93,11 +104,15 @@ public:
 
     // The element the node wraps; null for an RDF node. Only for building format items over
     // a vocabulary element (podcast:liveItem).
-    QDomElement element() const;
+    const ElementRef &element() const { return m_element; }
+
+    // What keeps the document of the node alive; empty for a null or RDF node (an RDF node
+    // keeps its model).
+    Owner owner() const;
 
 private:
     struct Rdf;
-    QDomElement m_element;
+    ElementRef m_element;
     QSharedPointer<const Rdf> m_rdf;
     // A channel seen from one of its items: only the children before the first item and after
     // the last are read, so that what items inherit costs the same in a feed of any length.
@@ -112,13 +127,17 @@ private:
 
     // The channel or item resource of an RSS 1.0 document.
     static Node ofResource(const RDF::ResourceWrapper &wrapper);
+    // An RSS 2 item's node, with the indexes every vocabulary asked about it shares.
+    static Node ofRssItem(const RSS2::Item &item, Node node);
 
     friend Node channelNode(const SpecificDocumentPtr &document);
     friend Node itemNode(const SpecificItemPtr &item);
     friend Node channelOf(const Node &item);
+    friend Node nodeOf(const ElementWrapper &wrapper);
 };
 
-// The element a format value wraps (an RSS channel or item, an Atom feed or entry).
+// The element a format value wraps (an RSS channel or item, an Atom feed or entry); an RSS
+// item's node shares the indexes its typed values read.
 Node nodeOf(const ElementWrapper &wrapper);
 
 // The channel (RSS), feed (Atom) element or channel resource (RDF); null for JSON.

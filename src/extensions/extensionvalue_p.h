@@ -5,7 +5,6 @@
 #include "extensions/elementaccess_p.h"
 #include <Orvelle/extensions/links.h>
 
-#include <QDomDocument>
 #include <QList>
 
 namespace Orvelle {
@@ -22,8 +21,8 @@ public:
         static const Extensions::Node none;
         return nodes.isEmpty() ? none : nodes.first();
     }
-    // The tree lives as long as one value read from it does.
-    QDomDocument keepAlive;
+    // The document lives as long as one value read from it does.
+    Extensions::Owner owner;
     // For values that build format objects (podcast:liveItem as an item).
     SpecificDocumentPtr document;
     // Links that come from outside the document (an HTTP Link header).
@@ -43,8 +42,12 @@ public:
         d->nodes = nodes;
         d->document = document;
         d->null = nodes.isEmpty() || nodes.first().isNull();
-        if (!nodes.isEmpty())
-            d->keepAlive = nodes.first().element().ownerDocument();
+        for (const Extensions::Node &node : nodes) {
+            if (!node.isNull()) {
+                d->owner = node.owner();
+                break;
+            }
+        }
         static_cast<ExtensionValue &>(value).d = d;
         return value;
     }

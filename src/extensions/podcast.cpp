@@ -658,11 +658,11 @@ time_t LiveItem::end() const
 
 ItemPtr LiveItem::item() const
 {
-    const QDomElement element = d->node().element();
+    const ElementRef &element = d->node().element();
     const auto document = qSharedPointerDynamicCast<RSS2::Document>(d->document);
     if (element.isNull() || !document)
         return ItemPtr();
-    return ItemPtr(new ItemRSS2Impl(RSS2::Item(element, document)));
+    return ItemPtr(new ItemRSS2Impl(RSS2::Item(element.wrapper(), document)));
 }
 
 QString LiveItem::debugInfo() const

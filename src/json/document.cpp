@@ -99,11 +99,9 @@ QList<Hub> Document::hubs() const
 
 QList<Item> Document::items() const
 {
-    QList<Item> items = objectsOf<Item>(*this, "items"_L1);
-    if (!m_address.isNull()) {
-        for (Item &item : items)
-            ObjectAccess::setAddress(item, m_address);
-    }
+    QList<Item> items;
+    items.reserve(entriesOf(*this, "items"_L1));
+    forEachItemOf(*this, [&items](Item &&item) { items.append(std::move(item)); });
     return items;
 }
 

@@ -27,21 +27,6 @@ inline QString stringMember(const QJsonObject &object, QLatin1String key)
 // others in their shortest form that reads back the same, never with an exponent.
 QString numberText(const QJsonValue &value);
 
-// A T for each object in an array value; other entries and other types are skipped.
-template <typename T> QList<T> objectsIn(const QJsonValue &value)
-{
-    if (!value.isArray())
-        return QList<T>();
-    const QJsonArray array = value.toArray();
-    QList<T> result;
-    result.reserve(array.size());
-    for (const QJsonValue &entry : array) {
-        if (entry.isObject())
-            result.append(T(entry.toObject()));
-    }
-    return result;
-}
-
 // The library's side of the value classes: an object is either a host's QJsonObject or a node
 // of a tree the library read, and every reading below answers the same for both.
 struct ObjectAccess
@@ -84,22 +69,61 @@ inline QJsonValue scalarMember(const Object &owner, QLatin1String key)
         : value;
 }
 
+// The entries of the array member `key`, objects or not; 0 when it is no array.
+inline qsizetype entriesOf(const Object &owner, QLatin1String key)
+{
+    const Tree *tree = ObjectAccess::tree(owner);
+    if (!tree) {
+        const QJsonValue value = ObjectAccess::members(owner).value(key);
+        return value.isArray() ? value.toArray().size() : 0;
+    }
+    const quint32 array = tree->find(ObjectAccess::node(owner), key);
+    return array != Tree::NoNode && tree->type(array) == Tree::Array ? tree->count(array) : 0;
+}
+
+// Calls `f` with a T for each object in the array member `key`, in order; other entries and
+// other types are skipped. No list of them all: a feed may hold a million.
+template <typename T, typename F> void forEachObjectOf(const Object &owner, QLatin1String key, F &&f)
+{
+    const Tree *tree = ObjectAccess::tree(owner);
+    if (!tree) {
+        const QJsonValue value = ObjectAccess::members(owner).value(key);
+        if (!value.isArray())
+            return;
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue &entry : array) {
+            if (entry.isObject())
+                f(T(entry.toObject()));
+        }
+        return;
+    }
+    const quint32 array = tree->find(ObjectAccess::node(owner), key);
+    if (array == Tree::NoNode || tree->type(array) != Tree::Array)
+        return;
+    for (quint32 entry = array + 1; entry < tree->end(array); entry = tree->end(entry)) {
+        if (tree->type(entry) == Tree::Object)
+            f(ObjectAccess::bound<T>(owner, entry));
+    }
+}
+
 // A T for each object in the array member `key`; other entries and other types are skipped.
 template <typename T> QList<T> objectsOf(const Object &owner, QLatin1String key)
 {
-    const Tree *tree = ObjectAccess::tree(owner);
-    if (!tree)
-        return objectsIn<T>(ObjectAccess::members(owner).value(key));
-    const quint32 array = tree->find(ObjectAccess::node(owner), key);
-    if (array == Tree::NoNode || tree->type(array) != Tree::Array)
-        return QList<T>();
     QList<T> result;
-    result.reserve(tree->count(array));
-    for (quint32 entry = array + 1; entry < tree->end(array); entry = tree->end(entry)) {
-        if (tree->type(entry) == Tree::Object)
-            result.append(ObjectAccess::bound<T>(owner, entry));
-    }
+    result.reserve(entriesOf(owner, key));
+    forEachObjectOf<T>(owner, key, [&result](T &&object) { result.append(std::move(object)); });
     return result;
+}
+
+// Calls `f` with each item of the document, as Document::items() lists them.
+template <typename F> void forEachItemOf(const Document &document, F &&f)
+{
+    const QString address = document.address();
+    forEachObjectOf<Item>(document, QLatin1String("items"), [&](Item &&item) {
+        if (!address.isNull())
+            ObjectAccess::setAddress(item, address);
+        f(std::move(item));
+    });
 }
 
 // The member `key` as a T when it is an object, else a null T.

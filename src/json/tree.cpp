@@ -2,10 +2,15 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QtAlgorithms>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orvelle::JSON {
 
@@ -33,6 +38,29 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The first quote, backslash or byte above 0x7F from p on, or end.
+const char *plainAsciiEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes a test: a feed's strings are most of its bytes.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // A byte above 0x7F has its top bit set already.
+        const __m128i hits = _mm_or_si128(
+            block, _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return p + qCountTrailingZeroBits(quint32(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && uchar(*p) < 0x80 && *p != '"' && *p != '\\')
+        ++p;
+    return p;
 }
 
 bool isContinuation(uchar c)
@@ -69,18 +97,6 @@ int utf8Length(const uchar *p, const uchar *end)
     return 0;
 }
 
-// QString::fromUtf8() drops a byte order mark that opens the text; between escapes it is a
-// character like any other.
-void appendUtf8(QString &text, const char *p, qsizetype length)
-{
-    while (length >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF) {
-        text += QChar(u'\uFEFF');
-        p += 3;
-        length -= 3;
-    }
-    text += QString::fromUtf8(p, length);
-}
-
 } // namespace
 
 // The grammar and its leniencies are Qt's: any character after a backslash stands for itself,
@@ -104,9 +120,9 @@ public:
         const char token = nextToken();
         bool ok = false;
         if (token == '[')
-            ok = readArray(Tree::NoNode, 0);
+            ok = readArray();
         else if (token == '{')
-            ok = readObject(Tree::NoNode, 0);
+            ok = readObject();
         if (!ok)
             return false;
         eatSpace();
@@ -134,31 +150,43 @@ private:
         }
     }
 
-    quint32 push(Tree::Type type, quint32 parent, quint32 slot)
+    // A node at the end, its fields a and b for the caller to set.
+    Tree::Node &push(Tree::Type type)
     {
-        Tree::Node node;
+        const quint32 index = m_tree.m_size++;
+        if ((index & (Tree::BlockSize - 1)) == 0) {
+            // Nothing reads a node before it is written: the block is left uninitialized.
+            m_tree.m_blocks.emplace_back(new Tree::Node[Tree::BlockSize]);
+            m_block = m_tree.m_blocks.back().get();
+        }
+        Tree::Node &node = m_block[index & (Tree::BlockSize - 1)];
         node.type = type;
         node.form = Tree::Ascii;
-        node.parent = parent;
-        node.slot = slot;
-        node.length = 0;
-        node.integer = 0;
-        const auto index = quint32(m_tree.m_nodes.size());
-        node.end = index + 1;
-        m_tree.m_nodes.push_back(node);
-        return index;
+        node.tag = 0;
+        return node;
     }
 
-    bool readObject(quint32 parent, quint32 slot)
+    void pushInteger(qint64 value)
+    {
+        Tree::Node &node = push(Tree::Integer);
+        node.a = quint32(quint64(value));
+        node.b = quint32(quint64(value) >> 32);
+    }
+
+    bool readObject()
     {
         if (++m_depth > NestingLimit)
             return false;
-        const quint32 index = push(Tree::Object, parent, slot);
+        const quint32 index = m_tree.m_size;
+        push(Tree::Object);
         quint32 members = 0;
         char token = nextToken();
         while (token == '"') {
-            if (!readString(index, members) || nextToken() != ':' || !eatSpace()
-                || !readValue(index, members))
+            if (!readString())
+                return false;
+            Tree::Node &key = m_tree.at(m_tree.m_size - 1);
+            key.tag = Tree::tagOf(m_begin + key.a, key.b);
+            if (nextToken() != ':' || !eatSpace() || !readValue())
                 return false;
             ++members;
             token = nextToken();
@@ -171,17 +199,18 @@ private:
         if (token != '}')
             return false;
         --m_depth;
-        Tree::Node &node = m_tree.m_nodes[index];
-        node.length = members;
-        node.end = quint32(m_tree.m_nodes.size());
+        Tree::Node &node = m_tree.at(index);
+        node.a = m_tree.m_size;
+        node.b = members;
         return true;
     }
 
-    bool readArray(quint32 parent, quint32 slot)
+    bool readArray()
     {
         if (++m_depth > NestingLimit)
             return false;
-        const quint32 index = push(Tree::Array, parent, slot);
+        const quint32 index = m_tree.m_size;
+        push(Tree::Array);
         quint32 entries = 0;
         if (!eatSpace())
             return false;
@@ -189,7 +218,7 @@ private:
             ++m_p;
         } else {
             for (;;) {
-                if (!eatSpace() || !readValue(index, entries))
+                if (!eatSpace() || !readValue())
                     return false;
                 ++entries;
                 const char token = nextToken();
@@ -200,47 +229,49 @@ private:
             }
         }
         --m_depth;
-        Tree::Node &node = m_tree.m_nodes[index];
-        node.length = entries;
-        node.end = quint32(m_tree.m_nodes.size());
+        Tree::Node &node = m_tree.at(index);
+        node.a = m_tree.m_size;
+        node.b = entries;
         return true;
     }
 
-    bool literal(const char *rest, Tree::Type type, quint32 parent, quint32 slot)
+    bool literal(const char *rest, Tree::Type type)
     {
         const size_t length = std::strlen(rest);
         if (size_t(m_end - m_p) < length || std::memcmp(m_p, rest, length) != 0)
             return false;
         m_p += length;
-        push(type, parent, slot);
+        Tree::Node &node = push(type);
+        node.a = 0;
+        node.b = 0;
         return true;
     }
 
-    bool readValue(quint32 parent, quint32 slot)
+    bool readValue()
     {
         switch (*m_p++) {
         case 'n':
-            return literal("ull", Tree::Null, parent, slot);
+            return literal("ull", Tree::Null);
         case 't':
-            return literal("rue", Tree::True, parent, slot);
+            return literal("rue", Tree::True);
         case 'f':
-            return literal("alse", Tree::False, parent, slot);
+            return literal("alse", Tree::False);
         case '"':
-            return readString(parent, slot);
+            return readString();
         case '[':
-            return readArray(parent, slot);
+            return readArray();
         case '{':
-            return readObject(parent, slot);
+            return readObject();
         case ',':
         case ']':
             return false;
         default:
             --m_p;
-            return readNumber(parent, slot);
+            return readNumber();
         }
     }
 
-    bool readNumber(quint32 parent, quint32 slot)
+    bool readNumber()
     {
         const char *start = m_p;
         bool isInt = true;
@@ -278,7 +309,7 @@ private:
             qint64 value = 0;
             for (const char *d = start + (negative ? 1 : 0); d < m_p; ++d)
                 value = value * 10 + (*d - '0');
-            m_tree.m_nodes[push(Tree::Integer, parent, slot)].integer = negative ? -value : value;
+            pushInteger(negative ? -value : value);
             return true;
         }
         // Otherwise Qt's own conversions, on the same text, decide.
@@ -287,7 +318,7 @@ private:
         if (isInt) {
             const qlonglong value = text.toLongLong(&ok);
             if (ok) {
-                m_tree.m_nodes[push(Tree::Integer, parent, slot)].integer = value;
+                pushInteger(value);
                 return true;
             }
         }
@@ -298,21 +329,24 @@ private:
         // 1.0), but not -0.
         if (value >= -9223372036854775808.0 && value < 9223372036854775808.0
             && std::trunc(value) == value && !(value == 0 && std::signbit(value))) {
-            m_tree.m_nodes[push(Tree::Integer, parent, slot)].integer = qint64(value);
+            pushInteger(qint64(value));
             return true;
         }
-        m_tree.m_nodes[push(Tree::Double, parent, slot)].number = value;
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Tree::Node &node = push(Tree::Double);
+        node.a = quint32(bits);
+        node.b = quint32(bits >> 32);
         return true;
     }
 
-    bool readString(quint32 parent, quint32 slot)
+    bool readString()
     {
         const char *start = m_p;
         Tree::StringForm form = Tree::Ascii;
         for (;;) {
             // Runs of plain ASCII are the bulk of a feed.
-            while (m_p < m_end && uchar(*m_p) < 0x80 && *m_p != '"' && *m_p != '\\')
-                ++m_p;
+            m_p = plainAsciiEnd(m_p, m_end);
             if (m_p >= m_end)
                 return false;
             const uchar c = uchar(*m_p);
@@ -341,11 +375,10 @@ private:
                 form = Tree::Utf8;
             m_p += length;
         }
-        const quint32 index = push(Tree::String, parent, slot);
-        Tree::Node &node = m_tree.m_nodes[index];
+        Tree::Node &node = push(Tree::String);
         node.form = form;
-        node.offset = quint32(start - m_begin);
-        node.length = quint32(m_p - start);
+        node.a = quint32(start - m_begin);
+        node.b = quint32(m_p - start);
         ++m_p;
         return true;
     }
@@ -354,6 +387,7 @@ private:
     const char *m_begin;
     const char *m_p;
     const char *m_end;
+    Tree::Node *m_block = nullptr; // the last block
     int m_depth = 0;
 };
 
@@ -363,9 +397,8 @@ QSharedPointer<const Tree> Tree::read(const QByteArray &bytes, const QJsonDocume
         return {};
     auto tree = QSharedPointer<Tree>::create();
     tree->m_bytes = bytes;
-    // Feeds hold about one node for every 50 bytes: one allocation mostly, a second for dense
-    // documents, and no copy to trim it afterwards.
-    tree->m_nodes.reserve(size_t(bytes.size() / 48 + 16));
+    // Feeds hold about one node for every 45 bytes.
+    tree->m_blocks.reserve(size_t(bytes.size() / 40 / BlockSize + 1));
     TreeReader reader(*tree);
     if (!reader.read())
         return {};
@@ -376,31 +409,32 @@ QSharedPointer<const Tree> Tree::read(const QByteArray &bytes, const QJsonDocume
 
 bool Tree::keyIs(quint32 node, QLatin1String key) const
 {
-    const Node &n = m_nodes[node];
+    const Node &n = at(node);
     if (n.form == Escaped)
         return string(node) == key;
-    return n.length == quint32(key.size())
-        && std::memcmp(m_bytes.constData() + n.offset, key.data(), n.length) == 0;
+    const auto length = quint32(key.size());
+    return n.b == length && n.tag == tagOf(key.data(), length)
+        && std::memcmp(m_bytes.constData() + n.a, key.data(), length) == 0;
 }
 
 bool Tree::sameKey(quint32 node, quint32 other) const
 {
-    const Node &a = m_nodes[node];
-    const Node &b = m_nodes[other];
-    if (a.form == Escaped || b.form == Escaped)
+    const Node &x = at(node);
+    const Node &y = at(other);
+    if (x.form == Escaped || y.form == Escaped)
         return string(node) == string(other);
-    return a.length == b.length
-        && std::memcmp(m_bytes.constData() + a.offset, m_bytes.constData() + b.offset, a.length)
-        == 0;
+    return x.b == y.b && x.tag == y.tag
+        && std::memcmp(m_bytes.constData() + x.a, m_bytes.constData() + y.a, x.b) == 0;
 }
 
 quint32 Tree::find(quint32 object, QLatin1String key) const
 {
-    if (m_nodes[object].type != Object)
+    const Node &o = at(object);
+    if (o.type != Object)
         return NoNode;
     quint32 found = NoNode;
-    const quint32 last = m_nodes[object].end;
-    for (quint32 member = object + 1; member < last; member = m_nodes[member + 1].end) {
+    const quint32 last = o.a;
+    for (quint32 member = object + 1; member < last; member = end(member + 1)) {
         if (keyIs(member, key))
             found = member + 1;
     }
@@ -409,52 +443,96 @@ quint32 Tree::find(quint32 object, QLatin1String key) const
 
 QString Tree::string(quint32 node) const
 {
-    const Node &n = m_nodes[node];
-    const char *p = m_bytes.constData() + n.offset;
+    const Node &n = at(node);
+    const char *p = m_bytes.constData() + n.a;
     if (n.form == Ascii)
-        return QString::fromLatin1(p, n.length);
+        return QString::fromLatin1(p, n.b);
     // Qt decodes a string without escapes whole, and one with escapes character by character:
     // only the first drops a byte order mark that opens it.
     if (n.form == Utf8)
-        return QString::fromUtf8(p, n.length);
-    QString text;
-    text.reserve(n.length);
-    const char *end = p + n.length;
-    while (p < end) {
-        const char *run = p;
-        while (p < end && *p != '\\')
-            ++p;
-        if (p > run)
-            appendUtf8(text, run, p - run);
-        if (p >= end)
-            break;
-        const uchar escaped = uchar(p[1]);
-        p += 2;
+        return QString::fromUtf8(p, n.b);
+    // With escapes: decoded straight into the text, which is never longer than the bytes.
+    QString text(qsizetype(n.b), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    const uchar *q = reinterpret_cast<const uchar *>(p);
+    const uchar *const end = q + n.b;
+    while (q < end) {
+#if defined(__SSE2__)
+        // Sixteen plain ASCII bytes at a time, widened to UTF-16. The text has room for all
+        // sixteen: it is as long as the bytes, and never ahead of them.
+        if (end - q >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+            const int mask = _mm_movemask_epi8(
+                _mm_or_si128(block, _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(block, zero));
+            const int plain = mask == 0 ? 16 : qCountTrailingZeroBits(quint32(mask));
+            q += plain;
+            out += plain;
+            if (plain == 16)
+                continue;
+        }
+#endif
+        const uchar c = *q;
+        if (c != '\\') {
+            if (c < 0x80) {
+                *out++ = c;
+                ++q;
+            } else if (c < 0xE0) {
+                // Well-formed sequences only: the reader took no others. A byte order mark is
+                // a character like any other between escapes, as Qt reads it.
+                *out++ = char16_t((c & 0x1F) << 6 | (q[1] & 0x3F));
+                q += 2;
+            } else if (c < 0xF0) {
+                *out++ = char16_t((c & 0x0F) << 12 | (q[1] & 0x3F) << 6 | (q[2] & 0x3F));
+                q += 3;
+            } else {
+                const char32_t code = char32_t(c & 0x07) << 18 | char32_t(q[1] & 0x3F) << 12
+                    | char32_t(q[2] & 0x3F) << 6 | char32_t(q[3] & 0x3F);
+                *out++ = QChar::highSurrogate(code);
+                *out++ = QChar::lowSurrogate(code);
+                q += 4;
+            }
+            continue;
+        }
+        const uchar escaped = q[1];
+        q += 2;
         switch (escaped) {
-        case 'b': text += QChar(u'\b'); break;
-        case 'f': text += QChar(u'\f'); break;
-        case 'n': text += QChar(u'\n'); break;
-        case 'r': text += QChar(u'\r'); break;
-        case 't': text += QChar(u'\t'); break;
+        case 'b': *out++ = u'\b'; break;
+        case 'f': *out++ = u'\f'; break;
+        case 'n': *out++ = u'\n'; break;
+        case 'r': *out++ = u'\r'; break;
+        case 't': *out++ = u'\t'; break;
         case 'u': {
             char16_t unit = 0;
             for (int i = 0; i < 4; ++i)
-                unit = char16_t(unit << 4 | hexValue(p[i]));
-            p += 4;
-            text += QChar(unit);
+                unit = char16_t(unit << 4 | hexValue(char(q[i])));
+            q += 4;
+            *out++ = unit;
             break;
         }
         default:
-            text += QChar(char16_t(escaped)); // '"', '\\', '/' and any other stand for themselves
+            *out++ = char16_t(escaped); // '"', '\\', '/' and any other stand for themselves
             break;
         }
     }
+    text.truncate(out - begin);
     return text;
+}
+
+double Tree::number(const Node &n) const
+{
+    const quint64 bits = quint64(n.b) << 32 | n.a;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 QJsonValue Tree::scalar(quint32 node) const
 {
-    const Node &n = m_nodes[node];
+    const Node &n = at(node);
     switch (n.type) {
     case Null:
         return QJsonValue(QJsonValue::Null);
@@ -463,9 +541,9 @@ QJsonValue Tree::scalar(quint32 node) const
     case True:
         return QJsonValue(true);
     case Integer:
-        return QJsonValue(n.integer);
+        return QJsonValue(integer(n));
     case Double:
-        return QJsonValue(n.number);
+        return QJsonValue(number(n));
     default:
         return QJsonValue(QJsonValue::Undefined);
     }
@@ -473,28 +551,28 @@ QJsonValue Tree::scalar(quint32 node) const
 
 QJsonValue Tree::value(quint32 node) const
 {
-    const Node &n = m_nodes[node];
+    const Node &n = at(node);
     switch (n.type) {
     case String:
         return QJsonValue(string(node));
     case Array: {
         QJsonArray array;
-        for (quint32 entry = node + 1; entry < n.end; entry = m_nodes[entry].end)
+        for (quint32 entry = node + 1; entry < n.a; entry = end(entry))
             array.append(value(entry));
         return array;
     }
     case Object: {
         // Qt tells keys apart by their bytes but hands them out decoded, without a byte order
         // mark that opens them: only its own object holds two keys that read the same.
-        for (quint32 member = node + 1; member < n.end; member = m_nodes[member + 1].end) {
-            const Node &key = m_nodes[member];
-            if (key.form == Utf8 && key.length >= 3
-                && std::memcmp(m_bytes.constData() + key.offset, "\xEF\xBB\xBF", 3) == 0)
+        for (quint32 member = node + 1; member < n.a; member = end(member + 1)) {
+            const Node &key = at(member);
+            if (key.form == Utf8 && key.b >= 3
+                && std::memcmp(m_bytes.constData() + key.a, "\xEF\xBB\xBF", 3) == 0)
                 return located(node);
         }
         // insert() replaces: the last of several members of one name stays, as Qt reads it.
         QJsonObject object;
-        for (quint32 member = node + 1; member < n.end; member = m_nodes[member + 1].end)
+        for (quint32 member = node + 1; member < n.a; member = end(member + 1))
             object.insert(string(member), value(member + 1));
         return object;
     }
@@ -509,15 +587,38 @@ QJsonDocument Tree::document() const
     return m_document;
 }
 
+void Tree::index() const
+{
+    std::call_once(m_indexOnce, [this] {
+        m_parents.assign(m_size, NoNode);
+        m_slots.assign(m_size, 0);
+        // Each container hands its number and index to its direct entries; keys are skipped.
+        for (quint32 node = 0; node < m_size; ++node) {
+            const Node &n = at(node);
+            if (n.type == Array) {
+                quint32 slot = 0;
+                for (quint32 entry = node + 1; entry < n.a; entry = end(entry)) {
+                    m_parents[entry] = node;
+                    m_slots[entry] = slot++;
+                }
+            } else if (n.type == Object) {
+                for (quint32 member = node + 1; member < n.a; member = end(member + 1))
+                    m_parents[member + 1] = node;
+            }
+        }
+    });
+}
+
 QJsonValue Tree::located(quint32 node) const
 {
     const QJsonDocument whole = document();
     if (node == Root)
         return whole.isObject() ? QJsonValue(whole.object()) : QJsonValue(whole.array());
-    const Node &n = m_nodes[node];
-    const QJsonValue container = located(n.parent);
-    if (m_nodes[n.parent].type == Array)
-        return container.toArray().at(n.slot);
+    index();
+    const quint32 parent = m_parents[node];
+    const QJsonValue container = located(parent);
+    if (type(parent) == Array)
+        return container.toArray().at(m_slots[node]);
     return container.toObject().value(string(node - 1));
 }
 

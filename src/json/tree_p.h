@@ -8,14 +8,15 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace Orvelle::JSON {
 
-// A read-only tree of one JSON text, built in one pass over its bytes: the nodes lie in
-// document order in one array (a container is followed by its entries, an object's members as
-// key then value), and strings stay in the bytes until read. It takes and refuses exactly what
+// A read-only tree of one JSON text, built in one pass over its bytes: the nodes are numbered in
+// document order (a container is followed by its entries, an object's members as key then
+// value), and strings stay in the bytes until read. It takes and refuses exactly what
 // QJsonDocument::fromJson() takes and refuses and reads the same values, so the QJsonDocument
 // built from the same bytes when a caller asks for one agrees with it.
 class Tree
@@ -31,11 +32,15 @@ public:
     static QSharedPointer<const Tree> read(const QByteArray &bytes,
                                            const QJsonDocument *document = nullptr);
 
-    Type type(quint32 node) const { return Type(m_nodes[node].type); }
+    Type type(quint32 node) const { return Type(at(node).type); }
     // One past the node's last descendant: the next entry of its container.
-    quint32 end(quint32 node) const { return m_nodes[node].end; }
+    quint32 end(quint32 node) const
+    {
+        const Node &n = at(node);
+        return n.type >= Array ? n.a : node + 1;
+    }
     // The entries of an array, the members of an object.
-    quint32 count(quint32 node) const { return m_nodes[node].length; }
+    quint32 count(quint32 node) const { return at(node).b; }
     // The value of the member `key` of an object node; QJsonObject keeps the last of several
     // members of one name, and so does this. NoNode when absent or not an object.
     quint32 find(quint32 object, QLatin1String key) const;
@@ -55,23 +60,49 @@ public:
 private:
     friend class TreeReader;
     enum StringForm : quint8 { Ascii, Utf8, Escaped };
+    // Three words: a feed item's members share a few cache lines.
     struct Node
     {
         quint8 type;
         quint8 form; // strings: StringForm
-        quint32 end;
-        quint32 parent;
-        quint32 slot; // the index within an array parent
-        quint32 length; // strings: bytes between the quotes; containers: entries
-        union {
-            qint64 integer;
-            double number;
-            quint32 offset; // strings: the first byte after the opening quote
-        };
+        // Keys: their first and last byte, so that a lookup reads the bytes of a key only when
+        // its length and both ends match.
+        quint16 tag;
+        // Containers: one past the last descendant. Strings: the first byte after the opening
+        // quote. Numbers: the low half of the value's bits.
+        quint32 a;
+        // Containers: entries. Strings: bytes between the quotes. Numbers: the high half.
+        quint32 b;
     };
+    static_assert(sizeof(Node) == 12, "a node is three words");
+
+    // The nodes in blocks of a fixed size that never move: no copy while the tree grows, and
+    // blocks small enough to come from the heap that the last document left rather than from
+    // fresh pages the kernel maps and faults in for each large document.
+    static constexpr quint32 BlockBits = 12;
+    static constexpr quint32 BlockSize = 1u << BlockBits;
+    const Node &at(quint32 node) const
+    {
+        return m_blocks[node >> BlockBits][node & (BlockSize - 1)];
+    }
+    Node &at(quint32 node) { return m_blocks[node >> BlockBits][node & (BlockSize - 1)]; }
+    static quint16 tagOf(const char *key, quint32 length)
+    {
+        return length == 0 ? 0 : quint16(uchar(key[0]) | uchar(key[length - 1]) << 8);
+    }
+    qint64 integer(const Node &n) const { return qint64(quint64(n.b) << 32 | n.a); }
+    double number(const Node &n) const;
+
+    // For located(): each node's container and its index there (for array entries), built on
+    // first use; the readers of the feed never need them.
+    void index() const;
 
     QByteArray m_bytes; // shared with the source, never copied
-    std::vector<Node> m_nodes;
+    std::vector<std::unique_ptr<Node[]>> m_blocks;
+    quint32 m_size = 0;
+    mutable std::once_flag m_indexOnce;
+    mutable std::vector<quint32> m_parents;
+    mutable std::vector<quint32> m_slots;
     mutable std::once_flag m_documentOnce;
     mutable QJsonDocument m_document;
 };

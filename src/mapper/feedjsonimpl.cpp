@@ -18,6 +18,7 @@
 #include "mapper/itemjsonimpl_p.h"
 #include "mapper/itemtools_p.h"
 #include "mapper/jsonmapping_p.h"
+#include "json/jsontools_p.h"
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
@@ -41,15 +42,17 @@ SpecificDocumentPtr FeedJSONImpl::specificDocument() const
 
 QList<ItemPtr> FeedJSONImpl::items() const
 {
-    // Items without authors or language of their own take the feed's, looked up once here.
-    // Each item is made with its reference count in one allocation: a feed may have thousands.
-    const ItemJSONImpl::FeedDefaults defaults {
-        JSONMapping::personsOf(*m_doc), m_doc->language(), m_doc->address() };
-    const QList<JSON::Item> items = m_doc->items();
+    // Items without authors or language of their own take the feed's, looked up once here and
+    // shared. Each item is made with its reference count in one allocation, straight from the
+    // document's items: a feed may have a million.
+    const auto defaults = QSharedPointer<const ItemJSONImpl::FeedDefaults>::create(
+        ItemJSONImpl::FeedDefaults { JSONMapping::personsOf(*m_doc), m_doc->language(),
+                                     m_doc->address() });
     QList<ItemPtr> result;
-    result.reserve(items.size());
-    for (const JSON::Item &item : items)
+    result.reserve(JSON::entriesOf(*m_doc, "items"_L1));
+    JSON::forEachItemOf(*m_doc, [&](JSON::Item &&item) {
         result.append(QSharedPointer<ItemJSONImpl>::create(item, defaults));
+    });
     return result;
 }
 

@@ -38,7 +38,8 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 
-ItemJSONImpl::ItemJSONImpl(const JSON::Item &item, const FeedDefaults &defaults)
+ItemJSONImpl::ItemJSONImpl(const JSON::Item &item,
+                           const QSharedPointer<const FeedDefaults> &defaults)
     : m_item(item)
     , m_defaults(defaults)
 {
@@ -66,7 +67,7 @@ QString writtenLink(const JSON::Item &item)
 
 QString ItemJSONImpl::link() const
 {
-    return completedUrl(m_defaults.base, writtenLink(m_item));
+    return completedUrl(m_defaults->base, writtenLink(m_item));
 }
 
 QString ItemJSONImpl::description() const
@@ -110,13 +111,13 @@ QString ItemJSONImpl::id() const
 QList<PersonPtr> ItemJSONImpl::authors() const
 {
     const QList<PersonPtr> own = JSONMapping::personsOf(m_item);
-    return own.isEmpty() ? m_defaults.authors : own;
+    return own.isEmpty() ? m_defaults->authors : own;
 }
 
 QString ItemJSONImpl::language() const
 {
     const QString language = m_item.language();
-    return language.isNull() ? m_defaults.language : language;
+    return language.isNull() ? m_defaults->language : language;
 }
 
 QList<EnclosurePtr> ItemJSONImpl::enclosures() const
@@ -126,7 +127,7 @@ QList<EnclosurePtr> ItemJSONImpl::enclosures() const
     for (const JSON::Attachment &attachment : attachments) {
         if (!attachment.url().isEmpty())
             enclosures.append(
-                QSharedPointer<EnclosureJSONImpl>::create(attachment, m_defaults.base));
+                QSharedPointer<EnclosureJSONImpl>::create(attachment, m_defaults->base));
     }
     return enclosures;
 }
@@ -191,7 +192,7 @@ QMultiMap<QString, QDomElement> ItemJSONImpl::additionalProperties() const
 
 QString ItemJSONImpl::contentBase() const
 {
-    return m_defaults.base;
+    return m_defaults->base;
 }
 
 } // namespace Orvelle

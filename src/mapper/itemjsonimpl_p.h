@@ -22,7 +22,7 @@ public:
         QString base; // the document's address
     };
 
-    ItemJSONImpl(const JSON::Item &item, const FeedDefaults &defaults);
+    ItemJSONImpl(const JSON::Item &item, const QSharedPointer<const FeedDefaults> &defaults);
 
     SpecificItemPtr specificItem() const override;
     QString title() const override;
@@ -45,7 +45,7 @@ public:
 
 private:
     JSON::Item m_item;
-    FeedDefaults m_defaults;
+    QSharedPointer<const FeedDefaults> m_defaults; // one for all the items of a feed
 };
 
 } // namespace Orvelle

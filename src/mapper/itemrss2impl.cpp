@@ -45,10 +45,10 @@ namespace {
 // with: how that is serialised is no part of the item's identity.
 QString writtenContent(const RSS2::Item &item)
 {
-    const QDomElement encoded = item.child(RSS2::ItemChild::ContentEncoded);
+    const ElementRef encoded = item.child(RSS2::ItemChild::ContentEncoded);
     if (!encoded.isNull())
         return encoded.text().trimmed();
-    const QDomElement body = item.child(RSS2::ItemChild::XhtmlBody);
+    const ElementRef body = item.child(RSS2::ItemChild::XhtmlBody);
     if (!body.isNull())
         return body.text().trimmed();
     return item.childText(RSS2::ItemChild::XhtmlDiv);
@@ -99,9 +99,9 @@ QString ItemRSS2Impl::contentBase() const
 {
     for (const RSS2::ItemChild kind : {RSS2::ItemChild::ContentEncoded, RSS2::ItemChild::XhtmlBody,
                                        RSS2::ItemChild::XhtmlDiv, RSS2::ItemChild::Description}) {
-        const QDomElement element = m_item.child(kind);
+        const ElementRef element = m_item.child(kind);
         if (!element.isNull())
-            return ElementWrapper(element).xmlBase();
+            return element.wrapper().xmlBase();
     }
     return m_item.xmlBase();
 }

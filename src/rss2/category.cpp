@@ -1,6 +1,7 @@
 #include "rss2/category_p.h"
 
 #include "core/dump_p.h"
+#include "core/elementref_p.h"
 
 #include <QDomElement>
 
@@ -22,12 +23,12 @@ QString Category::category() const
 {
     if (isNull())
         return QString();
-    return text().simplified();
+    return ElementRef::of(*this).text().simplified();
 }
 
 QString Category::domain() const
 {
-    return attribute(u"domain"_s, QString());
+    return ElementRef::of(*this).attribute(u"domain"_s);
 }
 
 QString Category::debugInfo() const

@@ -1,6 +1,7 @@
 #include "rss2/cloud_p.h"
 
 #include "core/dump_p.h"
+#include "core/elementref_p.h"
 
 #include <QDomElement>
 
@@ -13,33 +14,39 @@ Cloud::Cloud(const QDomElement &element)
 {
 }
 
+Cloud::Cloud(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Cloud::domain() const
 {
-    return attribute(u"domain"_s, QString());
+    return ElementRef::of(*this).attribute(u"domain"_s);
 }
 
 int Cloud::port() const
 {
-    if (!hasAttribute(u"port"_s))
+    const QString port = ElementRef::of(*this).attribute(u"port"_s);
+    if (port.isNull())
         return -1;
     bool ok = false;
-    const int value = attribute(u"port"_s, QString()).toInt(&ok);
+    const int value = port.toInt(&ok);
     return ok ? value : -1;
 }
 
 QString Cloud::path() const
 {
-    return attribute(u"path"_s, QString());
+    return ElementRef::of(*this).attribute(u"path"_s);
 }
 
 QString Cloud::registerProcedure() const
 {
-    return attribute(u"registerProcedure"_s, QString());
+    return ElementRef::of(*this).attribute(u"registerProcedure"_s);
 }
 
 QString Cloud::protocol() const
 {
-    return attribute(u"protocol"_s, QString());
+    return ElementRef::of(*this).attribute(u"protocol"_s);
 }
 
 QString Cloud::debugInfo() const

@@ -13,6 +13,7 @@ class Cloud : public ElementWrapper
 {
 public:
     explicit Cloud(const QDomElement &element);
+    explicit Cloud(const ElementWrapper &element);
 
     QString domain() const;
     int port() const; ///< -1 when missing or not a number

@@ -1,7 +1,7 @@
 #include "rss2/document_p.h"
 
 #include "core/children_p.h"
-#include "core/domtext_p.h"
+#include "core/elementref_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include <Orvelle/core/documentvisitor.h>
@@ -65,20 +65,24 @@ struct ItemTextFormat
 };
 
 // The first item decides CDATA, the first ten together decide markup: one plain title says
-// little about a feed that uses markup elsewhere.
-ItemTextFormat analyseItems(
-    const QList<Item> &items, ItemChild kind, QString (Item::*raw)() const)
+// little about a feed that uses markup elsewhere. `name` is the item child read (title,
+// description); the items are walked as written, without building them.
+ItemTextFormat analyseItems(const ElementRef &channel, QStringView name)
 {
     ItemTextFormat format;
-    if (items.isEmpty())
-        return format;
-    const QDomElement first = items.first().child(kind);
-    format.isCDATA = firstContentChild(first).isCDATASection();
     QString texts;
-    const qsizetype n = qMin<qsizetype>(items.size(), 10);
-    for (qsizetype i = 0; i < n; ++i)
-        texts += (items.at(i).*raw)();
-    format.containsMarkup = stringContainsMarkup(texts);
+    int count = 0;
+    for (ElementRef item = channel.firstChildElement(); !item.isNull() && count < 10;
+         item = item.nextSiblingElement()) {
+        if (item.localName() != u"item" || !item.namespaceUri().isEmpty())
+            continue;
+        const ElementRef text = item.firstChildElement(QStringView(), name);
+        if (count++ == 0)
+            format.isCDATA = text.opensWithCdata();
+        texts += textOrInlineMarkup(text);
+    }
+    if (count > 0)
+        format.containsMarkup = stringContainsMarkup(texts);
     return format;
 }
 
@@ -109,6 +113,12 @@ Document::Document(const QDomElement &channel)
 {
 }
 
+Document::Document(const ElementWrapper &channel)
+    : ElementWrapper(channel)
+    , d(new DocumentPrivate)
+{
+}
+
 Document::Document(const Document &other) = default;
 
 std::shared_ptr<const void>
@@ -126,24 +136,26 @@ Document Document::fromDomDocument(const QDomDocument &document)
 
 QString Document::title() const
 {
-    const QString title = textOrInlineMarkup(firstElementByTagNameNS(QString(), u"title"_s));
-    return title.isNull() ? extractElementTextNS(dublinCoreNamespace(), u"title"_s) : title;
+    const ElementRef channel = ElementRef::of(*this);
+    const QString title = textOrInlineMarkup(channel.firstChildElement(QStringView(), u"title"));
+    return title.isNull() ? childText(channel, dublinCoreNamespace(), u"title") : title;
 }
 
 QString Document::link() const
 {
     return d->link.get([this] {
-        const QString link = extractElementTextNS(QString(), u"link"_s);
+        const QString link = childText(ElementRef::of(*this), QStringView(), u"link");
         return link.isEmpty() ? link : completeURI(link);
     });
 }
 
 QString Document::description() const
 {
+    const ElementRef channel = ElementRef::of(*this);
     QString description
-        = textOrInlineMarkup(firstElementByTagNameNS(QString(), u"description"_s));
+        = textOrInlineMarkup(channel.firstChildElement(QStringView(), u"description"));
     if (description.isNull())
-        description = extractElementTextNS(dublinCoreNamespace(), u"description"_s);
+        description = childText(channel, dublinCoreNamespace(), u"description");
     if (description.isNull())
         return QString();
     return normalize(description);
@@ -151,77 +163,82 @@ QString Document::description() const
 
 QString Document::language() const
 {
-    const QString language = extractElementTextNS(QString(), u"language"_s);
+    const ElementRef channel = ElementRef::of(*this);
+    const QString language = childText(channel, QStringView(), u"language");
     if (!language.isNull())
         return language;
-    return extractElementTextNS(dublinCoreNamespace(), u"language"_s);
+    return childText(channel, dublinCoreNamespace(), u"language");
 }
 
 QString Document::copyright() const
 {
-    const QString copyright = extractElementTextNS(QString(), u"copyright"_s);
+    const ElementRef channel = ElementRef::of(*this);
+    const QString copyright = childText(channel, QStringView(), u"copyright");
     if (!copyright.isNull())
         return copyright;
-    return extractElementTextNS(dublinCoreNamespace(), u"rights"_s);
+    return childText(channel, dublinCoreNamespace(), u"rights");
 }
 
 QString Document::managingEditor() const
 {
-    return extractElementTextNS(QString(), u"managingEditor"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"managingEditor");
 }
 
 QString Document::webMaster() const
 {
-    return extractElementTextNS(QString(), u"webMaster"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"webMaster");
 }
 
 time_t Document::pubDate() const
 {
-    return pubDateOrDublinCoreDate(extractElementTextNS(QString(), u"pubDate"_s), [this] {
-        return extractElementTextNS(dublinCoreNamespace(), u"date"_s);
+    const ElementRef channel = ElementRef::of(*this);
+    return pubDateOrDublinCoreDate(childText(channel, QStringView(), u"pubDate"), [&channel] {
+        return childText(channel, dublinCoreNamespace(), u"date");
     });
 }
 
 time_t Document::lastBuildDate() const
 {
-    return parseDate(extractElementTextNS(QString(), u"lastBuildDate"_s), RFCDate);
+    return parseDate(childText(ElementRef::of(*this), QStringView(), u"lastBuildDate"), RFCDate);
 }
 
 QList<Category> Document::categories() const
 {
-    const QList<Category> categories = childrenAs<Category>(*this, QString(), u"category"_s);
+    const ElementRef channel = ElementRef::of(*this);
+    const QList<ElementRef> categories = channel.childElements(QStringView(), u"category");
     if (!categories.isEmpty())
-        return categories;
-    return childrenAs<Category>(*this, dublinCoreNamespace(), u"subject"_s);
+        return wrappedRefs<Category>(categories);
+    return wrappedRefs<Category>(channel.childElements(dublinCoreNamespace(), u"subject"));
 }
 
 Cloud Document::cloud() const
 {
-    return Cloud(firstElementByTagNameNS(QString(), u"cloud"_s));
+    return Cloud(ElementRef::of(*this).firstChildElement(QStringView(), u"cloud").wrapper());
 }
 
 Image Document::image() const
 {
-    return Image(firstElementByTagNameNS(QString(), u"image"_s));
+    return Image(ElementRef::of(*this).firstChildElement(QStringView(), u"image").wrapper());
 }
 
 TextInput Document::textInput() const
 {
-    QDomElement element = firstElementByTagNameNS(QString(), u"textInput"_s);
+    const ElementRef channel = ElementRef::of(*this);
+    ElementRef element = channel.firstChildElement(QStringView(), u"textInput");
     if (element.isNull())
-        element = firstElementByTagNameNS(QString(), u"textinput"_s); // RSS 0.91 spelling
-    return TextInput(element);
+        element = channel.firstChildElement(QStringView(), u"textinput"); // RSS 0.91 spelling
+    return TextInput(element.wrapper());
 }
 
 QList<Item> Document::items() const
 {
-    const QList<QDomElement> elements = elementsByTagNameNS(QString(), u"item"_s);
+    const QList<ElementRef> elements = ElementRef::of(*this).childElements(QStringView(), u"item");
     QList<Item> result;
     result.reserve(elements.size());
     // One copy for all items of this call; it shares the analyses cache with this document.
     const QSharedPointer<Document> document = QSharedPointer<Document>::create(*this);
-    for (const QDomElement &element : elements)
-        result.append(Item(element, document));
+    for (const ElementRef &element : elements)
+        result.append(Item(element.wrapper(), document));
     return result;
 }
 
@@ -233,14 +250,14 @@ QList<QDomElement> Document::unhandledElements() const
 void Document::itemTitleFormat(bool *isCDATA, bool *containsMarkup) const
 {
     const ItemTextFormat format = d->titleFormat.get(
-        [this] { return analyseItems(items(), ItemChild::Title, &Item::rawTitle); });
+        [this] { return analyseItems(ElementRef::of(*this), u"title"); });
     reportFormat(format, isCDATA, containsMarkup);
 }
 
 void Document::itemDescriptionFormat(bool *isCDATA, bool *containsMarkup) const
 {
     const ItemTextFormat format = d->descriptionFormat.get(
-        [this] { return analyseItems(items(), ItemChild::Description, &Item::rawDescription); });
+        [this] { return analyseItems(ElementRef::of(*this), u"description"); });
     reportFormat(format, isCDATA, containsMarkup);
 }
 
@@ -250,11 +267,11 @@ QString completeInChannel(const ElementWrapper &context, const QString &uri)
         return uri;
     if (uriHasScheme(uri))
         return resolveUri(QString(), uri);
-    QDomElement channel = context.element();
+    ElementRef channel = ElementRef::of(context);
     while (!channel.isNull() && channel.localName() != u"channel")
-        channel = channel.parentNode().toElement();
+        channel = channel.parent();
     if (!channel.isNull()) {
-        const QString channelLink = Document(channel).link();
+        const QString channelLink = Document(channel.wrapper()).link();
         if (uriHasScheme(channelLink))
             return resolveUri(channelLink, uri);
     }

@@ -30,6 +30,8 @@ class Document : public SpecificDocument, public ElementWrapper
 {
 public:
     explicit Document(const QDomElement &channel);
+    /// Over the channel a wrapper stands on, of the compact tree or of a DOM.
+    explicit Document(const ElementWrapper &channel);
     Document(const Document &other); ///< shares the element and the item analyses
     Document &operator=(const Document &other);
     ~Document() override;

@@ -1,6 +1,7 @@
 #include "rss2/enclosure_p.h"
 
 #include "core/dump_p.h"
+#include "core/elementref_p.h"
 #include "core/tools_p.h"
 
 #include <QDomElement>
@@ -21,21 +22,22 @@ Enclosure::Enclosure(const ElementWrapper &element)
 
 QString Enclosure::url() const
 {
-    return trimmedXmlSpace(attribute(u"url"_s, QString()));
+    return trimmedXmlSpace(ElementRef::of(*this).attribute(u"url"_s));
 }
 
 qint64 Enclosure::length() const
 {
-    if (!hasAttribute(u"length"_s))
+    const QString length = ElementRef::of(*this).attribute(u"length"_s);
+    if (length.isNull())
         return 0;
     bool ok = false;
-    const qint64 value = attribute(u"length"_s, QString()).toLongLong(&ok);
+    const qint64 value = length.toLongLong(&ok);
     return ok ? value : 0;
 }
 
 QString Enclosure::type() const
 {
-    return attribute(u"type"_s, QString());
+    return ElementRef::of(*this).attribute(u"type"_s);
 }
 
 QString Enclosure::debugInfo() const

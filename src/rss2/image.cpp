@@ -1,6 +1,7 @@
 #include "rss2/image_p.h"
 
 #include "core/dump_p.h"
+#include "rss2/elements_p.h"
 
 #include <QDomElement>
 
@@ -10,10 +11,10 @@ namespace Orvelle::RSS2 {
 
 namespace {
 
-uint childNumber(const Image &image, const QString &name, uint fallback)
+uint childNumber(const Image &image, QStringView name, uint fallback)
 {
     bool ok = false;
-    const uint value = image.extractElementTextNS(QString(), name).toUInt(&ok);
+    const uint value = childText(ElementRef::of(image), QStringView(), name).toUInt(&ok);
     return ok ? value : fallback;
 }
 
@@ -26,34 +27,39 @@ Image::Image(const QDomElement &element)
 {
 }
 
+Image::Image(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Image::url() const
 {
-    return extractElementTextNS(QString(), u"url"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"url");
 }
 
 QString Image::title() const
 {
-    return extractElementTextNS(QString(), u"title"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"title");
 }
 
 QString Image::link() const
 {
-    return extractElementTextNS(QString(), u"link"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"link");
 }
 
 QString Image::description() const
 {
-    return extractElementTextNS(QString(), u"description"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"description");
 }
 
 uint Image::width() const
 {
-    return childNumber(*this, u"width"_s, 88);
+    return childNumber(*this, u"width", 88);
 }
 
 uint Image::height() const
 {
-    return childNumber(*this, u"height"_s, 31);
+    return childNumber(*this, u"height", 31);
 }
 
 QString Image::debugInfo() const

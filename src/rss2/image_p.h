@@ -14,6 +14,7 @@ class Image : public ElementWrapper
 public:
     Image(); ///< null image
     explicit Image(const QDomElement &element);
+    explicit Image(const ElementWrapper &element);
 
     QString url() const;
     QString title() const;

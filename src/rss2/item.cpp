@@ -2,7 +2,7 @@
 
 #include "core/childindex_p.h"
 #include "core/children_p.h"
-#include "core/domtext_p.h"
+#include "core/elementref_p.h"
 #include "core/markupwriter_p.h"
 #include "core/oncecache_p.h"
 #include "core/uri_p.h"
@@ -177,6 +177,13 @@ Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
     d->document = document;
 }
 
+Item::Item(const ElementWrapper &element, const QSharedPointer<Document> &document)
+    : ElementWrapper(element)
+    , d(new ItemPrivate)
+{
+    d->document = document;
+}
+
 Item::Item(const Item &other) = default;
 
 std::shared_ptr<const void>
@@ -196,8 +203,8 @@ Item::~Item() = default;
 QString Item::title() const
 {
     // Inline markup is HTML already: the channel's guess is for texts.
-    const QDomElement element = child(ItemChild::Title);
-    if (hasChildElement(element))
+    const ElementRef element = child(ItemChild::Title);
+    if (element.hasChildElement())
         return textOrInlineMarkup(element);
     if (!d->document) {
         const QString raw = rawTitle();
@@ -251,8 +258,8 @@ QString Item::base() const
 
 QString Item::description() const
 {
-    const QDomElement element = child(ItemChild::Description);
-    if (hasChildElement(element))
+    const ElementRef element = child(ItemChild::Description);
+    if (element.hasChildElement())
         return textOrInlineMarkup(element);
     if (!d->document) {
         const QString raw = rawDescription();
@@ -276,15 +283,15 @@ QString Item::content() const
     if (isNull())
         return QString();
     // Only the first of each is used.
-    const QDomElement encoded = child(ItemChild::ContentEncoded);
+    const ElementRef encoded = child(ItemChild::ContentEncoded);
     if (!encoded.isNull())
         return encoded.text().trimmed();
-    const QDomElement body = child(ItemChild::XhtmlBody);
+    const ElementRef body = child(ItemChild::XhtmlBody);
     if (!body.isNull())
-        return ElementWrapper::childNodesAsXML(body).trimmed();
-    const QDomElement div = child(ItemChild::XhtmlDiv);
+        return Orvelle::childNodesAsXML(body).trimmed();
+    const ElementRef div = child(ItemChild::XhtmlDiv);
     if (!div.isNull())
-        return ElementWrapper::childNodesAsXML(div).trimmed();
+        return Orvelle::childNodesAsXML(div).trimmed();
     return QString();
 }
 
@@ -322,11 +329,11 @@ QString Item::guid() const
 
 bool Item::isGuidPermaLink() const
 {
-    const QDomElement guid = child(ItemChild::Guid);
+    const ElementRef guid = child(ItemChild::Guid);
     if (guid.isNull())
         return true;
     // The attribute defaults to true; only the exact word turns it off.
-    return guid.attribute(u"isPermaLink"_s, QString()) != "false"_L1;
+    return guid.attribute(u"isPermaLink"_s) != "false"_L1;
 }
 
 time_t Item::pubDate() const
@@ -354,7 +361,7 @@ QString Item::language() const
 
 Source Item::source() const
 {
-    return Source(child(ItemChild::Source));
+    return Source(child(ItemChild::Source).wrapper());
 }
 
 QList<QDomElement> Item::unhandledElements() const
@@ -368,14 +375,14 @@ const ChildIndex<ItemChild> &Item::children() const
         [this] { return ChildIndex<ItemChild>(ElementRef::of(*this), itemKind); });
 }
 
-QDomElement Item::child(ItemChild kind) const
+ElementRef Item::child(ItemChild kind) const
 {
-    return children().first(kind).toDom();
+    return children().first(kind);
 }
 
 QString Item::childText(ItemChild kind) const
 {
-    return trimmedElementText(child(kind));
+    return children().first(kind).trimmedText();
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)

@@ -3,6 +3,7 @@
 
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/core/specificitem.h>
+#include "core/elementref_p.h"
 
 #include <QList>
 #include <QSharedPointer>
@@ -65,6 +66,8 @@ class Item : public ElementWrapper, public SpecificItem
 {
 public:
     Item(const QDomElement &element, const QSharedPointer<Document> &document);
+    /// Over the item a wrapper stands on, of the compact tree or of a DOM.
+    Item(const ElementWrapper &element, const QSharedPointer<Document> &document);
     Item(const Item &other);
     Item &operator=(const Item &other);
     ~Item() override;
@@ -98,7 +101,7 @@ public:
     QList<QDomElement> unhandledElements() const;
 
     /// The first child of that kind; null when there is none.
-    QDomElement child(ItemChild kind) const;
+    ElementRef child(ItemChild kind) const;
     /// Its trimmed text; null when there is none.
     QString childText(ItemChild kind) const;
 

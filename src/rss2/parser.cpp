@@ -2,6 +2,8 @@
 
 #include <Orvelle/core/documentsource.h>
 #include "core/documentsourceinternal_p.h"
+#include "core/elementwrapper_p.h"
+#include "core/xmltree_p.h"
 #include "rss2/document_p.h"
 
 #include <QDomAttr>
@@ -79,11 +81,11 @@ Parser::~Parser() = default;
 
 bool Parser::accept(const DocumentSource &source) const
 {
-    // A document of another format is told apart without building its tree. The tree's
-    // lookup by name takes an element's local name as well as its qualified one.
-    const std::optional<RootElement> root = DocumentSourceInternal::rootElement(source);
-    if (root && root->localName != u"rss" && root->qualifiedName != u"rss")
-        return false;
+    // Told by the document element alone where the bytes are read strictly: the DOM's lookup
+    // by name takes an element's local name, in any namespace. Bytes that then turn out
+    // broken give an invalid document, reported as not well-formed.
+    if (const std::optional<RootElement> root = DocumentSourceInternal::rootElement(source))
+        return root->localName == u"rss" || root->qualifiedName == u"rss";
     const QDomDocument dom = source.asDomDocument();
     if (dom.isNull())
         return false;
@@ -93,6 +95,20 @@ bool Parser::accept(const DocumentSource &source) const
 
 SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 {
+    if (const std::shared_ptr<const XmlTree> tree = DocumentSourceInternal::xmlTree(source)) {
+        // The channel of the rss root, both found by local name as the DOM path finds them.
+        const XmlElement root = tree->documentElement();
+        XmlElement channel;
+        if (root.localName() == u"rss") {
+            channel = root.firstChildElement();
+            while (!channel.isNull() && channel.localName() != u"channel")
+                channel = channel.nextSiblingElement();
+        }
+        // The namespaced variant is rewritten through the DOM.
+        if (!isRss2Namespace(root.namespaceUri()) && !isRss2Namespace(channel.namespaceUri()))
+            return SpecificDocumentPtr(
+                new Document(ElementWrapperInternal::onTree(channel, tree)));
+    }
     QDomDocument dom = source.asDomDocument();
     const QDomElement root = dom.documentElement();
     // The namespace may be declared on the root or on the channel only.

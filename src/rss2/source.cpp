@@ -1,6 +1,7 @@
 #include "rss2/source_p.h"
 
 #include "core/dump_p.h"
+#include "core/elementref_p.h"
 #include "core/tools_p.h"
 
 #include <QDomElement>
@@ -14,16 +15,21 @@ Source::Source(const QDomElement &element)
 {
 }
 
+Source::Source(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Source::source() const
 {
     if (isNull())
         return QString();
-    return text();
+    return ElementRef::of(*this).text();
 }
 
 QString Source::url() const
 {
-    return trimmedXmlSpace(attribute(u"url"_s, QString()));
+    return trimmedXmlSpace(ElementRef::of(*this).attribute(u"url"_s));
 }
 
 QString Source::debugInfo() const

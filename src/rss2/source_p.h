@@ -13,6 +13,7 @@ class Source : public ElementWrapper
 {
 public:
     explicit Source(const QDomElement &element);
+    explicit Source(const ElementWrapper &element);
 
     QString source() const; ///< name of the originating channel
     QString url() const;

@@ -1,6 +1,7 @@
 #include "rss2/textinput_p.h"
 
 #include "core/dump_p.h"
+#include "rss2/elements_p.h"
 
 #include <QDomElement>
 
@@ -13,24 +14,29 @@ TextInput::TextInput(const QDomElement &element)
 {
 }
 
+TextInput::TextInput(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString TextInput::title() const
 {
-    return extractElementTextNS(QString(), u"title"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"title");
 }
 
 QString TextInput::name() const
 {
-    return extractElementTextNS(QString(), u"name"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"name");
 }
 
 QString TextInput::description() const
 {
-    return extractElementTextNS(QString(), u"description"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"description");
 }
 
 QString TextInput::link() const
 {
-    return extractElementTextNS(QString(), u"link"_s);
+    return childText(ElementRef::of(*this), QStringView(), u"link");
 }
 
 QString TextInput::debugInfo() const

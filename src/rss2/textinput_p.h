@@ -13,6 +13,7 @@ class TextInput : public ElementWrapper
 {
 public:
     explicit TextInput(const QDomElement &element);
+    explicit TextInput(const ElementWrapper &element);
 
     QString title() const;
     QString name() const;

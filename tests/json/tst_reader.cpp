@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +75,11 @@ void TestReader::sameAsQt_data()
         const char *name;
         QByteArray bytes;
     } cases[] = {
+        { "string at a block's end", "[\"" + QByteArray("a").repeated(15) + "\"]" },
+        { "quote after sixteen", "[\"" + QByteArray("a").repeated(16) + "\"]" },
+        { "backslash after sixteen", "[\"" + QByteArray("a").repeated(16) + "\\\"b\"]" },
+        { "sequence after sixteen", "[\"" + QByteArray("a").repeated(16) + "\xC3\xA9\"]" },
+        { "unterminated after sixteen", "[\"" + QByteArray("a").repeated(40) },
         { "empty object", "{}" },
         { "empty array", "[ ]" },
         { "spacing around", " \t\r\n{ } \n" },
@@ -133,6 +140,14 @@ void TestReader::sameAsQt_data()
         { "byte order mark in a string", "[\"\xEF\xBB\xBF\xEF\xBB\xBF" "a\xEF\xBB\xBF\"]" },
         { "byte order mark after an escape", "[\"\\ud800\xEF\xBB\xBF" "0\\n\xEF\xBB\xBF\"]" },
         { "stray continuation", "[\"\x80\"]" },
+        // Strings with escapes are decoded by the tree itself, every length of sequence too.
+        { "sequences between escapes",
+          "[\"\\n\xC3\xA9\xDF\xBF\xE2\x82\xAC\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\\t\"]" },
+        { "sequences around one escape",
+          "[\"\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\\\"\xF0\x90\x80\x80\xF3\xBF\xBF\xBF\"]" },
+        { "escapes only", "[\"\\n\\u0000\\uFFFF\\\\\\/\"]" },
+        { "long text with escapes", "[\"" + QByteArray("abc\xC3\xA9 defghijklmnop ").repeated(40)
+                                        + "\\\"" + QByteArray("q").repeated(100) + "\"]" },
         { "latin-1 byte", "[\"\xE9t\xE9\"]" },
         { "control characters", "[\"a\tb\x01\x1F\"]" },
         { "nul in a string", QByteArray("[\"a\0b\"]", 7) },
@@ -147,13 +162,72 @@ void TestReader::sameAsQt_data()
     };
     for (const auto &c : cases)
         QTest::newRow(c.name) << c.bytes;
+
+    // Enough nodes for many of the tree's blocks, with containers and numbers of every size on
+    // both sides of each boundary.
+    QByteArray many = "{\"items\":[";
+    for (int i = 0; i < 3000; ++i) {
+        many += (i ? "," : "") + QByteArray("{\"i\":") + QByteArray::number(i * 7919 - 1e7)
+            + ",\"d\":-1.5e300,\"n\":-9223372036854775807,\"s\":\"x\\u00e9\",\"a\":["
+            + QByteArray::number(i) + ",[true,null,{}],\"" + QByteArray(i % 50, 'y') + "\"]}";
+    }
+    QTest::newRow("many blocks") << many + "],\"last\":0.1}";
 }
+
+namespace {
+
+// Where the value that located() gives for a node, or for one below it, is not Qt's value at
+// the same place (`qt`), or a null string. Members that share their decoded name with another
+// are left out: Qt holds only one of them.
+QString locatedDifference(const Orvelle::JSON::Tree &tree, quint32 node, const QJsonValue &qt,
+                          const QString &path)
+{
+    using Orvelle::JSON::Tree;
+    QString difference = TestSupport::jsonValueDifference(tree.located(node), qt, path);
+    if (!difference.isNull())
+        return difference;
+    if (tree.type(node) == Tree::Array) {
+        const QJsonArray entries = qt.toArray();
+        qsizetype index = 0;
+        for (quint32 entry = node + 1; entry < tree.end(node); entry = tree.end(entry), ++index) {
+            difference = locatedDifference(tree, entry, entries.at(index),
+                                           path + u'[' + QString::number(index) + u']');
+            if (!difference.isNull())
+                return difference;
+        }
+    } else if (tree.type(node) == Tree::Object) {
+        const QJsonObject members = qt.toObject();
+        for (quint32 member = node + 1; member < tree.end(node); member = tree.end(member + 1)) {
+            const QString key = tree.string(member);
+            bool shared = false;
+            for (quint32 other = node + 1; other < tree.end(node) && !shared;
+                 other = tree.end(other + 1))
+                shared = other != member && tree.string(other) == key;
+            if (shared)
+                continue;
+            difference = locatedDifference(tree, member + 1, members.value(key), path + u'.' + key);
+            if (!difference.isNull())
+                return difference;
+        }
+    }
+    return QString();
+}
+
+} // namespace
 
 void TestReader::sameAsQt()
 {
     QFETCH(QByteArray, bytes);
     const QString difference = TestSupport::jsonTreeDiffersFromQt(bytes);
     QVERIFY2(difference.isNull(), qPrintable(difference));
+    // Every value handed out as Qt's, not only the whole document.
+    const auto tree = Orvelle::JSON::Tree::read(bytes);
+    if (!tree)
+        return;
+    const QJsonDocument qt = QJsonDocument::fromJson(bytes);
+    const QJsonValue root = qt.isObject() ? QJsonValue(qt.object()) : QJsonValue(qt.array());
+    const QString located = locatedDifference(*tree, Orvelle::JSON::Tree::Root, root, u"$"_s);
+    QVERIFY2(located.isNull(), qPrintable(located));
 }
 
 void TestReader::corpus()

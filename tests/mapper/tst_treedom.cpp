@@ -1,0 +1,206 @@
+// Every document the suite knows (the fixtures of every folder, the shared corpus, the fuzz
+// seeds) must read the same through the library's own tree as through Qt's DOM: every
+// abstract field, generated ids included, the additional properties, the vocabulary values,
+// the dumps and the tool's JSON. A difference shows as the first line where the two part.
+
+#include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/parse.h>
+#include <Orvelle/model/feed.h>
+
+#include "core/documentsourceinternal_p.h"
+#include "corpusdir.h"
+#include "support/corpus.h"
+#include "support/feedrecord.h"
+#include "support/fixtures.h"
+
+#ifdef ORVELLE_TREEDOM_JSON
+#include "feedjson.h"
+#include <QJsonDocument>
+#endif
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using namespace Orvelle;
+
+namespace {
+
+enum class Way { Tree, Dom };
+
+QStringList readOnce(const QByteArray &bytes, const QString &url, DocumentSource::Options options,
+    Way way, ErrorCode *outcome)
+{
+    FeedPtr feed;
+    ErrorCode error = Success;
+    {
+        // The source is gone before anything is read: values must keep what they read.
+        const DocumentSource source(bytes, url, options);
+        if (way == Way::Dom)
+            DocumentSourceInternal::readThroughDom(source);
+        feed = Orvelle::parse(source, QString(), &error);
+    }
+    if (outcome)
+        *outcome = error;
+    QStringList lines { u"error: "_s + QString::number(int(error)),
+        u"format: "_s + formatName(feed) };
+    lines += TestSupport::recordFeed(feed);
+#ifdef ORVELLE_TREEDOM_JSON
+    if (feed) {
+        const QByteArray json
+            = QJsonDocument(Orvelle::Tool::feedToJson(feed)).toJson(QJsonDocument::Indented);
+        for (const QByteArray &line : json.split('\n'))
+            lines.append(u"json| "_s + QString::fromUtf8(line));
+    }
+#endif
+    return lines;
+}
+
+// Null when both ways read the bytes alike; else which reading and where they part. *error is
+// what the parse through the tree gave.
+QString difference(
+    const QByteArray &bytes, const QString &url, DocumentSource::Options options, ErrorCode *error)
+{
+    const QStringList tree = readOnce(bytes, url, options, Way::Tree, error);
+    const QStringList dom = readOnce(bytes, url, options, Way::Dom, nullptr);
+    const QString where = TestSupport::firstDifference(tree, dom, u"tree"_s, u"dom "_s);
+    if (where.isNull())
+        return where;
+    return u"%1 at %2:\n"_s.arg(options & DocumentSource::Recover ? u"recovering"_s : u"strict"_s,
+               url.isEmpty() ? u"no address"_s : url)
+        + where;
+}
+
+// A failed parse is also read with recovery, as the tool's --recover would.
+void compareBothWays(const QByteArray &bytes, const QStringList &urls)
+{
+    QVERIFY2(!bytes.isNull(), "cannot read the file");
+    QStringList found;
+    for (const QString &url : urls) {
+        ErrorCode error = Success;
+        found.append(difference(bytes, url, DocumentSource::NoOptions, &error));
+        if (error == NotWellFormedXml)
+            found.append(difference(bytes, url, DocumentSource::Recover, nullptr));
+    }
+    found.removeAll(QString());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+QString testsDir()
+{
+    return QFileInfo(QString::fromLocal8Bit(__FILE__)).absoluteDir().absoluteFilePath(u".."_s);
+}
+
+} // namespace
+
+class tst_TreeDom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixtures_data();
+    void fixtures();
+    void corpus_data();
+    void corpus();
+    void documents_data();
+    void documents();
+};
+
+void tst_TreeDom::fixtures_data()
+{
+    QTest::addColumn<QString>("path");
+    // Every folder's data, its subfolders too (the recovery cases), expected dumps left out.
+    const QDir tests(testsDir());
+    QStringList paths;
+    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
+            paths.append(path);
+    }
+    paths.sort();
+    QVERIFY(paths.size() > 40);
+    for (const QString &path : std::as_const(paths))
+        QTest::newRow(qPrintable(tests.relativeFilePath(path))) << path;
+}
+
+void tst_TreeDom::fixtures()
+{
+    QFETCH(QString, path);
+    // With the file's own address, a web address whose folder differs, and none.
+    compareBothWays(TestSupport::readFile(path),
+        { QUrl::fromLocalFile(path).toString(), u"http://example.org/feeds/deep/feed.xml?x=1"_s,
+            QString() });
+}
+
+void tst_TreeDom::corpus_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url");
+    if (!CorpusDir::present()) {
+        if (CorpusDir::required())
+            QFAIL("no feed corpus; set ORVELLE_CORPUS_DIR");
+        QSKIP("no feed corpus; set ORVELLE_CORPUS_DIR");
+    }
+    const QList<TestSupport::CorpusFile> files = TestSupport::corpusFiles(CorpusDir::path());
+    QVERIFY(!files.isEmpty());
+    for (const TestSupport::CorpusFile &file : files)
+        QTest::newRow(qPrintable(file.path))
+            << file.filePath << u"https://feeds.example.net/"_s + file.path;
+}
+
+void tst_TreeDom::corpus()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, url);
+    compareBothWays(TestSupport::readFile(path), { url });
+}
+
+void tst_TreeDom::documents_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The outermost base under a relative xml:base, and an element that sets its own.
+    QTest::newRow("rss2-relative-bases")
+        << QByteArray("<rss version=\"2.0\" xml:base=\"sub/\"><channel><title>T</title>"
+                      "<link>../index.html</link><image><url>logo.png</url></image>"
+                      "<item xml:base=\"/items/\"><link>one</link><guid isPermaLink=\"true\">"
+                      "one#g</guid><enclosure url=\"a.mp3\" length=\"1\" type=\"audio/mpeg\"/>"
+                      "<description>&lt;a href=\"x\"&gt;x&lt;/a&gt;</description></item>"
+                      "<item><title> only spacing? </title><description>  </description>"
+                      "</item></channel></rss>");
+    QTest::newRow("atom-relative-bases")
+        << QByteArray("<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:base=\"a/b/\">"
+                      "<title type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">"
+                      "<b>T</b></div></title><link href=\"../c\"/><icon>i.png</icon>"
+                      "<entry xml:base=\"http://other.example/x/\"><title>E</title>"
+                      "<link rel=\"alternate\" href=\"e\"/><content type=\"html\">"
+                      "<![CDATA[<p>c</p>]]></content><author><name>N</name><uri>u</uri>"
+                      "</author></entry><entry><title>no id</title><summary> </summary>"
+                      "</entry></feed>");
+    QTest::newRow("rdf-relative-links")
+        << QByteArray("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                      "xmlns=\"http://purl.org/rss/1.0/\"><channel rdf:about=\"c\"><title>T"
+                      "</title><link>l</link></channel><item rdf:about=\"i\"><title>I</title>"
+                      "<link>i.html</link></item></rdf:RDF>");
+    // The fuzzer's own JSON seeds (the XML ones are the fixtures and the corpus).
+    QTest::newRow("json-seed-version-1")
+        << QByteArray("{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\","
+                      "\"author\":{\"name\":\"a\"},\"items\":[{\"id\":1,\"content_text\":\"x\"}]}");
+    QTest::newRow("json-seed-version-1-1")
+        << QByteArray("{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\",\"items\":"
+                      "[{\"id\":1e20,\"tags\":[\"a\",1],\"attachments\":[{\"url\":\"u\","
+                      "\"size_in_bytes\":3e9,\"duration_in_seconds\":1.5}],\"_x\":{\"y\":"
+                      "[null,true]}}]}");
+}
+
+void tst_TreeDom::documents()
+{
+    QFETCH(QByteArray, bytes);
+    compareBothWays(
+        bytes, { u"http://example.org/feeds/feed.xml"_s, u"file:///srv/feeds/f.xml"_s, QString() });
+}
+
+QTEST_GUILESS_MAIN(tst_TreeDom)
+#include "tst_treedom.moc"
