@@ -7,10 +7,16 @@
 #include <Orvelle/core/parse.h>
 #include <Orvelle/model/feed.h>
 
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/specificdocument.h>
+
 #include "core/documentsourceinternal_p.h"
+#include "core/elementwrapper_p.h"
+#include "core/xmltree_p.h"
 #include "corpusdir.h"
 #include "support/corpus.h"
 #include "support/feedrecord.h"
+#include "support/feedwalk.h"
 #include "support/fixtures.h"
 
 #ifdef ORVELLE_TREEDOM_JSON
@@ -88,6 +94,30 @@ void compareBothWays(const QByteArray &bytes, const QStringList &urls)
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
+// What first built the DOM of a document read on the tree: null when nothing did, as nothing may
+// on the way to every abstract field; the vocabularies should not either.
+QString domBuiltBy(const QByteArray &bytes, const QString &url)
+{
+    const DocumentSource source(bytes, url);
+    const FeedPtr feed = Orvelle::parse(source);
+    const std::shared_ptr<const XmlTree> tree = DocumentSourceInternal::xmlTree(source);
+    if (!feed || !tree)
+        return QString();
+    const auto *wrapper = dynamic_cast<const ElementWrapper *>(feed->specificDocument().data());
+    if (!wrapper || ElementWrapperInternal::treeElement(*wrapper).isNull())
+        return QString(); // the document stands on the DOM
+    if (tree->domRequested())
+        return u"parse()"_s;
+    TestSupport::walkFeed(feed, TestSupport::Reach::Fields);
+    if (tree->domRequested())
+        return u"the abstract fields"_s;
+    TestSupport::WalkResult vocabularies;
+    TestSupport::walkVocabularies(feed, vocabularies);
+    if (tree->domRequested())
+        return u"the vocabularies"_s;
+    return QString();
+}
+
 QString testsDir()
 {
     return QFileInfo(QString::fromLocal8Bit(__FILE__)).absoluteDir().absoluteFilePath(u".."_s);
@@ -106,6 +136,7 @@ private slots:
     void corpus();
     void documents_data();
     void documents();
+    void fieldsLeaveDomUnbuilt();
 };
 
 void tst_TreeDom::fixtures_data()
@@ -200,6 +231,34 @@ void tst_TreeDom::documents()
     QFETCH(QByteArray, bytes);
     compareBothWays(
         bytes, { u"http://example.org/feeds/feed.xml"_s, u"file:///srv/feeds/f.xml"_s, QString() });
+}
+
+// Reported, not failed, while the formats move onto the tree one by one.
+void tst_TreeDom::fieldsLeaveDomUnbuilt()
+{
+    QList<QPair<QString, QString>> documents; // name, path
+    const QDir tests(testsDir());
+    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
+            documents.append({ tests.relativeFilePath(path), path });
+    }
+    for (const TestSupport::CorpusFile &file : TestSupport::corpusFiles(CorpusDir::path()))
+        documents.append({ file.path, file.filePath });
+    std::sort(documents.begin(), documents.end());
+    QMap<QString, int> byStep;
+    for (const auto &[name, path] : std::as_const(documents)) {
+        const QString step
+            = domBuiltBy(TestSupport::readFile(path), u"http://example.org/feeds/feed.xml"_s);
+        if (step.isNull())
+            continue;
+        ++byStep[step];
+        qInfo("%s: %s built the DOM", qPrintable(name), qPrintable(step));
+    }
+    for (auto it = byStep.cbegin(); it != byStep.cend(); ++it)
+        qInfo("%d documents read on the tree where %s built the DOM", it.value(),
+            qPrintable(it.key()));
 }
 
 QTEST_GUILESS_MAIN(tst_TreeDom)
