@@ -190,6 +190,7 @@ std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes, const QStr
 QDomDocument XmlTree::domDocument() const
 {
     std::call_once(m_domOnce, [this] {
+        m_domRequested.store(true, std::memory_order_release);
         QBuffer device;
         device.setData(m_bytes);
         device.open(QIODevice::ReadOnly);

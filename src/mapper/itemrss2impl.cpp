@@ -30,7 +30,6 @@
 #include "mapper/categoryrss2impl_p.h"
 #include "mapper/enclosurerss2impl_p.h"
 #include "mapper/itemtools_p.h"
-#include "mapper/wrap_p.h"
 #include <Orvelle/model/personimpl.h>
 #include "rss2/category_p.h"
 #include "rss2/enclosure_p.h"
@@ -148,15 +147,25 @@ QString ItemRSS2Impl::language() const
 
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
 {
-    const QList<EnclosurePtr> enclosures =
-            wrapAll<Enclosure, EnclosureRSS2Impl>(m_item.enclosures(), m_item);
-    return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_item))
-                                : enclosures;
+    // Each value is one record on the item's own: no wrapper per element.
+    const QList<ElementRef> elements = m_item.enclosureElements();
+    if (elements.isEmpty())
+        return Extensions::mediaEnclosures(Extensions::nodeOf(m_item));
+    QList<EnclosurePtr> enclosures;
+    enclosures.reserve(elements.size());
+    for (const ElementRef &element : elements)
+        enclosures.append(QSharedPointer<EnclosureRSS2Impl>::create(m_item, element));
+    return enclosures;
 }
 
 QList<CategoryPtr> ItemRSS2Impl::categories() const
 {
-    return wrapAll<Category, CategoryRSS2Impl>(m_item.categories());
+    const QList<ElementRef> elements = m_item.categoryElements();
+    QList<CategoryPtr> categories;
+    categories.reserve(elements.size());
+    for (const ElementRef &element : elements)
+        categories.append(QSharedPointer<CategoryRSS2Impl>::create(m_item, element));
+    return categories;
 }
 
 int ItemRSS2Impl::commentsCount() const

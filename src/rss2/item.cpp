@@ -172,14 +172,14 @@ public:
 
 Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
     : ElementWrapper(element)
-    , d(new ItemPrivate)
+    , d(QSharedPointer<ItemPrivate>::create())
 {
     d->document = document;
 }
 
 Item::Item(const ElementWrapper &element, const QSharedPointer<Document> &document)
     : ElementWrapper(element)
-    , d(new ItemPrivate)
+    , d(QSharedPointer<ItemPrivate>::create())
 {
     d->document = document;
 }
@@ -243,8 +243,9 @@ QString Item::completeURL(const QString &uri) const
 {
     if (uri.isEmpty())
         return uri;
+    // Resolved against no base, with the wrapper's shortcut for plain web addresses.
     if (uriHasScheme(uri))
-        return resolveUri(QString(), uri);
+        return completeURI(uri);
     return resolveUri(base(), uri);
 }
 
@@ -297,11 +298,14 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
+    return wrappedRefs<Category>(categoryElements());
+}
+
+QList<ElementRef> Item::categoryElements() const
+{
     const QList<ElementRef> categories = children().all(ItemChild::Category);
     // One category per dc:subject element, as written: a feed that gives both means the same.
-    return wrappedRefs<Category>(categories.isEmpty()
-                                     ? children().all(ItemChild::DublinCoreSubject)
-                                     : categories);
+    return categories.isEmpty() ? children().all(ItemChild::DublinCoreSubject) : categories;
 }
 
 QString Item::comments() const
@@ -319,7 +323,12 @@ QString Item::author() const
 
 QList<Enclosure> Item::enclosures() const
 {
-    return wrappedRefs<Enclosure>(children().all(ItemChild::Enclosure));
+    return wrappedRefs<Enclosure>(enclosureElements());
+}
+
+QList<ElementRef> Item::enclosureElements() const
+{
+    return children().all(ItemChild::Enclosure);
 }
 
 QString Item::guid() const

@@ -86,9 +86,13 @@ public:
     QString rawDescription() const;
     QString content() const; ///< content:encoded, else an XHTML body or div; null when none
     QList<Category> categories() const; ///< category elements, else dc:subject elements
+    /// The elements categories() wraps.
+    QList<ElementRef> categoryElements() const;
     QString comments() const;
     QString author() const; ///< author, else Dublin Core creator
     QList<Enclosure> enclosures() const;
+    /// The elements enclosures() wraps.
+    QList<ElementRef> enclosureElements() const;
     QString guid() const;
     bool isGuidPermaLink() const; ///< true also when there is no guid
     /// pubDate, else dc:date, dcterms:issued, dcterms:created (the first present decides);

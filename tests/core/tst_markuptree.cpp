@@ -12,6 +12,9 @@
 
 #include <Orvelle/core/documentsource.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +30,7 @@ void compareEveryElement(const QByteArray &bytes)
     const std::shared_ptr<const XmlTree> tree
         = XmlTree::read(DocumentSourceInternal::xmlBytes(source), address);
     if (!tree)
-        QSKIP("the tree leaves these bytes to the DOM");
+        QSKIP("no tree of these bytes: not well-formed XML, or left to the DOM");
     const QString difference = TestSupport::markupDiffers(*tree);
     QVERIFY2(difference.isNull(), qPrintable(difference));
 }
@@ -51,10 +54,19 @@ private slots:
 void tst_MarkupTree::sameAsDom_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QList<TestSupport::Fixture> fixtures = TestSupport::everyFixture();
-    QVERIFY(!fixtures.isEmpty());
-    for (const TestSupport::Fixture &fixture : fixtures)
-        QTest::newRow(qPrintable(fixture.name)) << TestSupport::readFile(fixture.path);
+    // Every folder's data, its subfolders too (the recovery cases), expected dumps left out.
+    const QDir tests = QFileInfo(QString::fromLocal8Bit(__FILE__)).absoluteDir().filePath(u".."_s);
+    QStringList paths;
+    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
+            paths.append(path);
+    }
+    paths.sort();
+    QVERIFY(paths.size() > 40);
+    for (const QString &path : std::as_const(paths))
+        QTest::newRow(qPrintable(tests.relativeFilePath(path))) << TestSupport::readFile(path);
 }
 
 void tst_MarkupTree::sameAsDom()
