@@ -11,16 +11,25 @@
 // (QXmlStreamReader over a QBuffer reading every token: the floor of any reader built on Qt),
 // source (DocumentSource::asDomDocument, which adds the hostile-input pre-scan; asJsonDocument
 // for JSON), parse (parse() to a Feed) and read (parse() plus every abstract field of the feed
-// and of each item). Recovery modes (left out with --no-recovery): recover (parse() in recovery
-// mode of the same well-formed feed), and on a broken copy of it (an undeclared &nbsp; in every
-// title, every item or entry left unclosed) broken-strict (the strict read that fails) and
-// broken-recover (parse() in recovery mode).
+// and of each item; not the additional properties). After read, specific calls the one
+// DOM-handing getter of the specific document (ElementWrapper::element(); JSON::Object::object()
+// for JSON Feed) and props additionalProperties() of the feed and of every item: the DOM, or
+// Qt's JSON object, built on request. tree (where tree_bench stands beside this program) is the
+// library's compact tree alone, timed by tree_bench in a child of its own. Recovery modes
+// (left out with --no-recovery): recover (parse() in recovery mode of the same well-formed
+// feed), and on a broken copy of it (an undeclared &nbsp; in every title, every item or entry
+// left unclosed) broken-strict (the strict read that fails) and broken-recover (parse() in
+// recovery mode).
 
 #include <Orvelle/core/documentsource.h>
+#include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/core/parse.h>
 #include <Orvelle/core/parsercollection.h>
+#include <Orvelle/core/specificdocument.h>
 #include <Orvelle/core/tools.h>
+#include <Orvelle/json/object.h>
 #include <Orvelle/model/feed.h>
+#include <Orvelle/model/item.h>
 #include "support/feedwalk.h"
 #include "support/fixtures.h"
 
@@ -53,8 +62,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char *const Modes[] = {"dom", "dombuf", "stream", "source", "parse", "read"};
-const char *const JsonModes[] = {"dom", "source", "parse", "read"};
+const char *const Modes[] = {"dom", "dombuf", "stream", "tree", "source", "parse", "read",
+                             "specific", "props"};
+const char *const JsonModes[] = {"dom", "source", "parse", "read", "specific", "props"};
 const char *const RecoveryModes[] = {"recover", "broken-strict", "broken-recover"};
 
 // The feed with the breakage recovery most often meets in real feeds.
@@ -131,8 +141,21 @@ bool runMode(const std::string &mode, const QByteArray &bytes, Kept &keep, bool 
     keep.feed = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
     if (!keep.feed)
         return false;
-    if (mode == "read")
-        keep.sum = TestSupport::walkFeed(keep.feed, TestSupport::Reach::Fields).characters;
+    if (mode == "parse")
+        return true;
+    keep.sum = TestSupport::walkFeed(keep.feed, TestSupport::Reach::Fields).characters;
+    if (mode == "specific") {
+        // What a host reaching past the abstract model pays: the first DOM node handed out.
+        const Orvelle::SpecificDocumentPtr document = keep.feed->specificDocument();
+        if (const auto *wrapper = dynamic_cast<const Orvelle::ElementWrapper *>(document.data()))
+            keep.sum += quint64(wrapper->element().tagName().size());
+        else if (const auto *object = dynamic_cast<const Orvelle::JSON::Object *>(document.data()))
+            keep.sum += quint64(object->object().size());
+    } else if (mode == "props") {
+        keep.sum += quint64(keep.feed->additionalProperties().size());
+        for (const Orvelle::ItemPtr &item : keep.feed->items())
+            keep.sum += quint64(item->additionalProperties().size());
+    }
     return true;
 }
 
@@ -186,13 +209,25 @@ struct Timing
     double faults = NAN;
 };
 
+// tree_bench, built beside this program; empty when it is not there.
+std::string treeBench(const std::string &self)
+{
+    const std::string path = self.substr(0, self.rfind('/') + 1) + "tree_bench";
+    return access(path.c_str(), X_OK) == 0 ? path : std::string();
+}
+
 Timing measureTime(const std::string &self, const std::string &path, const std::string &mode,
                    double minTime, bool warmUp)
 {
     Timing result;
     // The fastest repetition is kept: on a shared machine other work only ever adds time.
-    const std::string command = "'" + self + "' --time '" + path + "' " + mode + " "
+    std::string command = "'" + self + "' --time '" + path + "' " + mode + " "
             + std::to_string(minTime) + (warmUp ? " warm" : " cold");
+    if (mode == "tree") { // an internal class: tree_bench times it (always warmed up)
+        if (treeBench(self).empty() || isJson(path))
+            return result;
+        command = "'" + treeBench(self) + "' --time '" + path + "' tree " + std::to_string(minTime);
+    }
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;
@@ -586,6 +621,36 @@ int main(int argc, char **argv)
                     cell(ratio(growth("read"), growth("dombuf")), "%.2f").c_str());
     }
 
+    // The library against the token pass, and what the first call that hands out DOM nodes costs
+    // after parse() and every field: the DOM (Qt's JSON object for JSON Feed) built on request.
+    std::printf("\nAgainst stream (the token pass): tree = the compact tree alone (tree_bench),\n"
+                "dombuf, read = parse() + every field; specific = read + the specific document's\n"
+                "element() (JSON: object()), props = read + additionalProperties() of the feed\n"
+                "and every item; first = what that call adds to read, in ms and against dombuf.\n"
+                "JSON Feed (json*) has no token pass: its yardstick, for both, is dom.\n");
+    std::printf("%-5s %6s %6s %9s %7s %7s %7s %8s %7s %9s %7s %9s %7s\n", "fmt", "items", "MB",
+                "stream ms", "tree", "dombuf", "read", "specific", "props", "1st spec", "/dombuf",
+                "1st prop", "/dombuf");
+    for (const std::string &format : formats) {
+        for (const int size : sizes) {
+            const bool json = format == "json";
+            const double s = time(format, size, json ? "dom" : "stream");
+            const double buf = time(format, size, json ? "dom" : "dombuf");
+            const double read = time(format, size, "read");
+            const double spec = time(format, size, "specific") - read;
+            const double prop = time(format, size, "props") - read;
+            const auto rel = [&](const char *mode) {
+                return cell(ratio(time(format, size, mode), s), "%.2f");
+            };
+            std::printf("%-5s %6d %6.1f %9s %7s %7s %7s %8s %7s %9s %7s %9s %7s\n",
+                        json ? "json*" : format.c_str(), size, megabytes[format + std::to_string(size)],
+                        cell(s, "%.1f").c_str(), rel("tree").c_str(), rel("dombuf").c_str(),
+                        rel("read").c_str(), rel("specific").c_str(), rel("props").c_str(),
+                        cell(spec, "%.1f").c_str(), cell(ratio(spec, buf), "%.2f").c_str(),
+                        cell(prop, "%.1f").c_str(), cell(ratio(prop, buf), "%.2f").c_str());
+        }
+    }
+
     if (recovery) {
         std::printf("\nRecovery: b = parse(), r = parse() in recovery mode, of the well-formed feed;\n"
                     "on the broken copy, s = the strict read that fails, R = parse() in recovery\n"
@@ -642,6 +707,44 @@ int main(int argc, char **argv)
                         cell(ratio(mb(pc, true), mb(pa, true)), "%.2f").c_str(),
                         cell(ins(pc) / 1e6, "%.0fM").c_str(),
                         cell(ratio(ins(pc), ins(pa)), "%.2f").c_str());
+            std::fflush(stdout);
+        }
+    }
+
+    // Peaks against the input, and of the calls that build the DOM on request.
+    std::printf("\nPeak net of the process before parsing, per MB of input (one child process\n"
+                "per case): tree (tree_bench), dombuf, read, specific, props.\n");
+    std::printf("%-5s %6s %6s %7s %7s %7s %8s %7s\n", "fmt", "items", "MB", "tree", "dombuf",
+                "read", "specific", "props");
+    const std::string tree = treeBench(self);
+    for (const std::string &format : formats) {
+        for (const int size : sizes) {
+            const std::string path = feedPath(feeds, format, size);
+            const double mb = megabytes[format + std::to_string(size)] / 1.048576;
+            const auto perMb = [&](const Peak &p) {
+                return p.ok && p.peakKb >= 0 ? double(p.peakKb - p.baselineKb) / 1024.0 / mb
+                                             : double(NAN);
+            };
+            Peak treePeak;
+            if (!tree.empty() && !isJson(path)) {
+                const std::string command = "'" + tree + "' --peak '" + path + "' tree";
+                if (FILE *pipe = popen(command.c_str(), "r")) {
+                    treePeak.ok = std::fscanf(pipe, "%ld %ld", &treePeak.baselineKb,
+                                              &treePeak.peakKb)
+                            == 2;
+                    pclose(pipe);
+                }
+            }
+            const auto peakOf = [&](const char *mode) {
+                if (isJson(path) && std::strcmp(mode, "dombuf") == 0)
+                    return std::string("-");
+                return cell(perMb(measurePeak(self, path, mode)), "%.1fx");
+            };
+            std::printf("%-5s %6d %6.1f %7s %7s %7s %8s %7s\n", format.c_str(), size,
+                        megabytes[format + std::to_string(size)],
+                        cell(perMb(treePeak), "%.1fx").c_str(), peakOf("dombuf").c_str(),
+                        peakOf("read").c_str(), peakOf("specific").c_str(),
+                        peakOf("props").c_str());
             std::fflush(stdout);
         }
     }

@@ -5,6 +5,8 @@
 //
 //   tree_bench --feeds DIR [--sizes 1000,10000,50000] [--formats rss2,atom,rdf] [--reps N]
 //   tree_bench --peak FILE MODE       (child: peak RSS in kB before and after)
+//   tree_bench --time FILE MODE SECONDS   (child: CPU ms and minor faults per run, after one
+//                                          warm-up; orvelle_bench times its tree mode so)
 //   tree_bench --markup FILE [REPS]   (Atom XHTML content written from the tree and the DOM)
 
 #include "core/dombuilder_p.h"
@@ -18,10 +20,13 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +107,31 @@ int peakChild(const char *path, const char *mode)
     return 0;
 }
 
+// The method of orvelle_bench's children: one untimed run, then runs until minSeconds of CPU
+// time have passed.
+int timeChild(const char *path, const char *mode, double minSeconds)
+{
+    const QByteArray bytes = readFile(QString::fromLocal8Bit(path));
+    if (bytes.isEmpty() || run(mode, bytes) == 0)
+        return 1;
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const double start = cpuMs();
+    long runs = 0;
+    quint64 sum = 0;
+    double elapsed = 0;
+    do {
+        sum += run(mode, bytes);
+        ++runs;
+        elapsed = cpuMs() - start;
+    } while (elapsed < minSeconds * 1000.0);
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("%.6f %.3f\n", elapsed / double(runs),
+                double(after.ru_minflt - before.ru_minflt) / double(runs));
+    return sum == 0;
+}
+
 double peakMb(const std::string &self, const std::string &path, const char *mode)
 {
     const std::string command = "'" + self + "' --peak '" + path + "' " + mode;
@@ -178,6 +208,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && !std::strcmp(argv[1], "--peak"))
         return peakChild(argv[2], argv[3]);
+    if (argc == 5 && !std::strcmp(argv[1], "--time"))
+        return timeChild(argv[2], argv[3], std::atof(argv[4]));
     if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "--markup"))
         return markupRun(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
     QString feeds;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each one for SECONDS (default 60).
 #   fuzz/run.sh [SECONDS] [TARGET...]     targets: parse dates person text discovery http opml
-#                                         html tree json (default all)
+#                                         html tree json treedom (default all)
 # At most ORVELLE_FUZZ_WORKERS targets (default 4) run at once, one process each, built in
 # ORVELLE_FUZZ_DIR (default build-fuzz; a long run can go on while another one builds). Findings
 # land in <dir>/artifacts/<target>/, logs in <dir>/logs/<target>.log, the growing corpus in
@@ -27,7 +27,7 @@ cmake --build "$dir" -j"${ORVELLE_JOBS:-$workers}"
 corpus_dir=${ORVELLE_CORPUS_DIR:-$(sed -n 's/^ORVELLE_CORPUS_DIR:PATH=//p' "$dir/CMakeCache.txt")}
 
 if [ ${#targets[@]} -eq 0 ]; then
-    for t in parse dates person text discovery http opml html tree json; do
+    for t in parse dates person text discovery http opml html tree json treedom; do
         [ -x "$dir/fuzz/fuzz_$t" ] && targets+=("$t")
     done
 fi
@@ -76,7 +76,7 @@ run_target()
                 '{"version":"https://jsonfeed.org/version/1.1","title":"t","items":[{"id":1e20,"tags":["a",1],"attachments":[{"url":"u","size_in_bytes":3e9,"duration_in_seconds":1.5}],"_x":{"y":[null,true]}}]}' \
                 ' {"version":"https://jsonfeed.org/version/1.1","title":"\u0000\ud800","items":[{"url":"","external_url":"e","date_published":"2020-01-01T00:00:00+01:00"}],"title":"dup"}'
             ;;
-        tree)
+        tree | treedom)
             args+=(-max_len=65536 -dict=fuzz/xml.dict)
             seeds=("${fixtures[@]}" "${shared[@]}")
             ;;

@@ -18,6 +18,11 @@ Link::Link(const QDomElement &element)
 {
 }
 
+Link::Link(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Link::href() const
 {
     const QString href = trimmedXmlSpace(attribute(u"href"_s, QString()));

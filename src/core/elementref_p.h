@@ -1,6 +1,8 @@
 #ifndef ORVELLE_CORE_ELEMENTREF_P_H
 #define ORVELLE_CORE_ELEMENTREF_P_H
 
+#include <Orvelle/core/elementwrapper.h>
+
 #include "core/xmltree_p.h"
 
 #include <QDomElement>

@@ -190,6 +190,7 @@ std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes, const QStr
 QDomDocument XmlTree::domDocument() const
 {
     std::call_once(m_domOnce, [this] {
+        m_domRequested.store(true, std::memory_order_release);
         QBuffer device;
         device.setData(m_bytes);
         device.open(QIODevice::ReadOnly);
@@ -501,6 +502,12 @@ QAnyStringView XmlElement::Node::characters() const
 XmlElement::Node XmlElement::Node::nextSibling() const
 {
     return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].next) : Node();
+}
+
+XmlElement::Node XmlElement::Node::firstChild() const
+{
+    // Only elements have children: `first` is 0 for the other kinds.
+    return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].first) : Node();
 }
 
 XmlElement::Node XmlElement::firstChildNode() const

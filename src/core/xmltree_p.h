@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -120,6 +121,8 @@ public:
         /// keeps them; empty for an element.
         QAnyStringView characters() const;
         Node nextSibling() const;
+        /// The first child of an element; null for a node of another kind.
+        Node firstChild() const;
 
     private:
         friend class XmlElement;
@@ -165,6 +168,9 @@ public:
     QDomDocument domDocument() const;
     /// The DOM element numbered `number` in document order; null past the last.
     QDomElement domElement(quint32 number) const;
+    /// Whether domDocument() has been asked for: the tests check that reading the abstract
+    /// fields never does.
+    bool domRequested() const { return m_domRequested.load(std::memory_order_acquire); }
 
     /// Bytes held by the tree's arrays, without the source bytes.
     qsizetype memoryUse() const;
@@ -243,6 +249,7 @@ private:
     quint32 m_elements = 0;
 
     mutable std::once_flag m_domOnce;
+    mutable std::atomic<bool> m_domRequested { false };
     mutable QDomDocument m_dom;
     mutable std::vector<QDomElement> m_domElements;
 };

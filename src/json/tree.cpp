@@ -2,10 +2,15 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QtAlgorithms>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orvelle::JSON {
 
@@ -33,6 +38,29 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The first quote, backslash or byte above 0x7F from p on, or end.
+const char *plainAsciiEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes a test: a feed's strings are most of its bytes.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // A byte above 0x7F has its top bit set already.
+        const __m128i hits = _mm_or_si128(
+            block, _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return p + qCountTrailingZeroBits(quint32(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && uchar(*p) < 0x80 && *p != '"' && *p != '\\')
+        ++p;
+    return p;
 }
 
 bool isContinuation(uchar c)
@@ -67,18 +95,6 @@ int utf8Length(const uchar *p, const uchar *end)
         return 4;
     }
     return 0;
-}
-
-// QString::fromUtf8() drops a byte order mark that opens the text; between escapes it is a
-// character like any other.
-void appendUtf8(QString &text, const char *p, qsizetype length)
-{
-    while (length >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF) {
-        text += QChar(u'\uFEFF');
-        p += 3;
-        length -= 3;
-    }
-    text += QString::fromUtf8(p, length);
 }
 
 } // namespace
@@ -146,6 +162,7 @@ private:
         Tree::Node &node = m_block[index & (Tree::BlockSize - 1)];
         node.type = type;
         node.form = Tree::Ascii;
+        node.tag = 0;
         return node;
     }
 
@@ -165,7 +182,11 @@ private:
         quint32 members = 0;
         char token = nextToken();
         while (token == '"') {
-            if (!readString() || nextToken() != ':' || !eatSpace() || !readValue())
+            if (!readString())
+                return false;
+            Tree::Node &key = m_tree.at(m_tree.m_size - 1);
+            key.tag = Tree::tagOf(m_begin + key.a, key.b);
+            if (nextToken() != ':' || !eatSpace() || !readValue())
                 return false;
             ++members;
             token = nextToken();
@@ -325,8 +346,7 @@ private:
         Tree::StringForm form = Tree::Ascii;
         for (;;) {
             // Runs of plain ASCII are the bulk of a feed.
-            while (m_p < m_end && uchar(*m_p) < 0x80 && *m_p != '"' && *m_p != '\\')
-                ++m_p;
+            m_p = plainAsciiEnd(m_p, m_end);
             if (m_p >= m_end)
                 return false;
             const uchar c = uchar(*m_p);
@@ -392,8 +412,9 @@ bool Tree::keyIs(quint32 node, QLatin1String key) const
     const Node &n = at(node);
     if (n.form == Escaped)
         return string(node) == key;
-    return n.b == quint32(key.size())
-        && std::memcmp(m_bytes.constData() + n.a, key.data(), n.b) == 0;
+    const auto length = quint32(key.size());
+    return n.b == length && n.tag == tagOf(key.data(), length)
+        && std::memcmp(m_bytes.constData() + n.a, key.data(), length) == 0;
 }
 
 bool Tree::sameKey(quint32 node, quint32 other) const
@@ -402,7 +423,8 @@ bool Tree::sameKey(quint32 node, quint32 other) const
     const Node &y = at(other);
     if (x.form == Escaped || y.form == Escaped)
         return string(node) == string(other);
-    return x.b == y.b && std::memcmp(m_bytes.constData() + x.a, m_bytes.constData() + y.a, x.b) == 0;
+    return x.b == y.b && x.tag == y.tag
+        && std::memcmp(m_bytes.constData() + x.a, m_bytes.constData() + y.a, x.b) == 0;
 }
 
 quint32 Tree::find(quint32 object, QLatin1String key) const
@@ -429,38 +451,74 @@ QString Tree::string(quint32 node) const
     // only the first drops a byte order mark that opens it.
     if (n.form == Utf8)
         return QString::fromUtf8(p, n.b);
-    QString text;
-    text.reserve(n.b);
-    const char *end = p + n.b;
-    while (p < end) {
-        const char *run = p;
-        while (p < end && *p != '\\')
-            ++p;
-        if (p > run)
-            appendUtf8(text, run, p - run);
-        if (p >= end)
-            break;
-        const uchar escaped = uchar(p[1]);
-        p += 2;
+    // With escapes: decoded straight into the text, which is never longer than the bytes.
+    QString text(qsizetype(n.b), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    const uchar *q = reinterpret_cast<const uchar *>(p);
+    const uchar *const end = q + n.b;
+    while (q < end) {
+#if defined(__SSE2__)
+        // Sixteen plain ASCII bytes at a time, widened to UTF-16. The text has room for all
+        // sixteen: it is as long as the bytes, and never ahead of them.
+        if (end - q >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+            const int mask = _mm_movemask_epi8(
+                _mm_or_si128(block, _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(block, zero));
+            const int plain = mask == 0 ? 16 : qCountTrailingZeroBits(quint32(mask));
+            q += plain;
+            out += plain;
+            if (plain == 16)
+                continue;
+        }
+#endif
+        const uchar c = *q;
+        if (c != '\\') {
+            if (c < 0x80) {
+                *out++ = c;
+                ++q;
+            } else if (c < 0xE0) {
+                // Well-formed sequences only: the reader took no others. A byte order mark is
+                // a character like any other between escapes, as Qt reads it.
+                *out++ = char16_t((c & 0x1F) << 6 | (q[1] & 0x3F));
+                q += 2;
+            } else if (c < 0xF0) {
+                *out++ = char16_t((c & 0x0F) << 12 | (q[1] & 0x3F) << 6 | (q[2] & 0x3F));
+                q += 3;
+            } else {
+                const char32_t code = char32_t(c & 0x07) << 18 | char32_t(q[1] & 0x3F) << 12
+                    | char32_t(q[2] & 0x3F) << 6 | char32_t(q[3] & 0x3F);
+                *out++ = QChar::highSurrogate(code);
+                *out++ = QChar::lowSurrogate(code);
+                q += 4;
+            }
+            continue;
+        }
+        const uchar escaped = q[1];
+        q += 2;
         switch (escaped) {
-        case 'b': text += QChar(u'\b'); break;
-        case 'f': text += QChar(u'\f'); break;
-        case 'n': text += QChar(u'\n'); break;
-        case 'r': text += QChar(u'\r'); break;
-        case 't': text += QChar(u'\t'); break;
+        case 'b': *out++ = u'\b'; break;
+        case 'f': *out++ = u'\f'; break;
+        case 'n': *out++ = u'\n'; break;
+        case 'r': *out++ = u'\r'; break;
+        case 't': *out++ = u'\t'; break;
         case 'u': {
             char16_t unit = 0;
             for (int i = 0; i < 4; ++i)
-                unit = char16_t(unit << 4 | hexValue(p[i]));
-            p += 4;
-            text += QChar(unit);
+                unit = char16_t(unit << 4 | hexValue(char(q[i])));
+            q += 4;
+            *out++ = unit;
             break;
         }
         default:
-            text += QChar(char16_t(escaped)); // '"', '\\', '/' and any other stand for themselves
+            *out++ = char16_t(escaped); // '"', '\\', '/' and any other stand for themselves
             break;
         }
     }
+    text.truncate(out - begin);
     return text;
 }
 

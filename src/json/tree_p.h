@@ -65,6 +65,9 @@ private:
     {
         quint8 type;
         quint8 form; // strings: StringForm
+        // Keys: their first and last byte, so that a lookup reads the bytes of a key only when
+        // its length and both ends match.
+        quint16 tag;
         // Containers: one past the last descendant. Strings: the first byte after the opening
         // quote. Numbers: the low half of the value's bits.
         quint32 a;
@@ -83,6 +86,10 @@ private:
         return m_blocks[node >> BlockBits][node & (BlockSize - 1)];
     }
     Node &at(quint32 node) { return m_blocks[node >> BlockBits][node & (BlockSize - 1)]; }
+    static quint16 tagOf(const char *key, quint32 length)
+    {
+        return length == 0 ? 0 : quint16(uchar(key[0]) | uchar(key[length - 1]) << 8);
+    }
     qint64 integer(const Node &n) const { return qint64(quint64(n.b) << 32 | n.a); }
     double number(const Node &n) const;
 

@@ -1,7 +1,9 @@
 #ifndef ORVELLE_MAPPER_CATEGORYRSS2IMPL_P_H
 #define ORVELLE_MAPPER_CATEGORYRSS2IMPL_P_H
 
+#include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/model/category.h>
+#include "core/elementref_p.h"
 #include "rss2/category_p.h"
 
 namespace Orvelle {
@@ -10,6 +12,9 @@ class CategoryRSS2Impl : public Category
 {
 public:
     explicit CategoryRSS2Impl(const RSS2::Category &category);
+    // A category element of `owner` (an item), read without a wrapper of its own; `owner`
+    // keeps the document alive.
+    CategoryRSS2Impl(const ElementWrapper &owner, const ElementRef &element);
 
     bool isNull() const override;
     QString term() const override;
@@ -17,7 +22,8 @@ public:
     QString label() const override;
 
 private:
-    RSS2::Category m_category;
+    ElementWrapper m_owner;
+    ElementRef m_element;
 };
 
 } // namespace Orvelle

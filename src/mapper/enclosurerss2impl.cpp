@@ -8,7 +8,7 @@
 
 namespace Orvelle {
 
-EnclosureRSS2Impl::EnclosureRSS2Impl(const RSS2::Item &item, const RSS2::Enclosure &enclosure)
+EnclosureRSS2Impl::EnclosureRSS2Impl(const RSS2::Item &item, const ElementRef &enclosure)
     : m_item(item)
     , m_enclosure(enclosure)
 {
@@ -21,7 +21,7 @@ bool EnclosureRSS2Impl::isNull() const
 
 QString EnclosureRSS2Impl::url() const
 {
-    return m_item.completeURL(m_enclosure.url());
+    return m_item.completeURL(RSS2::Enclosure::urlOf(m_enclosure));
 }
 
 QString EnclosureRSS2Impl::title() const
@@ -31,12 +31,12 @@ QString EnclosureRSS2Impl::title() const
 
 QString EnclosureRSS2Impl::type() const
 {
-    return m_enclosure.type();
+    return RSS2::Enclosure::typeOf(m_enclosure);
 }
 
 qint64 EnclosureRSS2Impl::length() const
 {
-    return m_enclosure.length();
+    return RSS2::Enclosure::lengthOf(m_enclosure);
 }
 
 uint EnclosureRSS2Impl::duration() const

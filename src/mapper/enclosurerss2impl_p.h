@@ -2,6 +2,7 @@
 #define ORVELLE_MAPPER_ENCLOSURERSS2IMPL_P_H
 
 #include <Orvelle/model/enclosure.h>
+#include "core/elementref_p.h"
 #include "rss2/enclosure_p.h"
 #include "rss2/item_p.h"
 
@@ -10,7 +11,8 @@ namespace Orvelle {
 class EnclosureRSS2Impl : public Enclosure
 {
 public:
-    EnclosureRSS2Impl(const RSS2::Item &item, const RSS2::Enclosure &enclosure);
+    // An enclosure element of `item`, read without a wrapper of its own.
+    EnclosureRSS2Impl(const RSS2::Item &item, const ElementRef &enclosure);
 
     bool isNull() const override;
     QString url() const override;
@@ -21,7 +23,7 @@ public:
 
 private:
     RSS2::Item m_item;
-    RSS2::Enclosure m_enclosure;
+    ElementRef m_enclosure;
 };
 
 } // namespace Orvelle

@@ -37,7 +37,13 @@ SpecificDocumentPtr FeedRSS2Impl::specificDocument() const
 
 QList<ItemPtr> FeedRSS2Impl::items() const
 {
-    return wrapAll<Item, ItemRSS2Impl>(m_document->items());
+    const QList<RSS2::Item> items = m_document->items();
+    QList<ItemPtr> result;
+    result.reserve(items.size());
+    // The record and its reference count in one allocation.
+    for (const RSS2::Item &item : items)
+        result.append(QSharedPointer<ItemRSS2Impl>::create(item));
+    return result;
 }
 
 QList<CategoryPtr> FeedRSS2Impl::categories() const

@@ -30,7 +30,6 @@
 #include "mapper/categoryrss2impl_p.h"
 #include "mapper/enclosurerss2impl_p.h"
 #include "mapper/itemtools_p.h"
-#include "mapper/wrap_p.h"
 #include <Orvelle/model/personimpl.h>
 #include "rss2/category_p.h"
 #include "rss2/enclosure_p.h"
@@ -148,15 +147,30 @@ QString ItemRSS2Impl::language() const
 
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
 {
-    const QList<EnclosurePtr> enclosures =
-            wrapAll<Enclosure, EnclosureRSS2Impl>(m_item.enclosures(), m_item);
-    return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_item))
-                                : enclosures;
+    // Each value is one record on the item's own: no wrapper per element.
+    const qsizetype count = m_item.childCount(RSS2::ItemChild::Enclosure);
+    if (count == 0)
+        return Extensions::mediaEnclosures(Extensions::nodeOf(m_item));
+    QList<EnclosurePtr> enclosures;
+    enclosures.reserve(count);
+    m_item.forEachChild(RSS2::ItemChild::Enclosure, [this, &enclosures](const ElementRef &element) {
+        enclosures.append(QSharedPointer<EnclosureRSS2Impl>::create(m_item, element));
+    });
+    return enclosures;
 }
 
 QList<CategoryPtr> ItemRSS2Impl::categories() const
 {
-    return wrapAll<Category, CategoryRSS2Impl>(m_item.categories());
+    const RSS2::ItemChild kind = m_item.categoryKind();
+    QList<CategoryPtr> categories;
+    const qsizetype count = m_item.childCount(kind);
+    if (count == 0)
+        return categories;
+    categories.reserve(count);
+    m_item.forEachChild(kind, [this, &categories](const ElementRef &element) {
+        categories.append(QSharedPointer<CategoryRSS2Impl>::create(m_item, element));
+    });
+    return categories;
 }
 
 int ItemRSS2Impl::commentsCount() const

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -128,7 +129,7 @@ QMultiMap<QString, QDomElement> propertiesOf(
 {
     if (const JSON::Tree *tree = JSON::ObjectAccess::tree(owner)) {
         QMultiMap<QString, QDomElement> properties;
-        QDomDocument document; // one per call, as below
+        std::optional<QDomDocument> document; // one per call, as below
         const quint32 object = JSON::ObjectAccess::node(owner);
         const quint32 last = tree->end(object);
         for (quint32 member = object + 1; member < last; member = tree->end(member + 1)) {
@@ -146,19 +147,21 @@ QMultiMap<QString, QDomElement> propertiesOf(
             // Qt hands out a key that opens with a byte order mark without it.
             if (std::find(handled.cbegin(), handled.cend(), key) != handled.cend())
                 continue;
-            QDomElement element = document.createElement(typeName(tree->type(member + 1)));
+            if (!document)
+                document.emplace();
+            QDomElement element = document->createElement(typeName(tree->type(member + 1)));
             element.setAttribute(u"key"_s, key);
-            element.appendChild(document.createTextNode(valueText(*tree, member + 1)));
+            element.appendChild(document->createTextNode(valueText(*tree, member + 1)));
             properties.insert(key, element);
         }
         return properties;
     }
     const QJsonObject object = JSON::ObjectAccess::members(owner);
     QMultiMap<QString, QDomElement> properties;
-    // A document of its own for each call: Qt's DOM may not be written from two threads at
-    // once, and the items of one feed may be read on several. Each element lives as long as a
-    // handle on it.
-    QDomDocument document;
+    // A document of its own for each call that has properties: Qt's DOM may not be written from
+    // two threads at once, and the items of one feed may be read on several. Each element lives
+    // as long as a handle on it.
+    std::optional<QDomDocument> document;
     // Most keys are told apart by their length alone: the string comparisons are left for the
     // keys as long as a handled one.
     quint64 handledLengths = 0;
@@ -174,9 +177,11 @@ QMultiMap<QString, QDomElement> propertiesOf(
         if (isHandled(key))
             continue;
         const QJsonValue value = it.value();
-        QDomElement element = document.createElement(typeName(value));
+        if (!document)
+            document.emplace();
+        QDomElement element = document->createElement(typeName(value));
         element.setAttribute(u"key"_s, key);
-        element.appendChild(document.createTextNode(valueText(value)));
+        element.appendChild(document->createTextNode(valueText(value)));
         properties.insert(key, element);
     }
     return properties;

@@ -99,6 +99,9 @@ public:
     OnceCache<int> titleMarkup;
     OnceCache<int> descriptionMarkup;
     QString base;
+    // The items in their order, where items() made this copy for them: the guesses read the
+    // first ten of the same order without sorting again.
+    QList<ResourcePtr> ordered;
 };
 
 Document::Document()
@@ -167,7 +170,7 @@ QString Document::description() const
 
 DublinCore Document::dublinCore() const
 {
-    return DublinCore(resource());
+    return DublinCore(static_cast<const ResourceWrapper &>(*this));
 }
 
 OrvelleInfo Document::orvelleInfo() const
@@ -200,6 +203,7 @@ QList<Item> Document::items() const
     if (resources.isEmpty())
         return {};
     const DocumentPtr document(new Document(*this));
+    document->d->ordered = resources;
     QList<Item> items;
     items.reserve(resources.size());
     for (const ResourcePtr &item : std::as_const(resources))
@@ -210,10 +214,11 @@ QList<Item> Document::items() const
 namespace {
 
 // 1 when the first ten items' texts carry markup, 0 when not, -1 without items.
-int guessMarkup(const ResourcePtr &channel, QString (Item::*text)() const)
+int guessMarkup(const ResourcePtr &channel, const QList<ResourcePtr> &ordered,
+                QString (Item::*text)() const)
 {
     // Only the first ten items are read: wrap those, not every item.
-    const QList<ResourcePtr> list = orderedItems(channel);
+    const QList<ResourcePtr> list = ordered.isEmpty() ? orderedItems(channel) : ordered;
     if (list.isEmpty())
         return -1;
     QString texts;
@@ -227,7 +232,7 @@ int guessMarkup(const ResourcePtr &channel, QString (Item::*text)() const)
 void Document::guessItemTitleMarkup(bool *containsMarkup) const
 {
     const int guess
-        = d->titleMarkup.get([this] { return guessMarkup(resource(), &Item::originalTitle); });
+        = d->titleMarkup.get([this] { return guessMarkup(resource(), d->ordered, &Item::originalTitle); });
     if (guess >= 0 && containsMarkup)
         *containsMarkup = guess == 1;
 }
@@ -235,7 +240,7 @@ void Document::guessItemTitleMarkup(bool *containsMarkup) const
 void Document::guessItemDescriptionMarkup(bool *containsMarkup) const
 {
     const int guess = d->descriptionMarkup.get(
-        [this] { return guessMarkup(resource(), &Item::originalDescription); });
+        [this] { return guessMarkup(resource(), d->ordered, &Item::originalDescription); });
     if (guess >= 0 && containsMarkup)
         *containsMarkup = guess == 1;
 }

@@ -21,14 +21,24 @@ Category::Category(const ElementWrapper &element)
 
 QString Category::category() const
 {
-    if (isNull())
-        return QString();
-    return ElementRef::of(*this).text().simplified();
+    return categoryOf(ElementRef::of(*this));
 }
 
 QString Category::domain() const
 {
-    return ElementRef::of(*this).attribute(u"domain"_s);
+    return domainOf(ElementRef::of(*this));
+}
+
+QString Category::categoryOf(const ElementRef &element)
+{
+    if (element.isNull())
+        return QString();
+    return element.text().simplified();
+}
+
+QString Category::domainOf(const ElementRef &element)
+{
+    return element.attribute(u"domain"_s);
 }
 
 QString Category::debugInfo() const

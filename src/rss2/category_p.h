@@ -2,6 +2,7 @@
 #define ORVELLE_RSS2_CATEGORY_P_H
 
 #include <Orvelle/core/elementwrapper.h>
+#include "core/elementref_p.h"
 
 #include <QString>
 
@@ -17,6 +18,10 @@ public:
 
     QString category() const; ///< element text, simplified
     QString domain() const;
+
+    // The same read from a category element without a wrapper on it, for the mapping.
+    static QString categoryOf(const ElementRef &element);
+    static QString domainOf(const ElementRef &element);
 
     QString debugInfo() const;
 };

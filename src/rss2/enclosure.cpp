@@ -22,12 +22,27 @@ Enclosure::Enclosure(const ElementWrapper &element)
 
 QString Enclosure::url() const
 {
-    return trimmedXmlSpace(ElementRef::of(*this).attribute(u"url"_s));
+    return urlOf(ElementRef::of(*this));
 }
 
 qint64 Enclosure::length() const
 {
-    const QString length = ElementRef::of(*this).attribute(u"length"_s);
+    return lengthOf(ElementRef::of(*this));
+}
+
+QString Enclosure::type() const
+{
+    return typeOf(ElementRef::of(*this));
+}
+
+QString Enclosure::urlOf(const ElementRef &element)
+{
+    return trimmedXmlSpace(element.attribute(u"url"_s));
+}
+
+qint64 Enclosure::lengthOf(const ElementRef &element)
+{
+    const QString length = element.attribute(u"length"_s);
     if (length.isNull())
         return 0;
     bool ok = false;
@@ -35,9 +50,9 @@ qint64 Enclosure::length() const
     return ok ? value : 0;
 }
 
-QString Enclosure::type() const
+QString Enclosure::typeOf(const ElementRef &element)
 {
-    return ElementRef::of(*this).attribute(u"type"_s);
+    return element.attribute(u"type"_s);
 }
 
 QString Enclosure::debugInfo() const

@@ -2,6 +2,7 @@
 #define ORVELLE_RSS2_ENCLOSURE_P_H
 
 #include <Orvelle/core/elementwrapper.h>
+#include "core/elementref_p.h"
 
 #include <QString>
 
@@ -18,6 +19,11 @@ public:
     QString url() const;
     qint64 length() const; ///< size in bytes; 0 when missing or not a number
     QString type() const;
+
+    // The same read from an enclosure element without a wrapper on it, for the mapping.
+    static QString urlOf(const ElementRef &element);
+    static qint64 lengthOf(const ElementRef &element);
+    static QString typeOf(const ElementRef &element);
 
     QString debugInfo() const;
 };

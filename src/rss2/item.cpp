@@ -19,6 +19,8 @@
 #include <QDomElement>
 #include <QStringView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::RSS2 {
@@ -172,14 +174,14 @@ public:
 
 Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
     : ElementWrapper(element)
-    , d(new ItemPrivate)
+    , d(QSharedPointer<ItemPrivate>::create())
 {
     d->document = document;
 }
 
 Item::Item(const ElementWrapper &element, const QSharedPointer<Document> &document)
     : ElementWrapper(element)
-    , d(new ItemPrivate)
+    , d(QSharedPointer<ItemPrivate>::create())
 {
     d->document = document;
 }
@@ -243,8 +245,9 @@ QString Item::completeURL(const QString &uri) const
 {
     if (uri.isEmpty())
         return uri;
+    // Resolved against no base, with the wrapper's shortcut for plain web addresses.
     if (uriHasScheme(uri))
-        return resolveUri(QString(), uri);
+        return completeURI(uri);
     return resolveUri(base(), uri);
 }
 
@@ -297,11 +300,14 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
-    const QList<ElementRef> categories = children().all(ItemChild::Category);
+    return wrappedRefs<Category>(children().all(categoryKind()));
+}
+
+ItemChild Item::categoryKind() const
+{
     // One category per dc:subject element, as written: a feed that gives both means the same.
-    return wrappedRefs<Category>(categories.isEmpty()
-                                     ? children().all(ItemChild::DublinCoreSubject)
-                                     : categories);
+    return children().first(ItemChild::Category).isNull() ? ItemChild::DublinCoreSubject
+                                                          : ItemChild::Category;
 }
 
 QString Item::comments() const
@@ -383,6 +389,22 @@ ElementRef Item::child(ItemChild kind) const
 QString Item::childText(ItemChild kind) const
 {
     return children().first(kind).trimmedText();
+}
+
+qsizetype Item::childCount(ItemChild kind) const
+{
+    const auto &all = children().children();
+    return std::count_if(all.cbegin(), all.cend(),
+                         [kind](const ChildIndex<ItemChild>::Child &child) { return child.kind == kind; });
+}
+
+void Item::forEachChild(ItemChild kind,
+                        const std::function<void(const ElementRef &)> &visit) const
+{
+    for (const ChildIndex<ItemChild>::Child &child : children().children()) {
+        if (child.kind == kind)
+            visit(child.element);
+    }
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)

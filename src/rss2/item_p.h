@@ -86,6 +86,8 @@ public:
     QString rawDescription() const;
     QString content() const; ///< content:encoded, else an XHTML body or div; null when none
     QList<Category> categories() const; ///< category elements, else dc:subject elements
+    /// The kind of the elements categories() wraps: category, else dc:subject.
+    ItemChild categoryKind() const;
     QString comments() const;
     QString author() const; ///< author, else Dublin Core creator
     QList<Enclosure> enclosures() const;
@@ -104,6 +106,10 @@ public:
     ElementRef child(ItemChild kind) const;
     /// Its trimmed text; null when there is none.
     QString childText(ItemChild kind) const;
+    /// How many children of that kind there are.
+    qsizetype childCount(ItemChild kind) const;
+    /// Each child of that kind in document order, without a list of them.
+    void forEachChild(ItemChild kind, const std::function<void(const ElementRef &)> &visit) const;
 
     /// What the vocabulary readers (src/extensions) keep of this item, built by \a build on
     /// first use and shared by every copy of the item.

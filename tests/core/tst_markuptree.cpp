@@ -12,6 +12,9 @@
 
 #include <Orvelle/core/documentsource.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +30,7 @@ void compareEveryElement(const QByteArray &bytes)
     const std::shared_ptr<const XmlTree> tree
         = XmlTree::read(DocumentSourceInternal::xmlBytes(source), address);
     if (!tree)
-        QSKIP("the tree leaves these bytes to the DOM");
+        QSKIP("no tree of these bytes: not well-formed XML, or left to the DOM");
     const QString difference = TestSupport::markupDiffers(*tree);
     QVERIFY2(difference.isNull(), qPrintable(difference));
 }
@@ -51,10 +54,19 @@ private slots:
 void tst_MarkupTree::sameAsDom_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QList<TestSupport::Fixture> fixtures = TestSupport::everyFixture();
-    QVERIFY(!fixtures.isEmpty());
-    for (const TestSupport::Fixture &fixture : fixtures)
-        QTest::newRow(qPrintable(fixture.name)) << TestSupport::readFile(fixture.path);
+    // Every folder's data, its subfolders too (the recovery cases), expected dumps left out.
+    const QDir tests = QFileInfo(QString::fromLocal8Bit(__FILE__)).absoluteDir().filePath(u".."_s);
+    QStringList paths;
+    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
+            paths.append(path);
+    }
+    paths.sort();
+    QVERIFY(paths.size() > 40);
+    for (const QString &path : std::as_const(paths))
+        QTest::newRow(qPrintable(tests.relativeFilePath(path))) << TestSupport::readFile(path);
 }
 
 void tst_MarkupTree::sameAsDom()
@@ -139,6 +151,16 @@ void tst_MarkupTree::hardCases_data()
     QTest::newRow("processing-instruction-before-leading-newline")
         << QByteArray("<r><pre><?pi x?>\nx</pre><p><?pi?>y</p></r>") << true << QString()
         << u"<pre>\n\nx</pre><p>y</p>"_s;
+    // Deeper than any stack of calls would go, each level declaring its namespace again.
+    QByteArray deep = "<r>";
+    QString deepExpected;
+    for (int i = 0; i < 3000; ++i) {
+        deep += "<i xmlns='urn:" + QByteArray::number(i % 2) + "'>";
+        deepExpected += u"<i xmlns=\"urn:%1\">"_s.arg(i % 2);
+    }
+    deep += "x" + QByteArray("</i>").repeated(3000) + "</r>";
+    deepExpected += u"x"_s + u"</i>"_s.repeated(3000);
+    QTest::newRow("deep-nesting") << deep << true << QString() << deepExpected;
 }
 
 void tst_MarkupTree::hardCases()
@@ -158,7 +180,8 @@ void tst_MarkupTree::hardCases()
     QString fromDom = u"before:"_s;
     appendChildMarkup(fromDom, tree->domDocument().documentElement(), declarations, base);
     QCOMPARE(fromDom, u"before:"_s + expected);
-    const QString difference = TestSupport::markupDiffers(*tree);
+    // Within a budget: every level of the deep row writes all that is inside it.
+    const QString difference = TestSupport::markupDiffers(*tree, 1 << 20);
     QVERIFY2(difference.isNull(), qPrintable(difference));
 }
 

@@ -75,6 +75,11 @@ void TestReader::sameAsQt_data()
         const char *name;
         QByteArray bytes;
     } cases[] = {
+        { "string at a block's end", "[\"" + QByteArray("a").repeated(15) + "\"]" },
+        { "quote after sixteen", "[\"" + QByteArray("a").repeated(16) + "\"]" },
+        { "backslash after sixteen", "[\"" + QByteArray("a").repeated(16) + "\\\"b\"]" },
+        { "sequence after sixteen", "[\"" + QByteArray("a").repeated(16) + "\xC3\xA9\"]" },
+        { "unterminated after sixteen", "[\"" + QByteArray("a").repeated(40) },
         { "empty object", "{}" },
         { "empty array", "[ ]" },
         { "spacing around", " \t\r\n{ } \n" },
@@ -135,6 +140,14 @@ void TestReader::sameAsQt_data()
         { "byte order mark in a string", "[\"\xEF\xBB\xBF\xEF\xBB\xBF" "a\xEF\xBB\xBF\"]" },
         { "byte order mark after an escape", "[\"\\ud800\xEF\xBB\xBF" "0\\n\xEF\xBB\xBF\"]" },
         { "stray continuation", "[\"\x80\"]" },
+        // Strings with escapes are decoded by the tree itself, every length of sequence too.
+        { "sequences between escapes",
+          "[\"\\n\xC3\xA9\xDF\xBF\xE2\x82\xAC\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\\t\"]" },
+        { "sequences around one escape",
+          "[\"\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\\\"\xF0\x90\x80\x80\xF3\xBF\xBF\xBF\"]" },
+        { "escapes only", "[\"\\n\\u0000\\uFFFF\\\\\\/\"]" },
+        { "long text with escapes", "[\"" + QByteArray("abc\xC3\xA9 defghijklmnop ").repeated(40)
+                                        + "\\\"" + QByteArray("q").repeated(100) + "\"]" },
         { "latin-1 byte", "[\"\xE9t\xE9\"]" },
         { "control characters", "[\"a\tb\x01\x1F\"]" },
         { "nul in a string", QByteArray("[\"a\0b\"]", 7) },

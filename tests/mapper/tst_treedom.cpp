@@ -7,10 +7,16 @@
 #include <Orvelle/core/parse.h>
 #include <Orvelle/model/feed.h>
 
+#include <Orvelle/core/elementwrapper.h>
+#include <Orvelle/core/specificdocument.h>
+
 #include "core/documentsourceinternal_p.h"
+#include "core/elementwrapper_p.h"
+#include "core/xmltree_p.h"
 #include "corpusdir.h"
 #include "support/corpus.h"
 #include "support/feedrecord.h"
+#include "support/feedwalk.h"
 #include "support/fixtures.h"
 
 #ifdef ORVELLE_TREEDOM_JSON
@@ -30,8 +36,8 @@ namespace {
 
 enum class Way { Tree, Dom };
 
-QStringList readOnce(
-    const QByteArray &bytes, const QString &url, DocumentSource::Options options, Way way)
+QStringList readOnce(const QByteArray &bytes, const QString &url, DocumentSource::Options options,
+    Way way, ErrorCode *outcome)
 {
     FeedPtr feed;
     ErrorCode error = Success;
@@ -42,6 +48,8 @@ QStringList readOnce(
             DocumentSourceInternal::readThroughDom(source);
         feed = Orvelle::parse(source, QString(), &error);
     }
+    if (outcome)
+        *outcome = error;
     QStringList lines { u"error: "_s + QString::number(int(error)),
         u"format: "_s + formatName(feed) };
     lines += TestSupport::recordFeed(feed);
@@ -56,11 +64,13 @@ QStringList readOnce(
     return lines;
 }
 
-// Null when both ways read the bytes alike; else which reading and where they part.
-QString difference(const QByteArray &bytes, const QString &url, DocumentSource::Options options)
+// Null when both ways read the bytes alike; else which reading and where they part. *error is
+// what the parse through the tree gave.
+QString difference(
+    const QByteArray &bytes, const QString &url, DocumentSource::Options options, ErrorCode *error)
 {
-    const QStringList tree = readOnce(bytes, url, options, Way::Tree);
-    const QStringList dom = readOnce(bytes, url, options, Way::Dom);
+    const QStringList tree = readOnce(bytes, url, options, Way::Tree, error);
+    const QStringList dom = readOnce(bytes, url, options, Way::Dom, nullptr);
     const QString where = TestSupport::firstDifference(tree, dom, u"tree"_s, u"dom "_s);
     if (where.isNull())
         return where;
@@ -75,14 +85,37 @@ void compareBothWays(const QByteArray &bytes, const QStringList &urls)
     QVERIFY2(!bytes.isNull(), "cannot read the file");
     QStringList found;
     for (const QString &url : urls) {
-        found.append(difference(bytes, url, DocumentSource::NoOptions));
         ErrorCode error = Success;
-        const bool strictFails = !Orvelle::parse(DocumentSource(bytes, url), QString(), &error);
-        if (strictFails && error == NotWellFormedXml)
-            found.append(difference(bytes, url, DocumentSource::Recover));
+        found.append(difference(bytes, url, DocumentSource::NoOptions, &error));
+        if (error == NotWellFormedXml)
+            found.append(difference(bytes, url, DocumentSource::Recover, nullptr));
     }
     found.removeAll(QString());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+// What first built the DOM of a document read on the tree: null when nothing did, as nothing may
+// on the way to every abstract field; the vocabularies should not either.
+QString domBuiltBy(const QByteArray &bytes, const QString &url)
+{
+    const DocumentSource source(bytes, url);
+    const FeedPtr feed = Orvelle::parse(source);
+    const std::shared_ptr<const XmlTree> tree = DocumentSourceInternal::xmlTree(source);
+    if (!feed || !tree)
+        return QString();
+    const auto *wrapper = dynamic_cast<const ElementWrapper *>(feed->specificDocument().data());
+    if (!wrapper || ElementWrapperInternal::treeElement(*wrapper).isNull())
+        return QString(); // the document stands on the DOM
+    if (tree->domRequested())
+        return u"parse()"_s;
+    TestSupport::walkFeed(feed, TestSupport::Reach::Fields);
+    if (tree->domRequested())
+        return u"the abstract fields"_s;
+    TestSupport::WalkResult vocabularies;
+    TestSupport::walkVocabularies(feed, vocabularies);
+    if (tree->domRequested())
+        return u"the vocabularies"_s;
+    return QString();
 }
 
 QString testsDir()
@@ -103,6 +136,7 @@ private slots:
     void corpus();
     void documents_data();
     void documents();
+    void fieldsLeaveDomUnbuilt();
 };
 
 void tst_TreeDom::fixtures_data()
@@ -182,14 +216,14 @@ void tst_TreeDom::documents_data()
                       "</title><link>l</link></channel><item rdf:about=\"i\"><title>I</title>"
                       "<link>i.html</link></item></rdf:RDF>");
     // The fuzzer's own JSON seeds (the XML ones are the fixtures and the corpus).
-    QTest::newRow("json-seed-version-1") << QByteArray(
-        "{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\","
-        "\"author\":{\"name\":\"a\"},\"items\":[{\"id\":1,\"content_text\":\"x\"}]}");
-    QTest::newRow("json-seed-version-1-1") << QByteArray(
-        "{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\",\"items\":"
-        "[{\"id\":1e20,\"tags\":[\"a\",1],\"attachments\":[{\"url\":\"u\","
-        "\"size_in_bytes\":3e9,\"duration_in_seconds\":1.5}],\"_x\":{\"y\":"
-        "[null,true]}}]}");
+    QTest::newRow("json-seed-version-1")
+        << QByteArray("{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\","
+                      "\"author\":{\"name\":\"a\"},\"items\":[{\"id\":1,\"content_text\":\"x\"}]}");
+    QTest::newRow("json-seed-version-1-1")
+        << QByteArray("{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\",\"items\":"
+                      "[{\"id\":1e20,\"tags\":[\"a\",1],\"attachments\":[{\"url\":\"u\","
+                      "\"size_in_bytes\":3e9,\"duration_in_seconds\":1.5}],\"_x\":{\"y\":"
+                      "[null,true]}}]}");
 }
 
 void tst_TreeDom::documents()
@@ -197,6 +231,34 @@ void tst_TreeDom::documents()
     QFETCH(QByteArray, bytes);
     compareBothWays(
         bytes, { u"http://example.org/feeds/feed.xml"_s, u"file:///srv/feeds/f.xml"_s, QString() });
+}
+
+// Reported, not failed, while the formats move onto the tree one by one.
+void tst_TreeDom::fieldsLeaveDomUnbuilt()
+{
+    QList<QPair<QString, QString>> documents; // name, path
+    const QDir tests(testsDir());
+    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
+            documents.append({ tests.relativeFilePath(path), path });
+    }
+    for (const TestSupport::CorpusFile &file : TestSupport::corpusFiles(CorpusDir::path()))
+        documents.append({ file.path, file.filePath });
+    std::sort(documents.begin(), documents.end());
+    QMap<QString, int> byStep;
+    for (const auto &[name, path] : std::as_const(documents)) {
+        const QString step
+            = domBuiltBy(TestSupport::readFile(path), u"http://example.org/feeds/feed.xml"_s);
+        if (step.isNull())
+            continue;
+        ++byStep[step];
+        qInfo("%s: %s built the DOM", qPrintable(name), qPrintable(step));
+    }
+    for (auto it = byStep.cbegin(); it != byStep.cend(); ++it)
+        qInfo("%d documents read on the tree where %s built the DOM", it.value(),
+            qPrintable(it.key()));
 }
 
 QTEST_GUILESS_MAIN(tst_TreeDom)

@@ -156,6 +156,18 @@ void tst_StreamReader::sameGraph_data()
         true);
     row("text-outside-properties", "text<item rdf:about=\"i\">more<title>T</title>tail</item>",
         true);
+    // Texts in several tokens are joined in one buffer, shared by every property of the read.
+    row("texts-in-many-tokens",
+        "<item rdf:about=\"i\"><title>&lt;p&gt;one &#8211; two<![CDATA[ <three> ]]>&amp;"
+        "<!-- c -->four</title><link>single</link><description>a&amp;b</description>"
+        "<x:p>\n<x:N><x:q>x&amp;y</x:q></x:N>\n</x:p><dc:subject>&#169;</dc:subject></item>",
+        true);
+    // A property named like a sequence read before it: the sequence keeps its members.
+    row("sequence-and-property-share-a-uri",
+        "<x:Holder rdf:about=\"h\"><x:list><rdf:Seq rdf:about=\"urn:xli\"><rdf:li rdf:resource="
+        "\"a\"/></rdf:Seq></x:list></x:Holder><x:Thing rdf:about=\"t\"><x:li>text</x:li>"
+        "</x:Thing><rdf:Seq rdf:about=\"urn:xli\"><rdf:li rdf:resource=\"b\"/></rdf:Seq>",
+        true);
 
     row("markup-literal", "<item rdf:about=\"i\"><description>Item <b>bold</b></description></item>",
         false);

@@ -157,9 +157,9 @@ void Walk::item(const Orvelle::ItemPtr &item)
     r.add(item->commentsLink());
     r.add(item->commentsFeed());
     r.add(item->commentPostUri());
-    properties(item->additionalProperties());
     if (!m_all)
         return;
+    properties(item->additionalProperties());
     const Orvelle::SpecificItemPtr specific = item->specificItem();
     if (!specific) {
         r.fail(u"item without its specific item"_s);
@@ -199,7 +199,8 @@ void Walk::feed(const Orvelle::FeedPtr &feed)
         person(author);
     for (const Orvelle::CategoryPtr &each : feed->categories())
         category(each);
-    properties(feed->additionalProperties());
+    if (m_all)
+        properties(feed->additionalProperties());
     const QList<Orvelle::ItemPtr> items = feed->items();
     for (const Orvelle::ItemPtr &each : items)
         item(each);

@@ -13,7 +13,9 @@
 namespace TestSupport {
 
 enum class Reach {
-    Fields, // every abstract value, as a reader showing the feed would (what bench/ times)
+    // Every abstract value, as a reader showing the feed would (what bench/ times); not the
+    // additional properties, which hand out DOM nodes and so may build the DOM.
+    Fields,
     Everything, // besides, every dump, the format-specific objects and the visitors
 };
 
