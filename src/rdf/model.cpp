@@ -645,6 +645,17 @@ QStringList Model::resourceTexts(const Resource *resource, const Property *prope
     return texts;
 }
 
+quint32 Model::uriKey(const Resource *resource) const
+{
+    // Nodes that share a URI share the chain of its statements.
+    return d->chainOf(resource);
+}
+
+quint32 Model::uriKeyCount() const
+{
+    return quint32(d->chains.size());
+}
+
 bool Model::holds(const Resource *resource) const
 {
     quint32 index = 0;
