@@ -1,6 +1,7 @@
 #include "extensions/elementaccess_p.h"
 
 #include "core/domtext_p.h"
+#include "core/oncecache_p.h"
 #include <Orvelle/atom/entrydocument.h>
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/model/feed.h>
@@ -11,6 +12,7 @@
 #include "rdf/property_p.h"
 #include "rdf/resource_p.h"
 #include "rdf/statement_p.h"
+#include "rss2/document_p.h"
 #include "rss2/item_p.h"
 
 #include <QDomNamedNodeMap>
@@ -334,15 +336,25 @@ Node Node::indexed() const
         return *this;
     auto index = std::make_shared<Index>();
     VocabLookup lookup;
-    forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
-        Vocab vocab;
-        if (!lookup(ns, child.onTree(), &vocab))
+    if (m_element.onTree()) {
+        // The tree's children straight: a handle made only for the vocabulary ones.
+        auto step = [&](const XmlElement &child) {
+            Vocab vocab;
+            if (lookup(child.namespaceUri(), true, &vocab))
+                index->add(vocab, nameKey(child.localName()), ElementRef(child));
             return true;
-        index->add(vocab, nameKey(name), child);
-        if (!child.onTree())
+        };
+        walkChildren<TreeSteps>(m_element.treeElement(), m_aroundItems, step);
+    } else {
+        forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
+            Vocab vocab;
+            if (!lookup(ns, false, &vocab))
+                return true;
+            index->add(vocab, nameKey(name), child);
             index->domNames.append(child.localName());
-        return true;
-    });
+            return true;
+        });
+    }
     Node node = *this;
     node.m_index = index;
     return node;
@@ -580,7 +592,8 @@ QString Node::url(QLatin1String name) const
     if (raw.isEmpty())
         return QString();
     for (const QChar c : raw) {
-        if (c.unicode() <= 0x20 || c == u'<' || c == u'>' || c == u'"')
+        const char16_t u = c.unicode();
+        if (u <= u'>' && (u <= 0x20 || u == u'<' || u == u'>' || u == u'"'))
             return QString();
     }
     if (hasScheme(raw) || m_element.isNull())
@@ -648,6 +661,8 @@ Node channelNode(const SpecificDocumentPtr &document)
 {
     if (!document || dynamic_cast<const Atom::EntryDocument *>(document.data()))
         return Node();
+    if (const auto *rss = dynamic_cast<const RSS2::Document *>(document.data()))
+        return Node::ofRssChannel(*rss);
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(document.data()))
         return Node(ElementRef::of(*wrapper)).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Document *>(document.data()))
@@ -660,18 +675,49 @@ Node channelNode(const FeedPtr &feed)
     return feed ? channelNode(feed->specificDocument()) : Node();
 }
 
+// What an RSS 2 document keeps for the vocabularies: the index of the channel's own elements
+// around its items (what every item inherits), and on first use that of all its children.
+struct Node::ChannelIndexes
+{
+    std::shared_ptr<const Index> aroundItems;
+    OncePointer<std::shared_ptr<const Index>> all;
+};
+
 Node Node::ofRssItem(const RSS2::Item &item, Node node)
 {
     // Every vocabulary asked about one item shares one index of its children.
     node.m_index = std::static_pointer_cast<const Node::Index>(item.extensionCache(
             [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
     // What items inherit, read once per channel rather than once per item.
-    node.m_channelIndex = std::static_pointer_cast<const Node::Index>(
+    const auto channel = std::static_pointer_cast<const ChannelIndexes>(
             item.channelExtensionCache([&node] {
-                const Node channel = channelOf(node);
-                return std::shared_ptr<const void>(channel.m_index);
+                auto indexes = std::make_shared<ChannelIndexes>();
+                indexes->aroundItems = channelOf(node).m_index;
+                return std::shared_ptr<const void>(indexes);
             }));
+    node.m_channelIndex = channel->aroundItems;
     return node;
+}
+
+Node Node::ofRssChannel(const RSS2::Document &document)
+{
+    Node channel(ElementRef::of(document));
+    if (channel.isNull())
+        return channel;
+    const auto indexes = std::static_pointer_cast<const ChannelIndexes>(
+            document.extensionCache([&channel] {
+                // As channelOf() gives it to the channel's items.
+                auto made = std::make_shared<ChannelIndexes>();
+                if (channel.localName() == "channel"_L1) {
+                    Node around = channel;
+                    around.m_aroundItems = true;
+                    made->aroundItems = around.indexed().m_index;
+                }
+                return std::shared_ptr<const void>(made);
+            }));
+    // The channel's own lookups, once per document rather than once per call.
+    channel.m_index = indexes->all.get([&channel] { return channel.indexed().m_index; });
+    return channel;
 }
 
 Node itemNode(const SpecificItemPtr &item)

@@ -53,6 +53,37 @@ QString optional(const Node &node, QLatin1String name)
     return value.isEmpty() ? QString() : value;
 }
 
+// The thumbnail bestThumbnail() chooses among the elements `nodes`, read without a value per
+// element; a null node when none has an address, which goes to `url`.
+Node bestThumbnailNode(const QList<Node> &nodes, QString *url)
+{
+    Node best;
+    quint64 bestArea = 0;
+    for (const Node &node : nodes) {
+        QString address = node.url("url"_L1);
+        if (address.isNull())
+            continue;
+        const quint64 area = quint64(dimension(node, "width"_L1)) * dimension(node, "height"_L1);
+        if (best.isNull() || area > bestArea) {
+            best = node;
+            bestArea = area;
+            *url = std::move(address);
+        }
+    }
+    return best;
+}
+
+// The levels an item's own metadata reads: the item, its groups, the channel.
+Levels itemLevels(const Levels &nodes)
+{
+    const Node &item = nodes.first();
+    Levels levels { item };
+    Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
+    for (qsizetype i = 1; i < nodes.size(); ++i)
+        levels.append(nodes.at(i));
+    return levels;
+}
+
 Metadata metadataOn(const Levels &levels)
 {
     return ExtensionValueAccess::make<Metadata>(levels);
@@ -360,7 +391,9 @@ QList<Thumbnail> Metadata::thumbnails() const
 
 Thumbnail Metadata::bestThumbnail() const
 {
-    return Media::bestThumbnail(thumbnails());
+    QString url;
+    return ExtensionValueAccess::make<Thumbnail>(
+            bestThumbnailNode(deepest(d->nodes, "thumbnail"_L1), &url));
 }
 
 QList<Category> Metadata::categories() const
@@ -681,18 +714,13 @@ QList<Group> ItemInfo::groups() const
 
 Metadata ItemInfo::metadata() const
 {
-    const Node &item = d->node();
-    Levels levels { item };
-    Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
-    for (qsizetype i = 1; i < d->nodes.size(); ++i)
-        levels.append(d->nodes.at(i));
-    return metadataOn(levels);
+    return metadataOn(itemLevels(d->nodes));
 }
 
 QString ItemInfo::thumbnail() const
 {
-    const QString best = metadata().bestThumbnail().url();
-    if (!best.isNull())
+    QString best;
+    if (!bestThumbnailNode(deepest(itemLevels(d->nodes), "thumbnail"_L1), &best).isNull())
         return best;
     QList<Content> all = contents();
     for (const Group &group : groups()) {
