@@ -19,6 +19,8 @@
 #include <QDomElement>
 #include <QStringView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::RSS2 {
@@ -298,14 +300,14 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
-    return wrappedRefs<Category>(categoryElements());
+    return wrappedRefs<Category>(children().all(categoryKind()));
 }
 
-QList<ElementRef> Item::categoryElements() const
+ItemChild Item::categoryKind() const
 {
-    const QList<ElementRef> categories = children().all(ItemChild::Category);
     // One category per dc:subject element, as written: a feed that gives both means the same.
-    return categories.isEmpty() ? children().all(ItemChild::DublinCoreSubject) : categories;
+    return children().first(ItemChild::Category).isNull() ? ItemChild::DublinCoreSubject
+                                                          : ItemChild::Category;
 }
 
 QString Item::comments() const
@@ -323,12 +325,7 @@ QString Item::author() const
 
 QList<Enclosure> Item::enclosures() const
 {
-    return wrappedRefs<Enclosure>(enclosureElements());
-}
-
-QList<ElementRef> Item::enclosureElements() const
-{
-    return children().all(ItemChild::Enclosure);
+    return wrappedRefs<Enclosure>(children().all(ItemChild::Enclosure));
 }
 
 QString Item::guid() const
@@ -392,6 +389,22 @@ ElementRef Item::child(ItemChild kind) const
 QString Item::childText(ItemChild kind) const
 {
     return children().first(kind).trimmedText();
+}
+
+qsizetype Item::childCount(ItemChild kind) const
+{
+    const auto &all = children().children();
+    return std::count_if(all.cbegin(), all.cend(),
+                         [kind](const ChildIndex<ItemChild>::Child &child) { return child.kind == kind; });
+}
+
+void Item::forEachChild(ItemChild kind,
+                        const std::function<void(const ElementRef &)> &visit) const
+{
+    for (const ChildIndex<ItemChild>::Child &child : children().children()) {
+        if (child.kind == kind)
+            visit(child.element);
+    }
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)
