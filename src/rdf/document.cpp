@@ -41,20 +41,21 @@ QList<ResourcePtr> orderedItems(const ResourcePtr &channel)
     // Within one rank named items go by URI, then blank nodes (random UUIDs) in reading
     // order, so that the result is the same on every run. One sort by the whole key: ranks
     // are unique for listed items, so URIs are compared only where ranks tie.
-    QHash<QString, int> positions;
+    // Positions by the model's key of the member's URI: no hashing of every URI.
+    std::vector<int> positions;
     const PropertyPtr itemsProperty = RSSVocab::self()->items();
     if (channel->hasProperty(itemsProperty)) {
         const NodePtr object = channel->property(itemsProperty)->object();
         if (object->isSequence()) {
             const QList<NodePtr> members = object.staticCast<Sequence>()->items();
-            positions.reserve(members.size());
+            positions.assign(model.uriKeyCount(), -1);
             int position = 0;
             for (const NodePtr &member : members) {
                 if (!member->isResource())
                     continue;
-                const QString uri = member.staticCast<Resource>()->uri();
-                if (!positions.contains(uri))
-                    positions.insert(uri, position);
+                const quint32 key = model.uriKey(member.staticCast<Resource>().get());
+                if (key != Model::NoUriKey && positions[key] < 0)
+                    positions[key] = position;
                 ++position;
             }
         }
@@ -71,7 +72,8 @@ QList<ResourcePtr> orderedItems(const ResourcePtr &channel)
     ranked.reserve(size_t(resources.size()));
     for (ResourcePtr &item : resources) {
         QString uri = item->uri();
-        const int rank = positions.isEmpty() ? -1 : positions.value(uri, -1);
+        const quint32 key = positions.empty() ? Model::NoUriKey : model.uriKey(item.get());
+        const int rank = key == Model::NoUriKey ? -1 : positions[key];
         ranked.push_back({rank, item->isAnon(), item->id(), std::move(uri), std::move(item)});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {

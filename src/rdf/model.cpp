@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -38,12 +39,53 @@ bool sameResource(const Model::ModelPrivate::NodeRecord &record, const Resource 
 
 } // namespace
 
-Model::ModelPrivate::PredicateMatch::PredicateMatch(const Resource *property)
+Model::ModelPrivate::PredicateMatch::PredicateMatch(const ModelPrivate &model,
+                                                   const Resource *property)
     : null(!property || property->isNull())
     , anon(property && property->isAnon())
     , id(property ? property->id() : 0)
-    , uri(property ? property->uriView() : QStringView())
+    , uriChain(null || anon ? None : model.uriChain(property))
 {
+}
+
+namespace {
+
+std::atomic<quint64> s_nextSerial{1};
+
+// The chains of the URIs a thread asked about last, per model: the same dozen vocabulary
+// properties are asked about for every item. An entry holds the URI it was made for, so its
+// characters cannot be freed and reused by another URI while it is cached.
+struct UriChainEntry
+{
+    quint64 model = 0;
+    QString uri;
+    qsizetype stamp = -1;
+    quint32 chain = Model::ModelPrivate::None;
+};
+
+constexpr int UriChainSlots = 64;
+thread_local UriChainEntry t_uriChains[UriChainSlots];
+
+} // namespace
+
+quint32 Model::ModelPrivate::uriChain(const Resource *resource) const
+{
+    const QStringView uri = resource->uriView();
+    const auto address = quintptr(uri.data());
+    UriChainEntry &entry = t_uriChains[((address >> 4) ^ (address >> 10)) % UriChainSlots];
+    // A new URI changes the count; a node entered under a known URI shares its chain.
+    const qsizetype stamp = resources.size();
+    if (entry.model == serial && entry.stamp == stamp && entry.uri.constData() == uri.data()
+        && entry.uri.size() == uri.size())
+        return entry.chain;
+    const QString key = resource->uri();
+    const auto it = resources.constFind(key);
+    const quint32 chain = it != resources.constEnd() ? nodes[it.value()].chain : None;
+    entry.model = serial;
+    entry.uri = key;
+    entry.stamp = stamp;
+    entry.chain = chain;
+    return chain;
 }
 
 Model::ModelPrivate::ModelPrivate()
@@ -51,6 +93,7 @@ Model::ModelPrivate::ModelPrivate()
     , nullProperty(new Property)
     , nullResource(new Resource)
     , nullStatement(new Statement)
+    , serial(s_nextSerial.fetch_add(1, std::memory_order_relaxed))
 {
 }
 
@@ -325,21 +368,6 @@ quint32 Model::ModelPrivate::chainOf(const Resource *resource) const
     return nodes[index].chain;
 }
 
-bool Model::ModelPrivate::matches(quint32 predicate, const PredicateMatch &match) const
-{
-    // As Resource::operator== on the property node under the statement's predicate id; a
-    // statement whose predicate is not a property has the null property.
-    const NodeRecord &record = nodes[predicate];
-    const bool isProperty = record.kind == PropertyKind;
-    if (match.null)
-        return !isProperty;
-    if (!isProperty)
-        return false;
-    if (record.anon || match.anon)
-        return record.id == match.id;
-    return QStringView(record.value) == match.uri;
-}
-
 QString Model::ModelPrivate::textOf(NodeId id) const
 {
     const quint32 index = table.find(id);
@@ -487,7 +515,7 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
     const auto candidates = d->typeStatements.constFind(type->uri());
     if (candidates == d->typeStatements.constEnd())
         return {};
-    const ModelPrivate::PredicateMatch typeProperty(RDFVocab::self()->type().get());
+    const ModelPrivate::PredicateMatch typeProperty(*d, RDFVocab::self()->type().get());
     // In the order of the subjects' ids, which follow the order in which the reader met the
     // nodes, so "the first channel" is the same every run.
     std::vector<std::pair<NodeId, quint32>> found;
@@ -571,7 +599,7 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
 {
     if (!resource || !property)
         return false;
-    const ModelPrivate::PredicateMatch match(property.get());
+    const ModelPrivate::PredicateMatch match(*d, property.get());
     for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
         const ModelPrivate::StatementRecord &s = d->statement(at);
         if (d->matches(s.predicate, match))
@@ -585,7 +613,7 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
 {
     if (!resource || !property)
         return d->nullStatement;
-    const ModelPrivate::PredicateMatch match(property.get());
+    const ModelPrivate::PredicateMatch match(*d, property.get());
     for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
         const ModelPrivate::StatementRecord &s = d->statement(at);
         if (d->matches(s.predicate, match))
@@ -601,7 +629,7 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource,
     QList<StatementPtr> result;
     if (!resource || !property)
         return result;
-    const ModelPrivate::PredicateMatch match(property.get());
+    const ModelPrivate::PredicateMatch match(*d, property.get());
     for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
         const ModelPrivate::StatementRecord &s = d->statement(at);
         if (d->matches(s.predicate, match))
@@ -615,7 +643,7 @@ QString Model::resourceText(const Resource *resource, const Property *property) 
 {
     if (!resource || !property)
         return QString();
-    const ModelPrivate::PredicateMatch match(property);
+    const ModelPrivate::PredicateMatch match(*d, property);
     for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
         const ModelPrivate::StatementRecord &s = d->statement(at);
         if (d->matches(s.predicate, match)) {
@@ -632,7 +660,7 @@ QStringList Model::resourceTexts(const Resource *resource, const Property *prope
     QStringList texts;
     if (!resource || !property)
         return texts;
-    const ModelPrivate::PredicateMatch match(property);
+    const ModelPrivate::PredicateMatch match(*d, property);
     for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
         const ModelPrivate::StatementRecord &s = d->statement(at);
         if (d->matches(s.predicate, match)) {
@@ -643,6 +671,17 @@ QStringList Model::resourceTexts(const Resource *resource, const Property *prope
         at = s.next;
     }
     return texts;
+}
+
+quint32 Model::uriKey(const Resource *resource) const
+{
+    // Nodes that share a URI share the chain of its statements.
+    return d->chainOf(resource);
+}
+
+quint32 Model::uriKeyCount() const
+{
+    return quint32(d->chains.size());
 }
 
 bool Model::holds(const Resource *resource) const

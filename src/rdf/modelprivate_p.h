@@ -19,9 +19,8 @@
 
 namespace Orvelle::RDF {
 
-// Records appended in chunks that never move: growing costs no copy of what is there, and a
-// large graph never holds an old and a new array at once. Chunks double from 64 records up to
-// 4096, so a small feed allocates little.
+// Records appended in chunks of 1024 that never move: growing costs no copy of what is there,
+// and a large graph never holds an old and a new array at once.
 template <typename T>
 class ChunkedList
 {
@@ -32,15 +31,14 @@ public:
     ~ChunkedList() { clear(); }
 
     quint32 size() const { return m_size; }
-    T &operator[](quint32 index) { return *slot(index); }
-    const T &operator[](quint32 index) const { return *const_cast<ChunkedList *>(this)->slot(index); }
+    T &operator[](quint32 index) { return m_chunks[index >> Bits][index & Mask]; }
+    const T &operator[](quint32 index) const { return m_chunks[index >> Bits][index & Mask]; }
 
     quint32 append(T &&value)
     {
-        const auto [chunk, offset] = place(m_size);
-        if (chunk == m_chunks.size())
-            m_chunks.push_back(static_cast<T *>(::operator new(sizeof(T) * chunkSize(chunk))));
-        new (m_chunks[chunk] + offset) T(std::move(value));
+        if ((m_size & Mask) == 0)
+            m_chunks.push_back(static_cast<T *>(::operator new(sizeof(T) << Bits)));
+        new (m_chunks.back() + (m_size & Mask)) T(std::move(value));
         return m_size++;
     }
 
@@ -48,7 +46,7 @@ public:
     void clear()
     {
         for (quint32 i = 0; i < m_size; ++i)
-            slot(i)->~T();
+            (*this)[i].~T();
         for (T *chunk : m_chunks)
             ::operator delete(chunk);
         m_chunks.clear();
@@ -56,33 +54,8 @@ public:
     }
 
 private:
-    static constexpr quint32 FirstBits = 6; // 64 records
-    static constexpr quint32 Growing = 7;   // 64 ... 4096
-    static constexpr quint32 MaxSize = 1u << (FirstBits + Growing - 1);
-    static constexpr quint32 GrowingTotal = (1u << (FirstBits + Growing)) - (1u << FirstBits);
-
-    static quint32 chunkSize(size_t chunk)
-    {
-        return chunk < Growing ? (1u << (FirstBits + chunk)) : MaxSize;
-    }
-
-    static std::pair<size_t, quint32> place(quint32 index)
-    {
-        if (index < GrowingTotal) {
-            const quint32 shifted = index + (1u << FirstBits);
-            const int bit = 31 - __builtin_clz(shifted);
-            return {size_t(bit - int(FirstBits)), shifted - (1u << bit)};
-        }
-        const quint32 rest = index - GrowingTotal;
-        return {Growing + rest / MaxSize, rest % MaxSize};
-    }
-
-    T *slot(quint32 index)
-    {
-        const auto [chunk, offset] = place(index);
-        return m_chunks[chunk] + offset;
-    }
-
+    static constexpr quint32 Bits = 10;
+    static constexpr quint32 Mask = (1u << Bits) - 1;
     std::vector<T *> m_chunks;
     quint32 m_size = 0;
 };
@@ -179,14 +152,15 @@ public:
         }
     };
 
-    // What a query compares predicates with, read once per query.
+    // What a query compares predicates with, read once per query. A named property matches
+    // the property records of its URI, which share one chain: the comparison is of numbers.
     struct PredicateMatch
     {
-        explicit PredicateMatch(const Resource *property);
+        PredicateMatch(const ModelPrivate &model, const Resource *property);
         bool null;
         bool anon;
         NodeId id;
-        QStringView uri;
+        quint32 uriChain; // the chain of the property's URI in the model, or None
     };
 
     ModelPrivate();
@@ -210,12 +184,27 @@ public:
     quint32 nodeIndex(NodeId id) const { return table.find(id); }
     // The chain of the resource's URI, or None.
     quint32 chainOf(const Resource *resource) const;
+    // The chain of the URI of a node that need not be in this model, or None.
+    quint32 uriChain(const Resource *resource) const;
     quint32 firstStatement(quint32 chain) const
     {
         return chain == None ? None : chains[chain].first;
     }
     const StatementRecord &statement(quint32 index) const { return statementRecords[index]; }
-    bool matches(quint32 predicate, const PredicateMatch &match) const;
+    // As Resource::operator== on the property node under the statement's predicate id; a
+    // statement whose predicate is not a property has the null property.
+    bool matches(quint32 predicate, const PredicateMatch &match) const
+    {
+        const NodeRecord &record = nodes[predicate];
+        const bool isProperty = record.kind == PropertyKind;
+        if (match.null)
+            return !isProperty;
+        if (!isProperty)
+            return false;
+        if (record.anon || match.anon)
+            return record.id == match.id;
+        return match.uriChain != None && record.chain == match.uriChain;
+    }
     // The text of the node under this id when it is a literal, else null.
     QString textOf(NodeId id) const;
     quint32 findStatement(const StatementKey &key) const;
@@ -233,6 +222,7 @@ public:
     StatementPtr nullStatement;
 
     QWeakPointer<ModelPrivate> self;
+    const quint64 serial; // unique in the process, unlike the address
     ChunkedList<NodeRecord> nodes;
     ChunkedList<StatementRecord> statementRecords;
     std::vector<Chain> chains;

@@ -292,8 +292,9 @@ bool isTextUri(QStringView uri)
 }
 
 // The store's records of the element names of one read. A feed repeats the same few names in
-// every item, in the same order, so the entry after the last hit is tried first; a name costs
-// its URI and a hash lookup only when first met.
+// every item, in the same order: each entry remembers the entry that followed it last time,
+// which is tried first, so a name costs one comparison; its URI and a hash lookup are paid
+// only when it is first met.
 class NameCache
 {
 public:
@@ -304,37 +305,52 @@ public:
         quint32 node;
         bool flag; // a predicate that holds text only, or a type that makes a sequence
         bool li;   // rdf:li
+        size_t follower = None;
     };
 
     template <typename Make>
     const Entry &find(QStringView ns, QStringView local, Make make)
     {
         const size_t n = m_entries.size();
-        for (size_t i = 0; i < n; ++i) {
-            const size_t at = (m_next + i) % n;
-            const Entry &entry = m_entries[at];
-            if (entry.local == local && entry.ns == ns) {
-                m_next = at + 1;
-                return entry;
-            }
+        const size_t guess = m_last == None ? 0 : m_entries[m_last].follower;
+        if (guess < n && sameName(m_entries[guess], ns, local))
+            return follow(guess);
+        for (size_t at = 0; at < n; ++at) {
+            if (sameName(m_entries[at], ns, local))
+                return follow(at);
         }
         Entry entry = make(ns.toString() + local.toString());
         entry.ns = ns.toString();
         entry.local = local.toString();
         if (n == MaxEntries) {
+            m_last = None;
             m_scratch = std::move(entry);
             return m_scratch;
         }
         m_entries.push_back(std::move(entry));
-        m_next = n + 1;
-        return m_entries.back();
+        return follow(n);
     }
 
 private:
+    static constexpr size_t None = ~size_t(0);
     static constexpr size_t MaxEntries = 64;
+
+    static bool sameName(const Entry &entry, QStringView ns, QStringView local)
+    {
+        return entry.local.size() == local.size() && entry.local == local && entry.ns == ns;
+    }
+
+    const Entry &follow(size_t at)
+    {
+        if (m_last != None)
+            m_entries[m_last].follower = at;
+        m_last = at;
+        return m_entries[at];
+    }
+
     std::vector<Entry> m_entries;
     Entry m_scratch;
-    size_t m_next = 0;
+    size_t m_last = None;
 };
 
 } // namespace
