@@ -172,6 +172,8 @@ void TestReader::sameAsQt_data()
             + QByteArray::number(i) + ",[true,null,{}],\"" + QByteArray(i % 50, 'y') + "\"]}";
     }
     QTest::newRow("many blocks") << many + "],\"last\":0.1}";
+    // Far more nodes than the bytes suggest: the first block grows, then more follow.
+    QTest::newRow("dense") << "[" + QByteArray("0,[],").repeated(5000) + "{}]";
 }
 
 namespace {
@@ -218,10 +220,12 @@ QString locatedDifference(const Orvelle::JSON::Tree &tree, quint32 node, const Q
 void TestReader::sameAsQt()
 {
     QFETCH(QByteArray, bytes);
+    // Read first and kept: the tree of the comparison below lies in other memory, where what
+    // an earlier tree of the same bytes left cannot hide a node the reader failed to write.
+    const auto tree = Orvelle::JSON::Tree::read(bytes);
     const QString difference = TestSupport::jsonTreeDiffersFromQt(bytes);
     QVERIFY2(difference.isNull(), qPrintable(difference));
     // Every value handed out as Qt's, not only the whole document.
-    const auto tree = Orvelle::JSON::Tree::read(bytes);
     if (!tree)
         return;
     const QJsonDocument qt = QJsonDocument::fromJson(bytes);
