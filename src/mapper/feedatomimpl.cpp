@@ -50,7 +50,12 @@ QList<ItemPtr> FeedAtomImpl::items() const
 
 QList<CategoryPtr> FeedAtomImpl::categories() const
 {
-    return wrapAll<Category, CategoryAtomImpl>(m_doc->categories());
+    QList<CategoryPtr> categories;
+    for (const Atom::AtomChildren::Child &child : Atom::feedChildren(*m_doc).children()) {
+        if (child.kind == Atom::AtomChild::Category)
+            categories.append(CategoryPtr(new CategoryAtomImpl(*m_doc, child.element)));
+    }
+    return categories;
 }
 
 QString FeedAtomImpl::title() const
@@ -63,7 +68,7 @@ QString FeedAtomImpl::link() const
     for (const Atom::AtomChildren::Child &child : Atom::feedChildren(*m_doc).children()) {
         if (child.kind == Atom::AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
-            return AtomMapping::linkHref(child.element);
+            return AtomMapping::linkHref(child.element, *m_doc);
     }
     return QString();
 }

@@ -170,6 +170,8 @@ public:
     // Shared by the copies of the item (its mapping and enclosures read it too).
     OncePointer<ChildIndex<ItemChild>> children;
     OnceCache<std::shared_ptr<const void>> extensions;
+    // The mapping reads it twice: as the published date, and as the updated one's fallback.
+    OnceCache<time_t> pubDate;
 };
 
 Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
@@ -344,14 +346,16 @@ bool Item::isGuidPermaLink() const
 
 time_t Item::pubDate() const
 {
-    return pubDateOrDublinCoreDate(childText(ItemChild::PubDate), [this] {
-        for (const ItemChild kind :
-             { ItemChild::DublinCoreDate, ItemChild::TermsIssued, ItemChild::TermsCreated }) {
-            const QString text = childText(kind);
-            if (!text.isNull())
-                return text;
-        }
-        return QString();
+    return d->pubDate.get([this] {
+        return pubDateOrDublinCoreDate(childText(ItemChild::PubDate), [this] {
+            for (const ItemChild kind :
+                 { ItemChild::DublinCoreDate, ItemChild::TermsIssued, ItemChild::TermsCreated }) {
+                const QString text = childText(kind);
+                if (!text.isNull())
+                    return text;
+            }
+            return QString();
+        });
     });
 }
 
