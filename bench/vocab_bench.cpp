@@ -7,6 +7,8 @@
 // Cases: parse (parse() of the bytes), fields (every abstract field of the feed and its
 // items, on a parsed feed), typed (every typed value of the feed and of each item, read through
 // the accessors), dumps (the same through the values' dumps, which also format every value).
+// The podcast-dom cases take the same feed with a document type declaration, which the
+// library reads through Qt's DOM instead of its own tree.
 
 #include <Orvelle/core/documentsource.h>
 #include <Orvelle/core/parse.h>
@@ -34,10 +36,13 @@ namespace {
 int itemCount = 10000;
 
 // A channel with the common podcast tags and items that carry what podcast hosts write.
-QByteArray podcastFeed(int items)
+QByteArray podcastFeed(int items, bool doctype)
 {
     QString out = uR"(<?xml version="1.0" encoding="UTF-8"?>
-<rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"
+)"_s;
+    if (doctype)
+        out += u"<!DOCTYPE rss>\n"_s;
+    out += uR"(<rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"
  xmlns:podcast="https://podcastindex.org/namespace/1.0" xmlns:media="http://search.yahoo.com/mrss/"
  xmlns:atom="http://www.w3.org/2005/Atom"><channel>
 <title>Bench Show</title><link>https://show.example.com/</link>
@@ -75,11 +80,19 @@ QByteArray podcastFeed(int items)
     return out.toUtf8();
 }
 
-const QByteArray &bytes()
+const QByteArray &treeFeed()
 {
-    static const QByteArray feed = podcastFeed(itemCount);
+    static const QByteArray feed = podcastFeed(itemCount, false);
     return feed;
 }
+
+const QByteArray &domFeed()
+{
+    static const QByteArray feed = podcastFeed(itemCount, true);
+    return feed;
+}
+
+const QByteArray &(*bytes)() = treeFeed;
 
 void benchParse(benchmark::State &state)
 {
@@ -101,12 +114,20 @@ void benchFields(benchmark::State &state)
     }
 }
 
+// What was read, summed so that nothing is optimised away; each value apart, so that the
+// bench times reading them and not joining them.
 struct Sum
 {
     quint64 value = 0;
     void add(const QString &text) { value += quint64(text.size()); }
     void add(double number) { value += quint64(number); }
     void add(const QStringList &list) { value += quint64(list.size()); }
+    template<typename First, typename Second, typename... Rest>
+    void add(const First &first, const Second &second, const Rest &...rest)
+    {
+        add(first);
+        add(second, rest...);
+    }
 };
 
 void readMedia(const Orvelle::Media::Metadata &m, Sum &sum)
@@ -116,7 +137,7 @@ void readMedia(const Orvelle::Media::Metadata &m, Sum &sum)
     sum.add(m.keywords());
     for (const Orvelle::Media::Thumbnail &thumbnail : m.thumbnails()) {
         sum.add(thumbnail.url());
-        sum.add(thumbnail.width() + thumbnail.height());
+        sum.add(thumbnail.width(), thumbnail.height());
     }
     for (const Orvelle::Media::Category &category : m.categories())
         sum.add(category.term());
@@ -126,10 +147,10 @@ void readMedia(const Orvelle::Media::Metadata &m, Sum &sum)
     sum.add(m.copyright());
     sum.add(m.community().views());
     sum.add(m.comments());
-    sum.add(m.restrictions().size() + m.ratings().size() + m.hashes().size() + m.texts().size()
-            + m.licenses().size() + m.prices().size() + m.subTitles().size()
-            + m.peerLinks().size() + m.locations().size());
-    sum.add(m.status().value() + m.rights().value() + m.embed().url());
+    sum.add(m.restrictions().size(), m.ratings().size(), m.hashes().size(), m.texts().size(),
+        m.licenses().size(), m.prices().size(), m.subTitles().size(), m.peerLinks().size(),
+        m.locations().size());
+    sum.add(m.status().value(), m.rights().value(), m.embed().url());
 }
 
 void readMediaContent(const Orvelle::Media::Content &c, Sum &sum)
@@ -137,14 +158,14 @@ void readMediaContent(const Orvelle::Media::Content &c, Sum &sum)
     sum.add(c.url());
     sum.add(c.type());
     sum.add(double(c.fileSize() + c.duration() + c.width() + c.height() + c.channels()));
-    sum.add(c.bitrate() + c.framerate() + c.samplingrate() + int(c.medium()) + c.isDefault()
-            + int(c.expression()));
+    sum.add(c.bitrate(), c.framerate(), c.samplingrate(), int(c.medium()), c.isDefault(),
+        int(c.expression()));
     sum.add(c.lang());
 }
 
 void readPerson(const Orvelle::Podcast::Person &p, Sum &sum)
 {
-    sum.add(p.name() + p.role() + p.group() + p.img() + p.href());
+    sum.add(p.name(), p.role(), p.group(), p.img(), p.href());
 }
 
 // Every typed value of the feed and of each item, as a podcast app showing it would read them.
@@ -153,43 +174,42 @@ quint64 readTyped(const Orvelle::FeedPtr &feed)
     using namespace Orvelle;
     Sum sum;
     const ITunes::FeedInfo show = ITunes::feedInfo(feed);
-    sum.add(show.image() + show.author() + show.title() + show.summary() + show.subtitle()
-            + show.newFeedUrl() + show.ownerName() + show.ownerEmail());
-    sum.add(show.categories().size() + int(show.explicitness()) + int(show.type())
-            + show.isBlocked() + show.isComplete());
+    sum.add(show.image(), show.author(), show.title(), show.summary(), show.subtitle(),
+        show.newFeedUrl(), show.ownerName(), show.ownerEmail());
+    sum.add(show.categories().size(), int(show.explicitness()), int(show.type()), show.isBlocked(),
+        show.isComplete());
     sum.add(show.keywords());
     const Podcast::FeedInfo podcast = Podcast::feedInfo(feed);
-    sum.add(podcast.guid() + podcast.lockedOwner() + podcast.license().name());
-    sum.add(int(podcast.medium()) + podcast.isLocked() + podcast.fundings().size()
-            + podcast.values().size() + podcast.locations().size() + podcast.trailers().size()
-            + podcast.images().size() + podcast.txts().size() + podcast.liveItems().size());
+    sum.add(podcast.guid(), podcast.lockedOwner(), podcast.license().name());
+    sum.add(int(podcast.medium()), podcast.isLocked(), podcast.fundings().size(),
+        podcast.values().size(), podcast.locations().size(), podcast.trailers().size(),
+        podcast.images().size(), podcast.txts().size(), podcast.liveItems().size());
     for (const Podcast::Person &person : podcast.persons())
         readPerson(person, sum);
     const Media::FeedInfo media = Media::feedInfo(feed);
     readMedia(media.metadata(), sum);
-    sum.add(media.channelId() + media.playlistId());
+    sum.add(media.channelId(), media.playlistId());
     const Links::FeedLinks links = Links::feedLinks(feed);
-    sum.add(links.self().href() + links.next().href() + links.previous().href());
-    sum.add(links.hubs().size() + links.isComplete() + links.isArchive());
+    sum.add(links.self().href(), links.next().href(), links.previous().href());
+    sum.add(links.hubs().size(), links.isComplete(), links.isArchive());
     for (const ItemPtr &item : feed->items()) {
         const ITunes::ItemInfo episode = ITunes::itemInfo(item);
-        sum.add(episode.image() + episode.title() + episode.author() + episode.summary()
-                + episode.subtitle());
-        sum.add(episode.duration() + episode.episode() + episode.season() + episode.order()
-                + int(episode.explicitness()) + int(episode.episodeType()) + episode.isBlocked()
-                + episode.isClosedCaptioned());
+        sum.add(episode.image(), episode.title(), episode.author(), episode.summary(),
+            episode.subtitle());
+        sum.add(episode.duration(), episode.episode(), episode.season(), episode.order(),
+            int(episode.explicitness()), int(episode.episodeType()), episode.isBlocked(),
+            episode.isClosedCaptioned());
         sum.add(episode.keywords());
         const Podcast::ItemInfo extra = Podcast::itemInfo(item);
-        sum.add(extra.chapters().url() + extra.chapters().type() + extra.episodeDisplay()
-                + extra.seasonName() + extra.license().name());
+        sum.add(extra.chapters().url(), extra.chapters().type(), extra.episodeDisplay(),
+            extra.seasonName(), extra.license().name());
         for (const Podcast::Transcript &transcript : extra.transcripts())
-            sum.add(transcript.url() + transcript.type() + transcript.rel());
+            sum.add(transcript.url(), transcript.type(), transcript.rel());
         for (const Podcast::Person &person : extra.persons())
             readPerson(person, sum);
-        sum.add(extra.episode() + extra.season() + extra.fundings().size()
-                + extra.values().size() + extra.alternateEnclosures().size()
-                + extra.locations().size() + extra.soundbites().size() + extra.images().size()
-                + extra.txts().size());
+        sum.add(extra.episode(), extra.season(), extra.fundings().size(), extra.values().size(),
+            extra.alternateEnclosures().size(), extra.locations().size(), extra.soundbites().size(),
+            extra.images().size(), extra.txts().size());
         const Media::ItemInfo video = Media::itemInfo(item);
         for (const Media::Content &content : video.contents())
             readMediaContent(content, sum);
@@ -198,9 +218,9 @@ quint64 readTyped(const Orvelle::FeedPtr &feed)
                 readMediaContent(content, sum);
         }
         readMedia(video.metadata(), sum);
-        sum.add(video.thumbnail() + video.videoId() + video.channelId());
+        sum.add(video.thumbnail(), video.videoId(), video.channelId());
         const Links::Thread thread = Links::thread(item);
-        sum.add(thread.total() + thread.replies().size() + thread.inReplyTo().size());
+        sum.add(thread.total(), thread.replies().size(), thread.inReplyTo().size());
     }
     return sum.value;
 }
@@ -238,6 +258,17 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("podcast/fields", benchFields)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/typed", benchTyped)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/dumps", benchDumps)->Unit(benchmark::kMillisecond);
+    const auto onDom = [](void (*run)(benchmark::State &)) {
+        return [run](benchmark::State &state) {
+            bytes = domFeed;
+            run(state);
+            bytes = treeFeed;
+        };
+    };
+    benchmark::RegisterBenchmark("podcast-dom/parse", onDom(benchParse))
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("podcast-dom/typed", onDom(benchTyped))
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,5 @@
 #include "atom/atomtools_p.h"
 
-#include "core/domtext_p.h"
 #include <Orvelle/atom/content.h>
 #include <Orvelle/core/tools.h>
 #include "core/tools_p.h"
@@ -9,13 +8,15 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::Atom {
 
-QString extractAtomText(const ElementWrapper &parent, const QString &tagName)
+QString extractAtomText(const ElementRef &parent, const QString &tagName)
 {
-    return atomText(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+    return atomText(parent.firstChildElement(atom1Namespace(), tagName));
 }
 
 QString mediaTypeOf(const QString &type)
@@ -45,9 +46,10 @@ QString decodedBase64Text(const QString &text, const QString &type)
     return decoder.decode(QByteArray::fromBase64(trimmedXmlSpace(text).toLatin1()));
 }
 
-QString atomText(const QDomElement &element)
+QString atomText(const ElementRef &element)
 {
-    const bool isCDATA = firstContentChild(element).isCDATASection();
+    if (element.isNull())
+        return QString();
     QString type = element.attribute(u"type"_s, u"text"_s);
     if (type.isEmpty())
         type = u"text"_s; // says no more than an absent type
@@ -70,49 +72,62 @@ QString atomText(const QDomElement &element)
     }
     const QString mode = element.attribute(u"mode"_s);
     if (mode == u"base64") {
-        const QString text = decodedBase64Text(elementText(element), element.attribute(u"type"_s));
+        const QString text = decodedBase64Text(element.text(), element.attribute(u"type"_s));
         return type == u"text" ? escapeSpecialCharacters(text) : text.trimmed();
     }
     if (type == u"xhtml" && mode == u"escaped")
         type = u"html"_s; // the markup is written as text
 
     if (type == u"xhtml")
-        return ElementWrapper::childNodesAsXML(element).trimmed();
+        return childNodesAsXML(element).trimmed();
     if (type == u"text") {
-        QString text = trimmedElementText(element);
+        QString text = element.trimmedText();
         if (text.isNull())
             return text;
         // Inside CDATA, entity references are left as written; resolve them before escaping.
-        if (isCDATA)
+        if (element.opensWithCdata())
             text = resolveEntities(text);
         return escapeSpecialCharacters(text);
     }
     if (type == u"html")
-        return elementText(element).trimmed();
+        return element.text().trimmed();
     return QString();
 }
 
-QString atomChildURI(const ElementWrapper &parent, const QString &tagName)
+QString atomChildURI(const ElementRef &parent, const QString &tagName)
 {
-    return atomURI(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+    return atomURI(parent.firstChildElement(atom1Namespace(), tagName));
 }
 
-QString atomURI(const QDomElement &element)
+QString atomURI(const ElementRef &element)
 {
     // The element's own xml:base counts too, not only its parent's.
-    const ElementWrapper child(element);
-    const QString uri = child.text().trimmed();
-    return uri.isEmpty() ? QString() : child.completeURI(uri);
+    const QString uri = element.text().trimmed();
+    return uri.isEmpty() ? QString() : element.wrapper().completeURI(uri);
 }
 
-time_t extractAtomDate(const ElementWrapper &parent, const QString &tagName)
+QString linkHref(const ElementRef &link, const ElementWrapper &scope)
 {
-    return atomDate(parent.firstElementByTagNameNS(atom1Namespace(), tagName));
+    const QString href = trimmedXmlSpace(link.attribute(u"href"_s, QString()));
+    // Resolving a missing value would hand out the xml:base as the target.
+    return href.isNull() ? href : scope.completeURI(href);
 }
 
-time_t atomDate(const QDomElement &element)
+qint64 linkLength(const ElementRef &link)
 {
-    return parseDate(trimmedElementText(element), ISODate);
+    bool ok = false;
+    const qulonglong length = link.attribute(u"length"_s, QString()).toULongLong(&ok, 10);
+    return ok && length <= qulonglong(std::numeric_limits<qint64>::max()) ? qint64(length) : 0;
+}
+
+time_t extractAtomDate(const ElementRef &parent, const QString &tagName)
+{
+    return atomDate(parent.firstChildElement(atom1Namespace(), tagName));
+}
+
+time_t atomDate(const ElementRef &element)
+{
+    return parseDate(element.trimmedText(), ISODate);
 }
 
 } // namespace Orvelle::Atom

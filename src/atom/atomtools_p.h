@@ -7,10 +7,10 @@
 #include <Orvelle/atom/person.h>
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
+#include "core/elementref_p.h"
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/core/tools.h>
 
-#include <QDomElement>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -19,10 +19,10 @@ namespace Orvelle::Atom {
 
 // The Atom text construct `tagName` under `parent` as HTML: escaped plain text, HTML as written or
 // serialised XHTML; null when the child is missing or its type is unknown.
-QString extractAtomText(const ElementWrapper &parent, const QString &tagName);
+QString extractAtomText(const ElementRef &parent, const QString &tagName);
 
 // The same for the construct `element` itself; a null element gives null.
-QString atomText(const QDomElement &element);
+QString atomText(const ElementRef &element);
 
 // The media type of a type attribute without its parameters ("text/html; charset=utf-8" gives
 // "text/html"); null stays null.
@@ -33,16 +33,23 @@ QString mediaTypeOf(const QString &type);
 QString decodedBase64Text(const QString &text, const QString &type);
 
 // The date in the Atom child `tagName`, ISO 8601 first; 0 when missing or unreadable.
-time_t extractAtomDate(const ElementWrapper &parent, const QString &tagName);
+time_t extractAtomDate(const ElementRef &parent, const QString &tagName);
 
 // The date in `element`; 0 when it is null or unreadable.
-time_t atomDate(const QDomElement &element);
+time_t atomDate(const ElementRef &element);
 
 // The text of the Atom child `tagName` resolved against the xml:base in scope of that child;
 // null when the child is missing or empty.
-QString atomChildURI(const ElementWrapper &parent, const QString &tagName);
+QString atomChildURI(const ElementRef &parent, const QString &tagName);
 // The same for the child `element` itself.
-QString atomURI(const QDomElement &element);
+QString atomURI(const ElementRef &element);
+
+// The href of the link `link`, completed against the base in scope that `scope` gives: a
+// wrapper on the link, or on its parent when the link has no xml:base of its own. Null when
+// the link has no href.
+QString linkHref(const ElementRef &link, const ElementWrapper &scope);
+// The length attribute of a link; 0 when it is absent or no byte count.
+qint64 linkLength(const ElementRef &link);
 
 // The dump of the links, categories and people of a feed, a source or an entry.
 template <typename Wrapper> void appendRelationsDebugInfo(QString &info, const Wrapper &wrapper)

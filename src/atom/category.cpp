@@ -15,6 +15,11 @@ Category::Category(const QDomElement &element)
 {
 }
 
+Category::Category(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Category::term() const
 {
     return attribute(u"term"_s, QString());

@@ -17,6 +17,9 @@ public:
     Category();
     /// Wraps an atom:category element.
     explicit Category(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit Category(const ElementWrapper &element);
 
     /// The term attribute; null when absent.
     QString term() const;

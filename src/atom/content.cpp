@@ -63,6 +63,12 @@ Content::Content(const QDomElement &element)
 {
 }
 
+Content::Content(const ElementWrapper &element)
+    : ElementWrapper(element)
+    , d(QSharedPointer<ContentPrivate>::create())
+{
+}
+
 Content::Content(const Content &other) = default;
 Content &Content::operator=(const Content &other) = default;
 Content::~Content() = default;
@@ -133,7 +139,7 @@ QString Content::asString() const
     case XML:
         if (mode == u"escaped")
             return text().trimmed(); // markup written as text: HTML
-        return childNodesAsXML().trimmed();
+        return Orvelle::childNodesAsXML(ElementRef::of(*this)).trimmed();
     case EscapedHTML:
         return text().trimmed();
     case PlainText:

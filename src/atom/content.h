@@ -25,6 +25,9 @@ public:
     Content();
     /// Wraps an atom:content element.
     explicit Content(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit Content(const ElementWrapper &element);
     /// Shares \a other's element and caches.
     Content(const Content &other);
     /// Shares \a other's element and caches.

@@ -1,9 +1,7 @@
 #include <Orvelle/atom/entry.h>
 
 #include "atom/atomtools_p.h"
-#include "core/domtext_p.h"
 #include "atom/atomchildren_p.h"
-#include "core/children_p.h"
 #include <Orvelle/core/constants.h>
 #include "core/dump_p.h"
 #include "core/oncecache_p.h"
@@ -39,11 +37,17 @@ Entry::Entry(const QDomElement &element)
 {
 }
 
+Entry::Entry(const ElementWrapper &element)
+    : ElementWrapper(element)
+    , d(QSharedPointer<EntryPrivate>::create())
+{
+}
+
 Entry::~Entry() = default;
 
 QList<Person> Entry::authors() const
 {
-    QList<Person> authors = wrapped<Person>(domElements(entryChildren(*this).all(AtomChild::Author)));
+    QList<Person> authors = wrappedRefs<Person>(entryChildren(*this).all(AtomChild::Author));
     if (authors.isEmpty())
         authors = source().authors();
     return authors.isEmpty() ? m_feedAuthors : authors;
@@ -51,22 +55,22 @@ QList<Person> Entry::authors() const
 
 QList<Person> Entry::contributors() const
 {
-    return wrapped<Person>(domElements(entryChildren(*this).all(AtomChild::Contributor)));
+    return wrappedRefs<Person>(entryChildren(*this).all(AtomChild::Contributor));
 }
 
 QList<Category> Entry::categories() const
 {
-    return wrapped<Category>(domElements(entryChildren(*this).all(AtomChild::Category)));
+    return wrappedRefs<Category>(entryChildren(*this).all(AtomChild::Category));
 }
 
 QList<Link> Entry::links() const
 {
-    return wrapped<Link>(domElements(entryChildren(*this).all(AtomChild::Link)));
+    return wrappedRefs<Link>(entryChildren(*this).all(AtomChild::Link));
 }
 
 Source Entry::source() const
 {
-    return Source(entryChildren(*this).first(AtomChild::Source).toDom());
+    return Source(entryChildren(*this).first(AtomChild::Source).wrapper());
 }
 
 QString Entry::id() const
@@ -76,32 +80,32 @@ QString Entry::id() const
 
 QString Entry::title() const
 {
-    return atomText(entryChildren(*this).first(AtomChild::Title).toDom());
+    return atomText(entryChildren(*this).first(AtomChild::Title));
 }
 
 QString Entry::summary() const
 {
-    return atomText(entryChildren(*this).first(AtomChild::Summary).toDom());
+    return atomText(entryChildren(*this).first(AtomChild::Summary));
 }
 
 QString Entry::rights() const
 {
-    return atomText(entryChildren(*this).first(AtomChild::Rights).toDom());
+    return atomText(entryChildren(*this).first(AtomChild::Rights));
 }
 
 time_t Entry::published() const
 {
-    return atomDate(entryChildren(*this).first(AtomChild::Published).toDom());
+    return atomDate(entryChildren(*this).first(AtomChild::Published));
 }
 
 time_t Entry::updated() const
 {
-    return atomDate(entryChildren(*this).first(AtomChild::Updated).toDom());
+    return atomDate(entryChildren(*this).first(AtomChild::Updated));
 }
 
 Content Entry::content() const
 {
-    return Content(entryChildren(*this).first(AtomChild::Content).toDom());
+    return Content(entryChildren(*this).first(AtomChild::Content).wrapper());
 }
 
 QList<QDomElement> Entry::unhandledElements() const

@@ -30,6 +30,9 @@ public:
     Entry();
     /// Wraps an atom:entry element.
     explicit Entry(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit Entry(const ElementWrapper &element);
     ~Entry() override;
 
     /// The entry's authors, else its source's, else the feed authors set by setFeedAuthors().

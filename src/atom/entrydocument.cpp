@@ -18,7 +18,7 @@ EntryDocument::~EntryDocument() = default;
 
 Entry EntryDocument::entry() const
 {
-    return Entry(element());
+    return Entry(static_cast<const ElementWrapper &>(*this));
 }
 
 bool EntryDocument::accept(DocumentVisitor *visitor)

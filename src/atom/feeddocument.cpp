@@ -1,9 +1,7 @@
 #include <Orvelle/atom/feeddocument.h>
 
 #include "atom/atomchildren_p.h"
-#include "core/children_p.h"
 #include "atom/atomtools_p.h"
-#include "core/domtext_p.h"
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/documentvisitor.h>
 #include "core/dump_p.h"
@@ -38,41 +36,47 @@ FeedDocument::FeedDocument(const QDomElement &element)
 {
 }
 
+FeedDocument::FeedDocument(const ElementWrapper &element)
+    : ElementWrapper(element)
+    , d(QSharedPointer<FeedDocumentPrivate>::create())
+{
+}
+
 FeedDocument::~FeedDocument() = default;
 
 QList<Person> FeedDocument::authors() const
 {
-    return wrapped<Person>(domElements(feedChildren(*this).all(AtomChild::Author)));
+    return wrappedRefs<Person>(feedChildren(*this).all(AtomChild::Author));
 }
 
 QList<Person> FeedDocument::contributors() const
 {
-    return wrapped<Person>(domElements(feedChildren(*this).all(AtomChild::Contributor)));
+    return wrappedRefs<Person>(feedChildren(*this).all(AtomChild::Contributor));
 }
 
 QList<Category> FeedDocument::categories() const
 {
-    return wrapped<Category>(domElements(feedChildren(*this).all(AtomChild::Category)));
+    return wrappedRefs<Category>(feedChildren(*this).all(AtomChild::Category));
 }
 
 QList<Link> FeedDocument::links() const
 {
-    return wrapped<Link>(domElements(feedChildren(*this).all(AtomChild::Link)));
+    return wrappedRefs<Link>(feedChildren(*this).all(AtomChild::Link));
 }
 
 Generator FeedDocument::generator() const
 {
-    return Generator(feedChildren(*this).first(AtomChild::Generator).toDom());
+    return Generator(feedChildren(*this).first(AtomChild::Generator).wrapper());
 }
 
 QString FeedDocument::icon() const
 {
-    return atomURI(feedChildren(*this).first(AtomChild::Icon).toDom());
+    return atomURI(feedChildren(*this).first(AtomChild::Icon));
 }
 
 QString FeedDocument::logo() const
 {
-    return atomURI(feedChildren(*this).first(AtomChild::Logo).toDom());
+    return atomURI(feedChildren(*this).first(AtomChild::Logo));
 }
 
 QString FeedDocument::id() const
@@ -82,28 +86,28 @@ QString FeedDocument::id() const
 
 QString FeedDocument::rights() const
 {
-    return atomText(feedChildren(*this).first(AtomChild::Rights).toDom());
+    return atomText(feedChildren(*this).first(AtomChild::Rights));
 }
 
 QString FeedDocument::title() const
 {
-    return atomText(feedChildren(*this).first(AtomChild::Title).toDom());
+    return atomText(feedChildren(*this).first(AtomChild::Title));
 }
 
 QString FeedDocument::subtitle() const
 {
-    return atomText(feedChildren(*this).first(AtomChild::Subtitle).toDom());
+    return atomText(feedChildren(*this).first(AtomChild::Subtitle));
 }
 
 time_t FeedDocument::updated() const
 {
-    return atomDate(feedChildren(*this).first(AtomChild::Updated).toDom());
+    return atomDate(feedChildren(*this).first(AtomChild::Updated));
 }
 
 QList<Entry> FeedDocument::entries() const
 {
     const QList<Person> feedAuthors = authors();
-    QList<Entry> entries = wrapped<Entry>(domElements(feedChildren(*this).all(AtomChild::Entry)));
+    QList<Entry> entries = wrappedRefs<Entry>(feedChildren(*this).all(AtomChild::Entry));
     for (Entry &entry : entries)
         entry.setFeedAuthors(feedAuthors);
     return entries;

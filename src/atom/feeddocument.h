@@ -30,6 +30,9 @@ public:
     FeedDocument();
     /// Wraps an atom:feed element.
     explicit FeedDocument(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit FeedDocument(const ElementWrapper &element);
     ~FeedDocument() override;
 
     /// The feed's author elements, in document order.

@@ -16,6 +16,11 @@ Generator::Generator(const QDomElement &element)
 {
 }
 
+Generator::Generator(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Generator::name() const
 {
     return text();

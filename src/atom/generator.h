@@ -17,6 +17,9 @@ public:
     Generator();
     /// Wraps an atom:generator element.
     explicit Generator(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit Generator(const ElementWrapper &element);
 
     /// The element's text, untrimmed.
     QString name() const;

@@ -17,6 +17,9 @@ public:
     Link();
     /// Wraps an atom:link element.
     explicit Link(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit Link(const ElementWrapper &element);
 
     /// Resolved against the xml:base in scope; null when the element has no href attribute.
     QString href() const;

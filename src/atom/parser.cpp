@@ -6,6 +6,9 @@
 #include <Orvelle/core/constants.h>
 #include <Orvelle/core/documentsource.h>
 #include "core/documentsourceinternal_p.h"
+#include "core/elementref_p.h"
+#include "core/elementwrapper_p.h"
+#include "core/xmltree_p.h"
 
 #include <QDomAttr>
 #include <QDomDocument>
@@ -124,6 +127,9 @@ bool Parser::accept(const DocumentSource &source) const
     if (element && element->namespaceUri != atom1Namespace()
         && element->namespaceUri != atom0_3Namespace())
         return false;
+    // Plain bytes take the compact tree, which parse() reads; the DOM only where it is none.
+    if (element && DocumentSourceInternal::xmlTree(source))
+        return true;
     const QDomElement root = source.asDomDocument().documentElement();
     if (root.isNull())
         return false;
@@ -133,24 +139,43 @@ bool Parser::accept(const DocumentSource &source) const
 
 SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 {
+    // Atom 1.0 is read from the compact tree; Atom 0.3, renamed below, and every document
+    // without a tree take the DOM.
+    if (const std::shared_ptr<const XmlTree> tree = DocumentSourceInternal::xmlTree(source)) {
+        const XmlElement root = tree->documentElement();
+        const ElementRef rootRef(root);
+        const bool isFeed = root.localName() == u"feed";
+        if (root.namespaceUri() == atom1Namespace()
+            && !(isFeed && rootRef.attribute(u"version"_s) == u"0.3")) {
+            if (isFeed)
+                return SpecificDocumentPtr(
+                    new FeedDocument(ElementWrapperInternal::onTree(root, tree)));
+            // Standalone entries are recognised but not read: the entry document stays invalid.
+            if (root.localName() == u"entry")
+                return SpecificDocumentPtr(new EntryDocument());
+            return SpecificDocumentPtr(new FeedDocument());
+        }
+    }
+
     QDomDocument document = source.asDomDocument();
     if (document.isNull())
         return SpecificDocumentPtr(new FeedDocument());
 
-    QDomElement feed = document.namedItem(u"feed"_s).toElement();
-    if (!feed.isNull() && feed.attribute(u"version"_s) == u"0.3") {
+    // The document element, not the first child by that name: a processing instruction
+    // named feed must not hide the feed.
+    QDomElement root = document.documentElement();
+    if (root.localName() == u"feed" && root.attribute(u"version"_s) == u"0.3") {
         // The source keeps the tree it parsed; the converted one lives in the returned document.
         document = convertAtom0_3(document);
-        feed = document.namedItem(u"feed"_s).toElement();
+        root = document.documentElement();
     }
 
-    if (!feed.isNull() && feed.namespaceURI() == atom1Namespace())
-        return SpecificDocumentPtr(new FeedDocument(feed));
+    if (root.localName() == u"feed" && root.namespaceURI() == atom1Namespace())
+        return SpecificDocumentPtr(new FeedDocument(root));
 
-    const QDomElement entry = document.namedItem(u"entry"_s).toElement();
     // Standalone entries are recognised but not read: the entry document stays invalid.
-    if (!entry.isNull() && entry.namespaceURI() == atom1Namespace())
-        return SpecificDocumentPtr(new EntryDocument(feed));
+    if (root.localName() == u"entry" && root.namespaceURI() == atom1Namespace())
+        return SpecificDocumentPtr(new EntryDocument());
 
     return SpecificDocumentPtr(new FeedDocument());
 }

@@ -18,6 +18,11 @@ Person::Person(const QDomElement &element)
 {
 }
 
+Person::Person(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QString Person::name() const
 {
     return extractElementTextNS(atom1Namespace(), u"name"_s);
@@ -27,7 +32,7 @@ QString Person::uri() const
 {
     // A missing or empty uri is null: resolving it would hand out the xml:base as the person's
     // address.
-    return atomChildURI(*this, u"uri"_s);
+    return atomChildURI(ElementRef::of(*this), u"uri"_s);
 }
 
 QString Person::email() const

@@ -17,6 +17,9 @@ public:
     Person();
     /// Wraps an atom:author or atom:contributor element.
     explicit Person(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit Person(const ElementWrapper &element);
 
     /// The trimmed text of the name child; null when absent.
     QString name() const;

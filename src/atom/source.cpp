@@ -1,9 +1,8 @@
 #include <Orvelle/atom/source.h>
 
 #include "atom/atomtools_p.h"
-#include <Orvelle/core/constants.h>
-#include "core/children_p.h"
 #include "core/dump_p.h"
+#include <Orvelle/core/constants.h>
 #include <Orvelle/core/tools.h>
 
 #include <QDomElement>
@@ -19,29 +18,37 @@ Source::Source(const QDomElement &element)
 {
 }
 
+Source::Source(const ElementWrapper &element)
+    : ElementWrapper(element)
+{
+}
+
 QList<Person> Source::authors() const
 {
-    return childrenAs<Person>(*this, atom1Namespace(), u"author"_s);
+    return wrappedRefs<Person>(ElementRef::of(*this).childElements(atom1Namespace(), u"author"));
 }
 
 QList<Person> Source::contributors() const
 {
-    return childrenAs<Person>(*this, atom1Namespace(), u"contributor"_s);
+    return wrappedRefs<Person>(
+        ElementRef::of(*this).childElements(atom1Namespace(), u"contributor"));
 }
 
 QList<Category> Source::categories() const
 {
-    return childrenAs<Category>(*this, atom1Namespace(), u"category"_s);
+    return wrappedRefs<Category>(
+        ElementRef::of(*this).childElements(atom1Namespace(), u"category"));
 }
 
 QList<Link> Source::links() const
 {
-    return childrenAs<Link>(*this, atom1Namespace(), u"link"_s);
+    return wrappedRefs<Link>(ElementRef::of(*this).childElements(atom1Namespace(), u"link"));
 }
 
 Generator Source::generator() const
 {
-    return Generator(firstElementByTagNameNS(atom1Namespace(), u"generator"_s));
+    return Generator(
+        ElementRef::of(*this).firstChildElement(atom1Namespace(), u"generator").wrapper());
 }
 
 QString Source::icon() const
@@ -61,22 +68,22 @@ QString Source::id() const
 
 QString Source::rights() const
 {
-    return extractAtomText(*this, u"rights"_s);
+    return extractAtomText(ElementRef::of(*this), u"rights"_s);
 }
 
 QString Source::subtitle() const
 {
-    return extractAtomText(*this, u"subtitle"_s);
+    return extractAtomText(ElementRef::of(*this), u"subtitle"_s);
 }
 
 QString Source::title() const
 {
-    return extractAtomText(*this, u"title"_s);
+    return extractAtomText(ElementRef::of(*this), u"title"_s);
 }
 
 time_t Source::updated() const
 {
-    return extractAtomDate(*this, u"updated"_s);
+    return extractAtomDate(ElementRef::of(*this), u"updated"_s);
 }
 
 QString Source::debugInfo() const

@@ -22,6 +22,9 @@ public:
     Source();
     /// Wraps an atom:source element.
     explicit Source(const QDomElement &element);
+    /// Reads the element \a element stands on and shares its caches. Over the library's own
+    /// reading of a document no DOM element is built until a call hands one out.
+    explicit Source(const ElementWrapper &element);
 
     /// The source feed's author elements, in document order.
     QList<Person> authors() const;

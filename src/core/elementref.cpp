@@ -202,15 +202,21 @@ QString textOrInlineMarkup(const ElementRef &element)
 {
     if (element.isNull())
         return QString();
-    if (!element.hasChildElement())
-        return element.trimmedText();
+    if (element.onTree())
+        return textOrInlineMarkup(element.treeElement());
     return textOrInlineMarkup(element.toDom());
 }
 
 QString childNodesAsXML(const ElementRef &parent)
 {
-    // Written from the DOM for now, which carries the same bases, the address included.
-    return parent.isNull() ? QString() : ElementWrapper::childNodesAsXML(parent.toDom());
+    if (!parent.onTree())
+        return ElementWrapper::childNodesAsXML(parent.toDom());
+    // Embedded XHTML is read apart from its feed: each top-level element carries the base
+    // that was in scope.
+    QString text;
+    appendChildMarkup(text, parent.treeElement(), NamespaceDeclarations::Written,
+                      parent.wrapper().xmlBase());
+    return text.trimmed();
 }
 
 } // namespace Orvelle

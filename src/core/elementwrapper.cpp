@@ -353,7 +353,13 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
 QString ElementWrapper::childNodesAsXML() const
 {
     // This wrapper's own base, found once, instead of a new wrapper's.
-    return isNull() ? QString() : childMarkup(d->domElement(), xmlBase());
+    if (isNull())
+        return QString();
+    if (!d->onTree())
+        return childMarkup(d->element, xmlBase());
+    QString text;
+    appendChildMarkup(text, d->node, NamespaceDeclarations::Written, xmlBase());
+    return text.trimmed();
 }
 
 QList<QDomElement> ElementWrapper::elementsByTagName(const QString &tagName) const

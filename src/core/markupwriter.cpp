@@ -531,7 +531,7 @@ struct TreeNodes
     using Value = QAnyStringView;
 
     static Node firstChild(const XmlElement &element) { return element.firstChildNode(); }
-    static Node firstChild(const Node &node) { return node.toElement().firstChildNode(); }
+    static Node firstChild(const Node &node) { return node.firstChild(); }
     static Node nextSibling(const Node &node) { return node.nextSibling(); }
     static NodeKind kind(const Node &node)
     {

@@ -504,6 +504,12 @@ XmlElement::Node XmlElement::Node::nextSibling() const
     return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].next) : Node();
 }
 
+XmlElement::Node XmlElement::Node::firstChild() const
+{
+    // Only elements have children: `first` is 0 for the other kinds.
+    return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].first) : Node();
+}
+
 XmlElement::Node XmlElement::firstChildNode() const
 {
     return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].first) : Node();

@@ -121,6 +121,8 @@ public:
         /// keeps them; empty for an element.
         QAnyStringView characters() const;
         Node nextSibling() const;
+        /// The first child of an element; null for a node of another kind.
+        Node firstChild() const;
 
     private:
         friend class XmlElement;

@@ -11,8 +11,32 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::Extensions {
 
+bool isWord(QStringView text, QLatin1String word)
+{
+    return text.size() == word.size()
+            && (text == word || text.compare(word, Qt::CaseInsensitive) == 0);
+}
+
+qint64 plainDigits(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return -1;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return -1;
+        value = value * 10 + (u - u'0');
+    }
+    return value;
+}
+
 qint64 toInteger(const QString &text, qint64 fallback)
 {
+    if (const qint64 plain = plainDigits(text); plain >= 0)
+        return plain;
+    if (text.isEmpty())
+        return fallback;
     bool ok = false;
     const qint64 value = QStringView(text).trimmed().toLongLong(&ok, 10);
     return ok ? value : fallback;
@@ -26,6 +50,10 @@ int toPositive(const QString &text)
 
 double toNumber(const QString &text, double fallback)
 {
+    if (const qint64 plain = plainDigits(text); plain >= 0)
+        return double(plain);
+    if (text.isEmpty())
+        return fallback;
     bool ok = false;
     const double value = QStringView(text).trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : fallback;
@@ -34,8 +62,7 @@ double toNumber(const QString &text, double fallback)
 bool toFlag(const QString &text)
 {
     const QStringView value = QStringView(text).trimmed();
-    return value.compare("true"_L1, Qt::CaseInsensitive) == 0
-            || value.compare("yes"_L1, Qt::CaseInsensitive) == 0 || value == "1"_L1;
+    return isWord(value, "true"_L1) || isWord(value, "yes"_L1) || value == "1"_L1;
 }
 
 time_t toDate(const QString &text, bool rfcFirst)

@@ -1,7 +1,9 @@
 #ifndef ORVELLE_EXTENSIONS_CONVERT_P_H
 #define ORVELLE_EXTENSIONS_CONVERT_P_H
 
+#include <QLatin1String>
 #include <QString>
+#include <QStringView>
 
 #include <ctime>
 
@@ -19,6 +21,12 @@ double toNumber(const QString &text, double fallback = 0);
 bool toFlag(const QString &text);
 // A date, RFC 822 or ISO 8601 in the order `rfcFirst` says; 0 when unreadable.
 time_t toDate(const QString &text, bool rfcFirst);
+// `text` is `word` in any case; the length first, then the case as written, decide at once
+// for most texts.
+bool isWord(QStringView text, QLatin1String word);
+// The value of plain decimal digits (at most 15, so that a double holds them exactly); -1 for
+// anything else.
+qint64 plainDigits(QStringView text);
 // "a, b,c" as ["a", "b", "c"]: trimmed, empty parts dropped.
 QStringList toList(const QString &text, QChar separator = u',');
 

@@ -120,10 +120,10 @@ QStringView bareNamespace(QStringView ns)
     return rest;
 }
 
-bool isSpelling(Vocab vocab, QStringView rest)
+bool isSpelling(Vocab vocab, QStringView rest, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
 {
     for (const QLatin1String spelling : spellings(vocab)) {
-        if (rest.size() == spelling.size() && rest.compare(spelling, Qt::CaseInsensitive) == 0)
+        if (rest.size() == spelling.size() && rest.compare(spelling, cs) == 0)
             return true;
     }
     return false;
@@ -138,10 +138,13 @@ bool vocabOf(QStringView ns, Vocab *vocab)
     const QStringView rest = bareNamespace(ns);
     if (rest.isEmpty())
         return false;
-    for (const Vocab candidate : allVocabs) {
-        if (isSpelling(candidate, rest)) {
-            *vocab = candidate;
-            return true;
+    // Most feeds write the spellings as they are listed: those compare fastest.
+    for (const Qt::CaseSensitivity cs : { Qt::CaseSensitive, Qt::CaseInsensitive }) {
+        for (const Vocab candidate : allVocabs) {
+            if (isSpelling(candidate, rest, cs)) {
+                *vocab = candidate;
+                return true;
+            }
         }
     }
     return false;
@@ -159,19 +162,43 @@ public:
             return false;
         if (!interned)
             return vocabOf(ns, vocab);
-        if (ns.data() != m_last.data() || ns.size() != m_last.size()) {
-            m_last = ns;
-            m_found = vocabOf(ns, &m_vocab);
+        for (int i = 0; i < m_count; ++i) {
+            if (m_seen[i].ns.data() == ns.data() && m_seen[i].ns.size() == ns.size()) {
+                *vocab = m_seen[i].vocab;
+                return m_seen[i].found;
+            }
         }
-        *vocab = m_vocab;
-        return m_found;
+        Seen &seen = m_seen[m_count < Room ? m_count++ : m_next++ % Room];
+        seen.ns = ns;
+        seen.found = vocabOf(ns, &seen.vocab);
+        *vocab = seen.vocab;
+        return seen.found;
     }
 
 private:
-    QStringView m_last;
-    Vocab m_vocab = Vocab::Atom;
-    bool m_found = false;
+    struct Seen
+    {
+        QStringView ns;
+        Vocab vocab = Vocab::Atom;
+        bool found = false;
+    };
+    static constexpr int Room = 6;
+    Seen m_seen[Room];
+    int m_count = 0;
+    int m_next = 0;
 };
+
+// A local name in one number, compared before the characters: most names of one element's
+// vocabulary children differ in length or in their first or last letters.
+template<typename Name>
+quint32 nameKey(const Name &name)
+{
+    const qsizetype size = name.size();
+    if (size == 0)
+        return 0;
+    return quint32(size & 0xff) << 24 | quint32(name.at(0).unicode() & 0xfff) << 12
+            | quint32(name.at(size - 1).unicode() & 0xfff);
+}
 
 // The steps over the children of a tree element and of a DOM element.
 struct TreeSteps
@@ -225,6 +252,17 @@ void walkChildren(const typename Steps::Element &parent, bool aroundItems, Visit
     }
 }
 
+// A plain attribute name whose lookup the DOM's rules decide even where the tree has it: a
+// prefixed name, xmlns, and base (the document element's carries the document's address).
+bool asksTheDom(QLatin1String name)
+{
+    for (const char c : name) {
+        if (c == ':')
+            return true;
+    }
+    return name == "base"_L1 || name == "xmlns"_L1;
+}
+
 } // namespace
 
 bool isNamespace(Vocab vocab, QStringView ns)
@@ -258,14 +296,36 @@ struct Node::Index
     struct Entry
     {
         Vocab vocab;
-        QString domName; // the local name, for a DOM element (the tree keeps its own)
+        quint32 key; // nameKey() of the local name
         ElementRef element;
-        QStringView localName() const
-        {
-            return element.onTree() ? element.treeElement().localName() : QStringView(domName);
-        }
     };
-    QList<Entry> entries;
+    // Room for an item's usual vocabulary children, in the index's one allocation.
+    QVarLengthArray<Entry, 16> entries;
+    // The local names of a DOM's entries, in the same order (the tree keeps its own).
+    QList<QString> domNames;
+    bool matches(qsizetype i, Vocab vocab, quint32 key, QLatin1String name) const
+    {
+        const Entry &entry = entries[i];
+        if (entry.vocab != vocab || entry.key != key)
+            return false;
+        return entry.element.onTree() ? entry.element.treeElement().localName() == name
+                                      : domNames.at(i) == name;
+    }
+    // A bit per vocabulary present, and a bit per (vocabulary, name key) present: most
+    // lookups ask for what is not there, and end here.
+    quint32 vocabs = 0;
+    quint64 names = 0;
+    static quint64 nameBit(Vocab vocab, quint32 key)
+    {
+        return quint64(1) << ((key * 0x9E3779B1u + quint32(vocab) * 0x85EBCA77u) >> 26);
+    }
+    void add(Vocab vocab, quint32 key, const ElementRef &element)
+    {
+        vocabs |= 1u << int(vocab);
+        names |= nameBit(vocab, key);
+        entries.append({ vocab, key, element });
+    }
+    bool mayHave(Vocab vocab, quint32 key) const { return names & nameBit(vocab, key); }
 };
 
 Node Node::indexed() const
@@ -273,12 +333,14 @@ Node Node::indexed() const
     if (m_rdf || m_element.isNull() || m_index)
         return *this;
     auto index = std::make_shared<Index>();
-    index->entries.reserve(16);
     VocabLookup lookup;
-    forEachChild([&](const ElementRef &child, QStringView ns, QStringView) {
+    forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
         Vocab vocab;
-        if (lookup(ns, child.onTree(), &vocab))
-            index->entries.append({ vocab, child.onTree() ? QString() : child.localName(), child });
+        if (!lookup(ns, child.onTree(), &vocab))
+            return true;
+        index->add(vocab, nameKey(name), child);
+        if (!child.onTree())
+            index->domNames.append(child.localName());
         return true;
     });
     Node node = *this;
@@ -297,11 +359,6 @@ struct Node::Rdf
 Node::Node(const ElementRef &element)
     : m_element(element)
 {
-}
-
-bool Node::isNull() const
-{
-    return m_element.isNull() && !m_rdf;
 }
 
 QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
@@ -328,9 +385,12 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
         return result;
     }
     if (m_index) {
-        for (const Index::Entry &entry : m_index->entries) {
-            if (entry.vocab == vocab && entry.localName() == localName)
-                result.append(Node(entry.element));
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return result;
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName))
+                result.append(Node(m_index->entries[i].element));
         }
         return result;
     }
@@ -348,9 +408,12 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
         return children(vocab, localName).value(0);
     Node found;
     if (m_index) {
-        for (const Index::Entry &entry : m_index->entries) {
-            if (entry.vocab == vocab && entry.localName() == localName) {
-                found.m_element = entry.element;
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return found;
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName)) {
+                found.m_element = m_index->entries[i].element;
                 break;
             }
         }
@@ -366,8 +429,34 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
     return found;
 }
 
+bool Node::has(Vocab vocab, QLatin1String localName) const
+{
+    if (m_index && !m_rdf) {
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return false;
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName))
+                return true;
+        }
+        return false;
+    }
+    return !child(vocab, localName).isNull();
+}
+
 QString Node::childText(Vocab vocab, QLatin1String localName) const
 {
+    if (m_index && !m_rdf) {
+        // Straight from the index: most of these ask for what is not there.
+        const quint32 key = nameKey(localName);
+        if (!m_index->mayHave(vocab, key))
+            return QString();
+        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+            if (m_index->matches(i, vocab, key, localName))
+                return m_index->entries[i].element.trimmedText();
+        }
+        return QString();
+    }
     return child(vocab, localName).text();
 }
 
@@ -385,10 +474,8 @@ bool Node::hasChildIn(std::initializer_list<Vocab> vocabs,
     }
     bool found = false;
     if (m_index) {
-        for (const Index::Entry &entry : m_index->entries) {
-            for (const Vocab vocab : vocabs)
-                found = found || entry.vocab == vocab;
-        }
+        for (const Vocab vocab : vocabs)
+            found = found || (m_index->vocabs & (1u << int(vocab)));
         return found;
     }
     forEachChild([&](const ElementRef &, QStringView ns, QStringView) {
@@ -417,7 +504,7 @@ QString Node::text() const
 {
     if (m_rdf)
         return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
-    return m_element.trimmedText();
+    return m_element.isNull() ? QString() : m_element.trimmedText();
 }
 
 QString Node::attribute(QLatin1String name) const
@@ -430,6 +517,27 @@ QString Node::attribute(QLatin1String name) const
     }
     if (m_element.isNull() || name.size() > 64)
         return QString();
+    if (m_element.onTree() && !asksTheDom(name)) {
+        // The tree answers alone for a name in no namespace that no namespaced attribute
+        // shares (else the DOM's lookup rules decide, below). Present and empty is empty.
+        const XmlElement &element = m_element.treeElement();
+        qsizetype found = -1;
+        bool namespaced = false;
+        for (qsizetype i = 0, count = element.attributeCount(); i < count && !namespaced; ++i) {
+            if (element.attributeLocalName(i) != name)
+                continue;
+            if (element.attributeNamespaceUri(i).isEmpty())
+                found = i;
+            else
+                namespaced = true;
+        }
+        if (!namespaced) {
+            if (found < 0)
+                return QString();
+            const QString value = element.attributeValue(found).toString();
+            return value.isNull() ? QString(u""_s) : value;
+        }
+    }
     // The name as UTF-16 on the stack: the lookup only reads it, and the names are short.
     char16_t buffer[64];
     for (qsizetype i = 0; i < name.size(); ++i)
@@ -490,6 +598,21 @@ bool Node::operator==(const Node &other) const
     if (m_rdf || other.m_rdf)
         return m_rdf == other.m_rdf;
     return m_element == other.m_element;
+}
+
+Levels levels(const Node &first, const Levels &rest)
+{
+    Levels result;
+    result.reserve(rest.size() + 1);
+    result.append(first);
+    result.append(rest.constData(), rest.size());
+    return result;
+}
+
+void append(Levels &levels, const QList<Node> &nodes)
+{
+    for (const Node &node : nodes)
+        levels.append(node);
 }
 
 Owner Node::owner() const

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 #include <memory>
@@ -65,12 +66,14 @@ public:
     Node() = default;
     explicit Node(const ElementRef &element);
 
-    bool isNull() const;
+    bool isNull() const { return m_element.isNull() && !m_rdf; }
 
     // Direct children of that name, in document order.
     QList<Node> children(Vocab vocab, QLatin1String localName) const;
     // The first of those; null when there is none.
     Node child(Vocab vocab, QLatin1String localName) const;
+    // Whether there is one: no node made for the lookups that find none.
+    bool has(Vocab vocab, QLatin1String localName) const;
     // The trimmed text of child(); null when there is none.
     QString childText(Vocab vocab, QLatin1String localName) const;
     // Some direct child is in one of the vocabularies. A graph is asked for the names given
@@ -135,6 +138,14 @@ private:
     friend Node channelOf(const Node &item);
     friend Node nodeOf(const ElementWrapper &wrapper);
 };
+
+// The levels a value reads, the deepest first (a Media RSS content, its group, its item, the
+// channel): kept in the value's record without an allocation of their own.
+using Levels = QVarLengthArray<Node, 3>;
+// `first`, then `rest`.
+Levels levels(const Node &first, const Levels &rest);
+// Appends `nodes` to `levels`.
+void append(Levels &levels, const QList<Node> &nodes);
 
 // The element a format value wraps (an RSS channel or item, an Atom feed or entry); an RSS
 // item's node shares the indexes its typed values read.

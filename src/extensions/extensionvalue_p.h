@@ -14,13 +14,9 @@ class ExtensionValue::ExtensionValuePrivate
 public:
     // The element the value stands on; for a value read over several levels (an item and its
     // channel, a Media RSS content and what holds it) the deepest first.
-    QList<Extensions::Node> nodes;
-    // The first node, or a null one.
-    const Extensions::Node &node() const
-    {
-        static const Extensions::Node none;
-        return nodes.isEmpty() ? none : nodes.first();
-    }
+    Extensions::Levels nodes;
+    // The first node (a null one where the value stands on none).
+    const Extensions::Node &node() const { return nodes.first(); }
     // The document lives as long as one value read from it does.
     Extensions::Owner owner;
     // For values that build format objects (podcast:liveItem as an item).
@@ -28,6 +24,8 @@ public:
     // Links that come from outside the document (an HTTP Link header).
     QList<Links::Link> links;
     bool null = true;
+    // The record every null value made on a thread shares: never written.
+    bool shared = false;
 };
 
 class ExtensionValueAccess
@@ -35,11 +33,13 @@ class ExtensionValueAccess
 public:
     // A value on `nodes`, null when the first of them is.
     template<typename T>
-    static T make(const QList<Extensions::Node> &nodes, const SpecificDocumentPtr &document = {})
+    static T make(const Extensions::Levels &nodes, const SpecificDocumentPtr &document = {})
     {
         T value;
         auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
         d->nodes = nodes;
+        if (nodes.isEmpty())
+            d->nodes.append(Extensions::Node());
         d->document = document;
         d->null = nodes.isEmpty() || nodes.first().isNull();
         for (const Extensions::Node &node : nodes) {
@@ -48,20 +48,29 @@ public:
                 break;
             }
         }
-        static_cast<ExtensionValue &>(value).d = d;
+        static_cast<ExtensionValue &>(value).d = std::move(d);
         return value;
     }
     template<typename T>
     static T make(const Extensions::Node &node)
     {
-        return make<T>(QList<Extensions::Node> { node });
+        T value;
+        if (node.isNull())
+            return value; // the shared null record
+        auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
+        d->nodes.append(node);
+        d->null = node.isNull();
+        if (!d->null)
+            d->owner = node.owner();
+        static_cast<ExtensionValue &>(value).d = std::move(d);
+        return value;
     }
     // A value that stands on `nodes` but is null as a whole (no element of its vocabulary).
     template<typename T>
-    static T makeNull(const QList<Extensions::Node> &nodes, bool null)
+    static T makeNull(const Extensions::Levels &nodes, bool null)
     {
         T value = make<T>(nodes);
-        static_cast<ExtensionValue &>(value).d->null = null;
+        record(value).null = null;
         return value;
     }
     // Gives a replies link its thr:count and thr:updated.
@@ -69,6 +78,11 @@ public:
     // The value's record, for the vocabularies to fill.
     static ExtensionValue::ExtensionValuePrivate &record(ExtensionValue &value)
     {
+        if (value.d->shared) {
+            auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create(*value.d);
+            d->shared = false;
+            value.d = std::move(d);
+        }
         return *value.d;
     }
     // Each of `nodes` as a T.

@@ -22,8 +22,8 @@ QString fallbackFeedImage(const Node &channel)
 QString fallbackItemDescription(const Node &item)
 {
     // The item and its groups only: a channel's media:description describes the channel.
-    QList<Node> levels { item };
-    levels += item.children(Vocab::Media, "group"_L1);
+    Levels levels { item };
+    append(levels, item.children(Vocab::Media, "group"_L1));
     const Media::Metadata media = ExtensionValueAccess::make<Media::Metadata>(levels);
     const QString description = media.description();
     if (!description.isEmpty())
@@ -36,7 +36,7 @@ QList<EnclosurePtr> mediaEnclosures(const Node &item)
 {
     QList<EnclosurePtr> result;
     const Media::ItemInfo media = ExtensionValueAccess::make<Media::ItemInfo>(
-            QList<Node> { item, channelOf(item) });
+            Levels { item, channelOf(item) });
     QList<Media::Content> contents;
     for (const Media::Group &group : media.groups())
         contents.append(group.defaultContent());

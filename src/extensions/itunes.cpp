@@ -92,7 +92,7 @@ QString Category::text() const
 
 QList<Category> Category::subcategories() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const Vocab vocab = node.isIn(Vocab::GooglePlay) ? Vocab::GooglePlay : Vocab::ITunes;
     return ExtensionValueAccess::makeAll<Category>(node.children(vocab, "category"_L1));
 }
@@ -113,7 +113,7 @@ QString FeedInfo::image() const
 
 QList<Category> FeedInfo::categories() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     QList<Node> list = node.children(Vocab::ITunes, "category"_L1);
     if (list.isEmpty())
         list = node.children(Vocab::GooglePlay, "category"_L1);
@@ -182,7 +182,7 @@ QString FeedInfo::ownerName() const
 
 QString FeedInfo::ownerEmail() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const QString email =
             node.child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "email"_L1);
     if (!email.isNull())
@@ -249,11 +249,11 @@ int ItemInfo::season() const
 EpisodeType ItemInfo::episodeType() const
 {
     const QString type = d->node().childText(Vocab::ITunes, "episodeType"_L1);
-    if (type.compare("full"_L1, Qt::CaseInsensitive) == 0)
+    if (Extensions::isWord(type, "full"_L1))
         return EpisodeType::Full;
-    if (type.compare("trailer"_L1, Qt::CaseInsensitive) == 0)
+    if (Extensions::isWord(type, "trailer"_L1))
         return EpisodeType::Trailer;
-    if (type.compare("bonus"_L1, Qt::CaseInsensitive) == 0)
+    if (Extensions::isWord(type, "bonus"_L1))
         return EpisodeType::Bonus;
     return EpisodeType::Unspecified;
 }
@@ -342,11 +342,50 @@ ItemInfo itemInfo(const ItemPtr &item)
                                "explicit"_L1, "subtitle"_L1 }));
 }
 
+namespace {
+
+// parseDuration() of plain digits in up to three parts, a fraction of digits after the last
+// (the forms feeds write); -1 for anything else, which the full reading takes.
+qint64 plainDuration(QStringView text)
+{
+    qint64 seconds = 0;
+    qint64 part = 0;
+    int digits = 0;
+    int parts = 1;
+    bool fraction = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            if (!fraction) {
+                part = part * 10 + (u - u'0');
+                if (++digits > 9)
+                    return -1;
+            }
+        } else if (u == u':' && !fraction && digits && parts < 3) {
+            seconds = seconds * 60 + part;
+            part = 0;
+            digits = 0;
+            ++parts;
+        } else if (u == u'.' && !fraction) {
+            fraction = true;
+        } else {
+            return -1;
+        }
+    }
+    if (!digits && !fraction)
+        return -1;
+    return seconds * 60 + part;
+}
+
+} // namespace
+
 uint parseDuration(const QString &text)
 {
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return 0;
+    if (const qint64 plain = plainDuration(trimmed); plain >= 0)
+        return plain > std::numeric_limits<uint>::max() ? 0 : uint(plain);
     QList<QStringView> parts = trimmed.split(u':');
     if (parts.size() > 3)
         parts.resize(3);
@@ -381,11 +420,11 @@ Explicit parseExplicit(const QString &text)
 {
     const QStringView value = QStringView(text).trimmed();
     for (const QLatin1String word : { "yes"_L1, "true"_L1, "explicit"_L1 }) {
-        if (value.compare(word, Qt::CaseInsensitive) == 0)
+        if (Extensions::isWord(value, word))
             return Explicit::Explicit;
     }
     for (const QLatin1String word : { "no"_L1, "false"_L1, "clean"_L1 }) {
-        if (value.compare(word, Qt::CaseInsensitive) == 0)
+        if (Extensions::isWord(value, word))
             return Explicit::Clean;
     }
     return Explicit::Unspecified;

@@ -16,28 +16,27 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::Media {
 
+using Extensions::Levels;
 using Extensions::Node;
 using Extensions::Vocab;
 
 namespace {
 
 // The elements `name` of the deepest level that has any.
-QList<Node> deepest(const QList<Node> &levels, QLatin1String name)
+QList<Node> deepest(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
-        QList<Node> found = level.children(Vocab::Media, name);
-        if (!found.isEmpty())
-            return found;
+        if (level.has(Vocab::Media, name))
+            return level.children(Vocab::Media, name);
     }
     return QList<Node>();
 }
 
-Node deepestOne(const QList<Node> &levels, QLatin1String name)
+Node deepestOne(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
-        const Node found = level.child(Vocab::Media, name);
-        if (!found.isNull())
-            return found;
+        if (level.has(Vocab::Media, name))
+            return level.child(Vocab::Media, name);
     }
     return Node();
 }
@@ -54,7 +53,7 @@ QString optional(const Node &node, QLatin1String name)
     return value.isEmpty() ? QString() : value;
 }
 
-Metadata metadataOn(const QList<Node> &levels)
+Metadata metadataOn(const Levels &levels)
 {
     return ExtensionValueAccess::make<Metadata>(levels);
 }
@@ -124,7 +123,7 @@ QString Category::debugInfo() const
 
 QString Reference::url() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const QString url = node.url("url"_L1);
     return url.isNull() ? node.url("href"_L1) : url;
 }
@@ -256,7 +255,7 @@ QString Attributed::attribute(const QString &name) const
 
 QString Attributed::debugInfo() const
 {
-    const Node node = d->node();
+    const Node &node = d->node();
     const QString name = u"Media "_s + node.localName();
     const QByteArray title = name.toLatin1();
     QString out = Dump::header(QLatin1String(title));
@@ -518,9 +517,9 @@ bool Content::isDefault() const
 Expression Content::expression() const
 {
     const QString value = d->node().attribute("expression"_L1).trimmed();
-    if (value.compare("sample"_L1, Qt::CaseInsensitive) == 0)
+    if (Extensions::isWord(value, "sample"_L1))
         return Expression::Sample;
-    if (value.compare("nonstop"_L1, Qt::CaseInsensitive) == 0)
+    if (Extensions::isWord(value, "nonstop"_L1))
         return Expression::Nonstop;
     return Expression::Full;
 }
@@ -604,7 +603,7 @@ QList<Content> Group::contents() const
 {
     QList<Content> result;
     for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
+        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, d->nodes)));
     return result;
 }
 
@@ -635,7 +634,7 @@ QList<Content> FeedInfo::contents() const
 {
     QList<Content> result;
     for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
+        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, d->nodes)));
     return result;
 }
 
@@ -668,7 +667,7 @@ QList<Content> ItemInfo::contents() const
 {
     QList<Content> result;
     for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(QList<Node> { node } + d->nodes));
+        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, d->nodes)));
     return result;
 }
 
@@ -676,16 +675,17 @@ QList<Group> ItemInfo::groups() const
 {
     QList<Group> result;
     for (const Node &node : d->node().children(Vocab::Media, "group"_L1))
-        result.append(ExtensionValueAccess::make<Group>(QList<Node> { node } + d->nodes));
+        result.append(ExtensionValueAccess::make<Group>(Extensions::levels(node, d->nodes)));
     return result;
 }
 
 Metadata ItemInfo::metadata() const
 {
-    const Node item = d->node();
-    QList<Node> levels { item };
-    levels += item.children(Vocab::Media, "group"_L1);
-    levels += d->nodes.mid(1);
+    const Node &item = d->node();
+    Levels levels { item };
+    Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
+    for (qsizetype i = 1; i < d->nodes.size(); ++i)
+        levels.append(d->nodes.at(i));
     return metadataOn(levels);
 }
 
@@ -749,7 +749,7 @@ FeedInfo feedInfo(const FeedPtr &feed)
 ItemInfo itemInfo(const ItemPtr &item)
 {
     const Node node = Extensions::itemNode(item);
-    QList<Node> levels { node };
+    Levels levels { node };
     const Node channel = Extensions::channelOf(node);
     if (!channel.isNull())
         levels.append(channel);
@@ -764,7 +764,7 @@ Medium parseMedium(const QString &text)
     static const QLatin1String names[] = { "image"_L1, "audio"_L1, "video"_L1, "document"_L1,
                                            "executable"_L1 };
     for (int i = 0; i < 5; ++i) {
-        if (value.compare(names[i], Qt::CaseInsensitive) == 0)
+        if (Extensions::isWord(value, names[i]))
             return Medium(i + 1);
     }
     return Medium::Unspecified;

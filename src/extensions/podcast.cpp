@@ -65,12 +65,11 @@ T one(const Node &node, QLatin1String name)
 }
 
 // The item's elements `name`, else the channel's.
-QList<Node> inherited(const QList<Node> &levels, QLatin1String name)
+QList<Node> inherited(const Extensions::Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
-        QList<Node> found = level.children(Vocab::Podcast, name);
-        if (!found.isEmpty())
-            return found;
+        if (level.has(Vocab::Podcast, name))
+            return level.children(Vocab::Podcast, name);
     }
     return QList<Node>();
 }
@@ -1090,7 +1089,7 @@ FeedInfo feedInfo(const FeedPtr &feed)
 ItemInfo itemInfo(const ItemPtr &item)
 {
     const Node node = Extensions::itemNode(item);
-    QList<Node> levels { node };
+    Extensions::Levels levels { node };
     const Node channel = Extensions::channelOf(node);
     if (!channel.isNull())
         levels.append(channel);

@@ -2,69 +2,55 @@
 
 #include <Orvelle/core/constants.h>
 #include "atom/atomtools_p.h"
-#include "core/domtext_p.h"
 #include <Orvelle/model/personimpl.h>
 
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::AtomMapping {
 
-QDomElement alternateLinkElement(const QDomElement &parent)
+QString linkHref(const ElementRef &link, const ElementWrapper &parent)
 {
-    const QString atom = Atom::atom1Namespace();
-    const QString link = u"link"_s;
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement() || node.localName() != link || node.namespaceURI() != atom)
-            continue;
-        const QDomElement element = node.toElement();
-        if (element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
-            return element;
-    }
-    return QDomElement();
-}
-
-QString alternateLink(const QDomElement &parent)
-{
-    // Reading every link would make a wrapper per link; only the chosen href needs one, for the
-    // xml:base in scope of that link.
-    const QDomElement link = alternateLinkElement(parent);
-    return link.isNull() ? QString() : Atom::Link(link).href();
+    if (link.isNull())
+        return QString();
+    // A link without an xml:base of its own has its parent's base in scope, which the parent's
+    // wrapper keeps: no wrapper per link, and no walk up the tree for each.
+    if (!link.hasAttributeNS(xmlNamespace(), u"base"_s))
+        return Atom::linkHref(link, parent);
+    return Atom::linkHref(link, link.wrapper());
 }
 
 namespace {
 
-PersonPtr person(const QDomElement &element)
+PersonPtr person(const ElementRef &element)
 {
     // name, email and uri as Atom::Person reads them: the first of each in the Atom namespace.
     static const QString atom = Atom::atom1Namespace();
-    QDomElement name;
-    QDomElement email;
-    QDomElement uri;
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        const QString localName = node.localName();
-        QDomElement *slot = localName == u"name" ? &name
+    ElementRef name;
+    ElementRef email;
+    ElementRef uri;
+    for (ElementRef child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString localName = child.localName();
+        ElementRef *slot = localName == u"name" ? &name
             : localName == u"email"              ? &email
             : localName == u"uri"                ? &uri
                                                  : nullptr;
-        if (slot && slot->isNull() && node.namespaceURI() == atom)
-            *slot = node.toElement();
+        if (slot && slot->isNull() && child.namespaceUri() == atom)
+            *slot = child;
     }
-    QString address = trimmedElementText(uri);
+    QString address = uri.trimmedText();
     // A missing or empty uri stays null; the uri element's own xml:base counts.
-    address = address.isEmpty() ? QString() : ElementWrapper(uri).completeURI(address);
-    return PersonPtr(new PersonImpl(trimmedElementText(name), address,
-                                    trimmedElementText(email)));
+    address = address.isEmpty() ? QString() : uri.wrapper().completeURI(address);
+    return PersonPtr(new PersonImpl(name.trimmedText(), address, email.trimmedText()));
 }
 
 } // namespace
 
-QList<PersonPtr> persons(const QList<QDomElement> &persons)
+QList<PersonPtr> persons(const QList<ElementRef> &persons)
 {
     QList<PersonPtr> result;
     result.reserve(persons.size());
-    for (const QDomElement &element : persons)
+    for (const ElementRef &element : persons)
         result.append(person(element));
     return result;
 }
@@ -74,7 +60,7 @@ QList<PersonPtr> persons(const QList<Atom::Person> &persons)
     QList<PersonPtr> result;
     result.reserve(persons.size());
     for (const Atom::Person &each : persons)
-        result.append(person(each.element()));
+        result.append(person(ElementRef::of(each)));
     return result;
 }
 

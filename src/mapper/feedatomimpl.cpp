@@ -14,6 +14,7 @@
 #include <Orvelle/atom/entry.h>
 #include <Orvelle/atom/link.h>
 #include <Orvelle/atom/person.h>
+#include "atom/atomchildren_p.h"
 #include "core/children_p.h"
 #include "extensions/fallbacks_p.h"
 #include "mapper/atommapping_p.h"
@@ -27,6 +28,8 @@
 #include <Orvelle/model/person.h>
 
 #include <QDomElement>
+
+using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 
@@ -47,7 +50,12 @@ QList<ItemPtr> FeedAtomImpl::items() const
 
 QList<CategoryPtr> FeedAtomImpl::categories() const
 {
-    return wrapAll<Category, CategoryAtomImpl>(m_doc->categories());
+    QList<CategoryPtr> categories;
+    for (const Atom::AtomChildren::Child &child : Atom::feedChildren(*m_doc).children()) {
+        if (child.kind == Atom::AtomChild::Category)
+            categories.append(CategoryPtr(new CategoryAtomImpl(*m_doc, child.element)));
+    }
+    return categories;
 }
 
 QString FeedAtomImpl::title() const
@@ -57,7 +65,12 @@ QString FeedAtomImpl::title() const
 
 QString FeedAtomImpl::link() const
 {
-    return AtomMapping::alternateLink(m_doc->element());
+    for (const Atom::AtomChildren::Child &child : Atom::feedChildren(*m_doc).children()) {
+        if (child.kind == Atom::AtomChild::Link
+            && child.element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
+            return AtomMapping::linkHref(child.element, *m_doc);
+    }
+    return QString();
 }
 
 QString FeedAtomImpl::description() const
@@ -87,7 +100,9 @@ ImagePtr FeedAtomImpl::icon() const
 
 QList<PersonPtr> FeedAtomImpl::authors() const
 {
-    return AtomMapping::persons(m_doc->authors() + m_doc->contributors());
+    const Atom::AtomChildren &children = Atom::feedChildren(*m_doc);
+    return AtomMapping::persons(children.all(Atom::AtomChild::Author)
+                                + children.all(Atom::AtomChild::Contributor));
 }
 
 QString FeedAtomImpl::language() const

@@ -25,8 +25,8 @@
 #include <Orvelle/atom/person.h>
 #include "atom/atomtools_p.h"
 #include "atom/atomchildren_p.h"
-#include "core/domtext_p.h"
 #include "core/children_p.h"
+#include "core/elementref_p.h"
 #include "extensions/fallbacks_p.h"
 #include <Orvelle/core/constants.h>
 #include "mapper/atommapping_p.h"
@@ -53,14 +53,14 @@ const Atom::AtomChildren &childrenOf(const Atom::Entry &entry)
     return Atom::entryChildren(entry);
 }
 
-QDomElement alternateLinkElement(const Atom::Entry &entry)
+ElementRef alternateLinkElement(const Atom::Entry &entry)
 {
     for (const Atom::AtomChildren::Child &child : childrenOf(entry).children()) {
         if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
-            return child.element.toDom();
+            return child.element;
     }
-    return QDomElement();
+    return ElementRef();
 }
 
 } // namespace
@@ -82,8 +82,7 @@ QString ItemAtomImpl::title() const
 
 QString ItemAtomImpl::link() const
 {
-    const QDomElement link = alternateLinkElement(m_entry);
-    return link.isNull() ? QString() : Atom::Link(link).href();
+    return AtomMapping::linkHref(alternateLinkElement(m_entry), m_entry);
 }
 
 QString ItemAtomImpl::description() const
@@ -134,7 +133,7 @@ QString ItemAtomImpl::id() const
     // The texts as written, not as converted to HTML: an id must not change when the way
     // constructs are converted or links completed does.
     const Atom::AtomChildren &children = childrenOf(m_entry);
-    const QDomElement link = alternateLinkElement(m_entry);
+    const ElementRef link = alternateLinkElement(m_entry);
     return generatedItemId(children.first(AtomChild::Title).trimmedText(),
                            children.first(AtomChild::Summary).trimmedText(),
                            link.attribute(u"href"_s).trimmed(),
@@ -145,12 +144,12 @@ QList<PersonPtr> ItemAtomImpl::authors() const
 {
     // The source's or the feed's authors are looked up only for an entry without any.
     const Atom::AtomChildren &children = childrenOf(m_entry);
-    QList<QDomElement> people = domElements(children.all(AtomChild::Author));
+    QList<ElementRef> people = children.all(AtomChild::Author);
     if (people.isEmpty()) {
         for (const Atom::Person &person : m_entry.authors())
-            people.append(person.element());
+            people.append(ElementRef::of(person));
     }
-    people += domElements(children.all(AtomChild::Contributor));
+    people += children.all(AtomChild::Contributor);
     return AtomMapping::persons(people);
 }
 
@@ -166,7 +165,7 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
-            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child.element.toDom()))));
+            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(m_entry, child.element)));
     }
     return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_entry))
                                 : enclosures;
@@ -177,7 +176,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
     QList<CategoryPtr> categories;
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Category)
-            categories.append(CategoryPtr(new CategoryAtomImpl(Atom::Category(child.element.toDom()))));
+            categories.append(CategoryPtr(new CategoryAtomImpl(m_entry, child.element)));
     }
     return categories;
 }
@@ -196,18 +195,23 @@ QString ItemAtomImpl::commentsLink() const
 
 namespace {
 
-// Empty stays empty, and absent absent.
-QString completedText(const QDomElement &element)
+// Empty stays empty, and absent absent. `element` is a child of `entry`, whose base is in scope
+// unless the element has an xml:base of its own.
+QString completedText(const ElementRef &element, const Atom::Entry &entry)
 {
-    const QString text = trimmedElementText(element);
-    return text.isEmpty() ? text : ElementWrapper(element).completeURI(text);
+    const QString text = element.trimmedText();
+    if (text.isEmpty())
+        return text;
+    if (!element.hasAttributeNS(xmlNamespace(), u"base"_s))
+        return entry.completeURI(text);
+    return element.wrapper().completeURI(text);
 }
 
 } // namespace
 
 QString ItemAtomImpl::commentsFeed() const
 {
-    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss).toDom());
+    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss), m_entry);
     if (!feed.isEmpty())
         return feed;
     const QString replies = Extensions::fallbackCommentsFeed(Extensions::nodeOf(m_entry));
@@ -216,7 +220,7 @@ QString ItemAtomImpl::commentsFeed() const
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return completedText(childrenOf(m_entry).first(AtomChild::Comment).toDom());
+    return completedText(childrenOf(m_entry).first(AtomChild::Comment), m_entry);
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const

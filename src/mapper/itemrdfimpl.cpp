@@ -19,6 +19,7 @@
 #include "rdf/property_p.h"
 #include "rdf/resource_p.h"
 #include "rdf/statement_p.h"
+#include "rdf/vocabinstance_p.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,11 +27,27 @@ namespace Orvelle {
 
 namespace {
 
-QString propertyText(const RDF::Item &item, const QString &uri)
+// Free-standing properties match the model's nodes of the same URI; made once, read by every
+// thread, so frozen as vocabulary terms are.
+const RDF::PropertyPtr &slashComments()
 {
-    // A free-standing property matches the model's node of the same URI.
-    const RDF::PropertyPtr property(new RDF::Property(uri));
-    return item.resource()->property(property)->asString();
+    static const RDF::PropertyPtr property
+        = RDF::vocabTerm<RDF::Property>(slashNamespace() + u"comments"_s);
+    return property;
+}
+
+const RDF::PropertyPtr &commentRss()
+{
+    static const RDF::PropertyPtr property
+        = RDF::vocabTerm<RDF::Property>(commentApiNamespace() + u"commentRss"_s);
+    return property;
+}
+
+const RDF::PropertyPtr &commentApi()
+{
+    static const RDF::PropertyPtr property
+        = RDF::vocabTerm<RDF::Property>(commentApiNamespace() + u"comment"_s);
+    return property;
 }
 
 } // namespace
@@ -122,7 +139,7 @@ QList<CategoryPtr> ItemRDFImpl::categories() const
 
 int ItemRDFImpl::commentsCount() const
 {
-    return commentCount(propertyText(m_item, slashNamespace() + u"comments"_s));
+    return commentCount(m_item.stringValue(slashComments()));
 }
 
 QString ItemRDFImpl::commentsLink() const
@@ -134,13 +151,13 @@ QString ItemRDFImpl::commentsLink() const
 QString ItemRDFImpl::commentsFeed() const
 {
     return completedUrl(m_item.base(),
-                        propertyText(m_item, commentApiNamespace() + u"commentRss"_s).trimmed());
+                        m_item.stringValue(commentRss()).trimmed());
 }
 
 QString ItemRDFImpl::commentPostUri() const
 {
     return completedUrl(m_item.base(),
-                        propertyText(m_item, commentApiNamespace() + u"comment"_s).trimmed());
+                        m_item.stringValue(commentApi()).trimmed());
 }
 
 QMultiMap<QString, QDomElement> ItemRDFImpl::additionalProperties() const

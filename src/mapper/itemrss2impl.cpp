@@ -148,23 +148,28 @@ QString ItemRSS2Impl::language() const
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
 {
     // Each value is one record on the item's own: no wrapper per element.
-    const QList<ElementRef> elements = m_item.enclosureElements();
-    if (elements.isEmpty())
+    const qsizetype count = m_item.childCount(RSS2::ItemChild::Enclosure);
+    if (count == 0)
         return Extensions::mediaEnclosures(Extensions::nodeOf(m_item));
     QList<EnclosurePtr> enclosures;
-    enclosures.reserve(elements.size());
-    for (const ElementRef &element : elements)
+    enclosures.reserve(count);
+    m_item.forEachChild(RSS2::ItemChild::Enclosure, [this, &enclosures](const ElementRef &element) {
         enclosures.append(QSharedPointer<EnclosureRSS2Impl>::create(m_item, element));
+    });
     return enclosures;
 }
 
 QList<CategoryPtr> ItemRSS2Impl::categories() const
 {
-    const QList<ElementRef> elements = m_item.categoryElements();
+    const RSS2::ItemChild kind = m_item.categoryKind();
     QList<CategoryPtr> categories;
-    categories.reserve(elements.size());
-    for (const ElementRef &element : elements)
+    const qsizetype count = m_item.childCount(kind);
+    if (count == 0)
+        return categories;
+    categories.reserve(count);
+    m_item.forEachChild(kind, [this, &categories](const ElementRef &element) {
         categories.append(QSharedPointer<CategoryRSS2Impl>::create(m_item, element));
+    });
     return categories;
 }
 

@@ -41,20 +41,21 @@ QList<ResourcePtr> orderedItems(const ResourcePtr &channel)
     // Within one rank named items go by URI, then blank nodes (random UUIDs) in reading
     // order, so that the result is the same on every run. One sort by the whole key: ranks
     // are unique for listed items, so URIs are compared only where ranks tie.
-    QHash<QString, int> positions;
+    // Positions by the model's key of the member's URI: no hashing of every URI.
+    std::vector<int> positions;
     const PropertyPtr itemsProperty = RSSVocab::self()->items();
     if (channel->hasProperty(itemsProperty)) {
         const NodePtr object = channel->property(itemsProperty)->object();
         if (object->isSequence()) {
             const QList<NodePtr> members = object.staticCast<Sequence>()->items();
-            positions.reserve(members.size());
+            positions.assign(model.uriKeyCount(), -1);
             int position = 0;
             for (const NodePtr &member : members) {
                 if (!member->isResource())
                     continue;
-                const QString uri = member.staticCast<Resource>()->uri();
-                if (!positions.contains(uri))
-                    positions.insert(uri, position);
+                const quint32 key = model.uriKey(member.staticCast<Resource>().get());
+                if (key != Model::NoUriKey && positions[key] < 0)
+                    positions[key] = position;
                 ++position;
             }
         }
@@ -71,7 +72,8 @@ QList<ResourcePtr> orderedItems(const ResourcePtr &channel)
     ranked.reserve(size_t(resources.size()));
     for (ResourcePtr &item : resources) {
         QString uri = item->uri();
-        const int rank = positions.isEmpty() ? -1 : positions.value(uri, -1);
+        const quint32 key = positions.empty() ? Model::NoUriKey : model.uriKey(item.get());
+        const int rank = key == Model::NoUriKey ? -1 : positions[key];
         ranked.push_back({rank, item->isAnon(), item->id(), std::move(uri), std::move(item)});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
@@ -99,6 +101,9 @@ public:
     OnceCache<int> titleMarkup;
     OnceCache<int> descriptionMarkup;
     QString base;
+    // The items in their order, where items() made this copy for them: the guesses read the
+    // first ten of the same order without sorting again.
+    QList<ResourcePtr> ordered;
 };
 
 Document::Document()
@@ -167,7 +172,7 @@ QString Document::description() const
 
 DublinCore Document::dublinCore() const
 {
-    return DublinCore(resource());
+    return DublinCore(static_cast<const ResourceWrapper &>(*this));
 }
 
 OrvelleInfo Document::orvelleInfo() const
@@ -200,6 +205,7 @@ QList<Item> Document::items() const
     if (resources.isEmpty())
         return {};
     const DocumentPtr document(new Document(*this));
+    document->d->ordered = resources;
     QList<Item> items;
     items.reserve(resources.size());
     for (const ResourcePtr &item : std::as_const(resources))
@@ -210,10 +216,11 @@ QList<Item> Document::items() const
 namespace {
 
 // 1 when the first ten items' texts carry markup, 0 when not, -1 without items.
-int guessMarkup(const ResourcePtr &channel, QString (Item::*text)() const)
+int guessMarkup(const ResourcePtr &channel, const QList<ResourcePtr> &ordered,
+                QString (Item::*text)() const)
 {
     // Only the first ten items are read: wrap those, not every item.
-    const QList<ResourcePtr> list = orderedItems(channel);
+    const QList<ResourcePtr> list = ordered.isEmpty() ? orderedItems(channel) : ordered;
     if (list.isEmpty())
         return -1;
     QString texts;
@@ -227,7 +234,7 @@ int guessMarkup(const ResourcePtr &channel, QString (Item::*text)() const)
 void Document::guessItemTitleMarkup(bool *containsMarkup) const
 {
     const int guess
-        = d->titleMarkup.get([this] { return guessMarkup(resource(), &Item::originalTitle); });
+        = d->titleMarkup.get([this] { return guessMarkup(resource(), d->ordered, &Item::originalTitle); });
     if (guess >= 0 && containsMarkup)
         *containsMarkup = guess == 1;
 }
@@ -235,7 +242,7 @@ void Document::guessItemTitleMarkup(bool *containsMarkup) const
 void Document::guessItemDescriptionMarkup(bool *containsMarkup) const
 {
     const int guess = d->descriptionMarkup.get(
-        [this] { return guessMarkup(resource(), &Item::originalDescription); });
+        [this] { return guessMarkup(resource(), d->ordered, &Item::originalDescription); });
     if (guess >= 0 && containsMarkup)
         *containsMarkup = guess == 1;
 }

@@ -15,6 +15,11 @@ DublinCore::DublinCore(ResourcePtr resource)
 {
 }
 
+DublinCore::DublinCore(const ResourceWrapper &wrapper)
+    : ResourceWrapper(wrapper)
+{
+}
+
 DublinCore::~DublinCore() = default;
 
 QString DublinCore::contributor() const
@@ -94,14 +99,7 @@ time_t DublinCore::date() const
 
 QStringList DublinCore::stringValues(const PropertyPtr &property) const
 {
-    QStringList values;
-    const QList<StatementPtr> statements = resource()->properties(property);
-    for (const StatementPtr &statement : statements) {
-        const QString value = statement->asString();
-        if (!value.isNull())
-            values.append(value);
-    }
-    return values;
+    return stringValueList(property);
 }
 
 QStringList DublinCore::contributors() const

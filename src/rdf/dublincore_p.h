@@ -13,6 +13,8 @@ class DublinCore : public ResourceWrapper
 {
 public:
     explicit DublinCore(ResourcePtr resource);
+    /// The Dublin Core view of the wrapper's resource, sharing its record.
+    explicit DublinCore(const ResourceWrapper &wrapper);
     ~DublinCore() override;
 
     QString contributor() const;

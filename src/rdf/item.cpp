@@ -98,7 +98,7 @@ QString Item::encodedContent() const
 
 DublinCore Item::dublinCore() const
 {
-    return DublinCore(resource());
+    return DublinCore(static_cast<const ResourceWrapper &>(*this));
 }
 
 QString Item::debugInfo() const

@@ -20,6 +20,13 @@ Literal::Literal(const QString &text)
     d->id = nextId();
 }
 
+Literal::Literal(const QString &text, NodeId id)
+    : d(QSharedPointer<LiteralPrivate>::create())
+{
+    d->text = text;
+    d->id = id;
+}
+
 Literal::Literal(const Literal &other) = default;
 Literal::~Literal() = default;
 

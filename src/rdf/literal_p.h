@@ -17,6 +17,8 @@ class Literal : public Node
 public:
     Literal();
     explicit Literal(const QString &text);
+    /// A literal of a model's store, with the id its record holds.
+    Literal(const QString &text, NodeId id);
     Literal(const Literal &other);
     ~Literal() override;
 

@@ -9,9 +9,11 @@
 #include "rdf/sequence_p.h"
 #include "rdf/statement_p.h"
 
+#include <QUuid>
+
 #include <algorithm>
+#include <atomic>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,64 +23,69 @@ namespace Orvelle::RDF {
 
 namespace {
 
-// The node of type T known under `uri`, else a new one. A null URI always means a new blank
-// node: looking it up would merge every blank node into a resource written with rdf:about="".
-// A new property or sequence takes the id of a resource already known under its URI.
-// The node's kind is known here, so it is entered without the visitor.
-template <typename T>
-QSharedPointer<T> createNamedNode(const Model &model, Model::ModelPrivate &d,
-                                  QHash<QString, QSharedPointer<T>> &known, const QString &uri)
+// Ids taken at once by a store; a small feed leaves most of a block unused, which costs
+// nothing in a 64-bit counter.
+constexpr NodeId IdBlock = 256;
+
+bool sameResource(const Model::ModelPrivate::NodeRecord &record, const Resource &other)
 {
-    if (!uri.isNull()) {
-        const auto it = known.constFind(uri);
-        if (it != known.constEnd())
-            return it.value();
-    }
-    const QSharedPointer<T> node = QSharedPointer<T>::create(uri);
-    node->setModel(model);
-    if (!uri.isNull()) {
-        const auto it = d.resources.constFind(uri);
-        if (it != d.resources.constEnd())
-            node->setId(it.value()->id());
-    }
-    d.insertResource(node);
-    if constexpr (!std::is_same_v<T, Resource>)
-        known.insert(node->uri(), node);
-    return node;
+    // Resource::operator== on a record: anonymous nodes compare by id, named ones by URI.
+    if (other.isNull())
+        return false;
+    if (record.anon || other.isAnon())
+        return record.id == other.id();
+    return QStringView(record.value) == other.uriView();
 }
 
 } // namespace
 
-Model::ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *p)
-    : p(p)
+Model::ModelPrivate::PredicateMatch::PredicateMatch(const ModelPrivate &model,
+                                                   const Resource *property)
+    : null(!property || property->isNull())
+    , anon(property && property->isAnon())
+    , id(property ? property->id() : 0)
+    , uriChain(null || anon ? None : model.uriChain(property))
 {
 }
 
-bool Model::ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
-{
-    p->insertNode(node);
-    return true;
-}
+namespace {
 
-bool Model::ModelPrivate::AddToHashesVisitor::visitResource(ResourcePtr resource)
-{
-    p->insertResource(resource);
-    return true;
-}
+std::atomic<quint64> s_nextSerial{1};
 
-bool Model::ModelPrivate::AddToHashesVisitor::visitProperty(PropertyPtr property)
+// The chains of the URIs a thread asked about last, per model: the same dozen vocabulary
+// properties are asked about for every item. An entry holds the URI it was made for, so its
+// characters cannot be freed and reused by another URI while it is cached.
+struct UriChainEntry
 {
-    p->insertResource(property);
-    p->properties.insert(property->uri(), property);
-    ++p->propertyEntries;
-    return true;
-}
+    quint64 model = 0;
+    QString uri;
+    qsizetype stamp = -1;
+    quint32 chain = Model::ModelPrivate::None;
+};
 
-bool Model::ModelPrivate::AddToHashesVisitor::visitSequence(SequencePtr sequence)
+constexpr int UriChainSlots = 64;
+thread_local UriChainEntry t_uriChains[UriChainSlots];
+
+} // namespace
+
+quint32 Model::ModelPrivate::uriChain(const Resource *resource) const
 {
-    p->insertResource(sequence);
-    p->sequences.insert(sequence->uri(), sequence);
-    return true;
+    const QStringView uri = resource->uriView();
+    const auto address = quintptr(uri.data());
+    UriChainEntry &entry = t_uriChains[((address >> 4) ^ (address >> 10)) % UriChainSlots];
+    // A new URI changes the count; a node entered under a known URI shares its chain.
+    const qsizetype stamp = resources.size();
+    if (entry.model == serial && entry.stamp == stamp && entry.uri.constData() == uri.data()
+        && entry.uri.size() == uri.size())
+        return entry.chain;
+    const QString key = resource->uri();
+    const auto it = resources.constFind(key);
+    const quint32 chain = it != resources.constEnd() ? nodes[it.value()].chain : None;
+    entry.model = serial;
+    entry.uri = key;
+    entry.stamp = stamp;
+    entry.chain = chain;
+    return chain;
 }
 
 Model::ModelPrivate::ModelPrivate()
@@ -86,67 +93,348 @@ Model::ModelPrivate::ModelPrivate()
     , nullProperty(new Property)
     , nullResource(new Resource)
     , nullStatement(new Statement)
-    , visitor(new AddToHashesVisitor(this))
+    , serial(s_nextSerial.fetch_add(1, std::memory_order_relaxed))
 {
 }
 
 Model::ModelPrivate::~ModelPrivate()
 {
-    // The indexes only share what the statement list and the node table hold: drop them first,
-    // so that statements and nodes are freed in the order they were made. Freed in the order of
-    // a hash, they came back to the allocator at random, and its merging of free neighbours
-    // missed the cache on nearly every one of them.
+    // The objects handed out first, then the indexes, then the records in the order made.
+    statementObjects.clear();
+    objects.clear();
+    displaced.clear();
     keyedStatements.clear();
-    statementsBySubject.clear();
-    lastSubjectList = nullptr;
     typeStatements.clear();
     resources.clear();
     properties.clear();
     sequences.clear();
-    statementList.clear();
-    nodes.clear();
 }
 
-void Model::ModelPrivate::addToHashes(NodePtr node)
+Model Model::ModelPrivate::handle() const
 {
-    visitor->visit(node);
+    return Model(self.toStrongRef());
 }
 
-void Model::ModelPrivate::insertNode(const NodePtr &node)
+NodeId Model::ModelPrivate::takeId()
 {
-    NodePtr &slot = nodes.slot(node->id());
-    if (slot)
-        ++nodeReplacements;
-    slot = node;
+    if (nextId == idsEnd) {
+        nextId = Node::takeIds(IdBlock);
+        idsEnd = nextId + IdBlock;
+    }
+    return nextId++;
 }
 
-void Model::ModelPrivate::insertResource(const ResourcePtr &resource)
+quint32 Model::ModelPrivate::appendNode(NodeRecord &&record)
 {
-    insertNode(resource);
-    resources.insert(resource->uri(), resource);
+    const NodeId id = record.id;
+    const quint32 index = nodes.append(std::move(record));
+    table.insert(id, index);
+    return index;
 }
 
-QList<Model::ModelPrivate::SubjectEntry> &Model::ModelPrivate::subjectList(const QString &uri)
+quint32 Model::ModelPrivate::chainFor(quint32 subject)
 {
-    if (lastSubjectList && lastSubjectCount == statementsBySubject.size()
-        && lastSubjectUri == uri)
-        return *lastSubjectList;
-    lastSubjectList = &statementsBySubject[uri];
-    lastSubjectCount = statementsBySubject.size();
-    lastSubjectUri = uri;
-    return *lastSubjectList;
+    NodeRecord &record = nodes[subject];
+    if (record.chain == None) {
+        record.chain = quint32(chains.size());
+        chains.emplace_back();
+    }
+    return record.chain;
 }
 
-bool Model::ModelPrivate::hasPredicate(const SubjectEntry &entry, const Property &property) const
+// The node of this kind known under `uri`, else a new one. A null URI always means a new
+// blank node: looking it up would merge every blank node into a resource written with
+// rdf:about="". A new property or sequence takes the place (and id) of a resource already
+// known under its URI.
+quint32 Model::ModelPrivate::namedNode(Kind kind, QHash<QString, quint32> *known,
+                                       const QString &uri)
 {
-    if (entry.stamp == nodeReplacements)
-        return *entry.predicate == property;
-    return *statementAt(entry.statement)->predicate() == property;
+    if (!uri.isNull()) {
+        const auto it = known->constFind(uri);
+        if (it != known->constEnd())
+            return it.value();
+        if (kind != ResourceKind) {
+            const auto held = resources.constFind(uri);
+            if (held != resources.constEnd()) {
+                const quint32 index = held.value();
+                NodeRecord &record = nodes[index];
+                {
+                    // The node given out so far stays what it was for those who asked for it
+                    // by its kind; the next request for the record makes one of the new kind.
+                    const std::lock_guard<std::mutex> lock(objectsLock);
+                    if (const NodePtr old = objects.take(index))
+                        displaced.insert((quint64(index) << 8) | record.kind, old);
+                }
+                record.kind = kind;
+                record.anon = false;
+                known->insert(uri, index);
+                return index;
+            }
+        }
+    }
+    NodeRecord record;
+    record.id = takeId();
+    record.kind = kind;
+    if (uri.isNull()) {
+        record.value = QUuid::createUuid().toString(QUuid::WithBraces);
+        record.anon = true;
+    } else {
+        record.value = uri;
+    }
+    const QString key = record.value;
+    const quint32 index = appendNode(std::move(record));
+    chainFor(index);
+    resources.insert(key, index);
+    if (kind != ResourceKind)
+        known->insert(key, index);
+    return index;
+}
+
+quint32 Model::ModelPrivate::resourceNode(const QString &uri)
+{
+    return namedNode(ResourceKind, &resources, uri);
+}
+
+quint32 Model::ModelPrivate::propertyNode(const QString &uri)
+{
+    return namedNode(PropertyKind, &properties, uri);
+}
+
+quint32 Model::ModelPrivate::sequenceNode(const QString &uri)
+{
+    return namedNode(SequenceKind, &sequences, uri);
+}
+
+quint32 Model::ModelPrivate::literalNode(QString text)
+{
+    NodeRecord record;
+    record.value = std::move(text);
+    record.id = takeId();
+    return appendNode(std::move(record));
+}
+
+quint32 Model::ModelPrivate::enter(const NodePtr &given)
+{
+    if (!given || given->isNull())
+        return None;
+    const quint32 held = table.find(given->id());
+    if (held != None)
+        return held;
+
+    NodePtr node(given->clone());
+    NodeRecord record;
+    record.id = node->id();
+    if (node->isResource()) {
+        auto *resource = static_cast<Resource *>(node.get());
+        // A vocabulary node is shared by all parses: the model binds a record of its own.
+        if (resource->isFrozen())
+            resource->detach();
+        record.value = resource->uri();
+        record.anon = resource->isAnon();
+        record.kind = node->isSequence() ? SequenceKind
+                                         : node->isProperty() ? PropertyKind : ResourceKind;
+    } else {
+        record.value = node->text();
+    }
+    const QString uri = record.value;
+    const Kind kind = record.kind;
+    // A resource already known under its URI keeps its statements: they are found by URI.
+    quint32 chain = None;
+    if (kind != LiteralKind) {
+        const auto known = resources.constFind(uri);
+        if (known != resources.constEnd())
+            chain = nodes[known.value()].chain;
+    }
+    const quint32 index = appendNode(std::move(record));
+    if (kind != LiteralKind) {
+        if (chain != None)
+            nodes[index].chain = chain;
+        else
+            chainFor(index);
+        resources.insert(uri, index);
+        if (kind == PropertyKind) {
+            properties.insert(uri, index);
+            ++propertyEntries;
+        } else if (kind == SequenceKind) {
+            sequences.insert(uri, index);
+        }
+        auto *resource = static_cast<Resource *>(node.get());
+        resource->setModel(handle());
+        resource->bindIndex(this, index);
+    }
+    const std::lock_guard<std::mutex> lock(objectsLock);
+    objects.insert(index, node);
+    return index;
+}
+
+quint32 Model::ModelPrivate::findStatement(const StatementKey &key) const
+{
+    if (key.subject >= nodes.size())
+        return None;
+    const quint32 chain = nodes[key.subject].chain;
+    if (chain == None)
+        return None;
+    if (chains[chain].count <= ShortChain) {
+        for (quint32 at = chains[chain].first; at != None;) {
+            const StatementRecord &s = statementRecords[at];
+            if (s.subject == key.subject && s.predicate == key.predicate && s.object == key.object)
+                return at;
+            at = s.next;
+        }
+        return None;
+    }
+    const auto it = keyedStatements.constFind(key);
+    return it != keyedStatements.constEnd() ? it.value() : None;
+}
+
+quint32 Model::ModelPrivate::addStatement(quint32 subject, quint32 predicate, quint32 object,
+                                          bool freshObject)
+{
+    const StatementKey key{subject, predicate, object};
+    if (!freshObject) {
+        const quint32 found = findStatement(key);
+        if (found != None)
+            return found;
+    }
+    const quint32 chainIndex = chainFor(subject);
+    const quint32 index = statementRecords.append({subject, predicate, object, None});
+    ++statementCount;
+    Chain &chain = chains[chainIndex];
+    if (chain.last == None)
+        chain.first = index;
+    else
+        statementRecords[chain.last].next = index;
+    chain.last = index;
+    ++chain.count;
+    if (chain.count == ShortChain + 1) {
+        for (quint32 at = chain.first; at != None; at = statementRecords[at].next) {
+            const StatementRecord &s = statementRecords[at];
+            keyedStatements.insert({s.subject, s.predicate, s.object}, at);
+        }
+    } else if (chain.count > ShortChain) {
+        keyedStatements.insert(key, index);
+    }
+    const NodeRecord &objectRecord = nodes[object];
+    const NodeRecord &predicateRecord = nodes[predicate];
+    if (objectRecord.kind != LiteralKind
+        && QStringView(predicateRecord.value) == RDFVocab::self()->type()->uriView())
+        typeStatements[objectRecord.value].append(index);
+    return index;
+}
+
+void Model::ModelPrivate::removeStatement(quint32 index)
+{
+    StatementRecord &removed = statementRecords[index];
+    const StatementKey key{removed.subject, removed.predicate, removed.object};
+    Chain &chain = chains[nodes[removed.subject].chain];
+    quint32 previous = None;
+    for (quint32 at = chain.first; at != None; at = statementRecords[at].next) {
+        if (at == index)
+            break;
+        previous = at;
+    }
+    if (previous == None)
+        chain.first = removed.next;
+    else
+        statementRecords[previous].next = removed.next;
+    if (chain.last == index)
+        chain.last = previous;
+    --chain.count;
+    const NodeRecord &object = nodes[removed.object];
+    if (object.kind != LiteralKind) {
+        const auto types = typeStatements.find(object.value);
+        if (types != typeStatements.end())
+            types->removeAll(index);
+    }
+    keyedStatements.remove(key);
+    removed.subject = None;
+    removed.next = None;
+    --statementCount;
+    const std::lock_guard<std::mutex> lock(objectsLock);
+    statementObjects.remove(index);
+}
+
+quint32 Model::ModelPrivate::chainOf(const Resource *resource) const
+{
+    if (!resource || resource->isNull())
+        return None;
+    quint32 index = None;
+    if (!resource->indexIn(this, &index)) {
+        const auto it = resources.constFind(resource->uri());
+        if (it == resources.constEnd())
+            return None;
+        index = it.value();
+    }
+    return nodes[index].chain;
+}
+
+QString Model::ModelPrivate::textOf(NodeId id) const
+{
+    const quint32 index = table.find(id);
+    if (index == None || nodes[index].kind != LiteralKind)
+        return QString();
+    return nodes[index].value;
+}
+
+NodePtr Model::ModelPrivate::makeObject(quint32 index, Kind kind) const
+{
+    const NodeRecord &record = nodes[index];
+    ResourcePtr resource;
+    switch (kind) {
+    case LiteralKind:
+        return LiteralPtr::create(record.value, record.id);
+    case ResourceKind:
+        resource = ResourcePtr::create(record.value, record.id, record.anon);
+        break;
+    case PropertyKind:
+        resource = PropertyPtr::create(record.value, record.id, record.anon);
+        break;
+    case SequenceKind:
+        resource = SequencePtr::create(record.value, record.id, record.anon);
+        break;
+    }
+    resource->setModel(handle());
+    resource->bindIndex(this, index);
+    return resource;
+}
+
+NodePtr Model::ModelPrivate::nodeObject(quint32 index) const
+{
+    const std::lock_guard<std::mutex> lock(objectsLock);
+    NodePtr &object = objects[index];
+    if (!object)
+        object = makeObject(index, nodes[index].kind);
+    return object;
+}
+
+NodePtr Model::ModelPrivate::nodeObject(quint32 index, Kind kind) const
+{
+    if (nodes[index].kind == kind)
+        return nodeObject(index);
+    // A sequence or property whose record another kind took over later.
+    const std::lock_guard<std::mutex> lock(objectsLock);
+    NodePtr &object = displaced[(quint64(index) << 8) | kind];
+    if (!object)
+        object = makeObject(index, kind);
+    return object;
+}
+
+StatementPtr Model::ModelPrivate::statementObject(quint32 index) const
+{
+    const std::lock_guard<std::mutex> lock(objectsLock);
+    StatementPtr &object = statementObjects[index];
+    if (!object) {
+        const StatementRecord &s = statementRecords[index];
+        object = StatementPtr(new Statement(nodes[s.subject].id, nodes[s.predicate].id,
+                                            nodes[s.object].id, self));
+    }
+    return object;
 }
 
 Model::Model()
     : d(new ModelPrivate)
 {
+    d->self = d;
 }
 
 Model::Model(const QSharedPointer<ModelPrivate> &d)
@@ -160,12 +448,12 @@ Model::~Model() = default;
 
 ResourcePtr Model::createResource(const QString &uri)
 {
-    return createNamedNode(*this, *d, d->resources, uri);
+    return d->nodeObject(d->resourceNode(uri)).staticCast<Resource>();
 }
 
 PropertyPtr Model::createProperty(const QString &uri)
 {
-    return createNamedNode(*this, *d, d->properties, uri);
+    return d->nodeObject(d->propertyNode(uri), ModelPrivate::PropertyKind).staticCast<Property>();
 }
 
 quint64 Model::propertyEntries() const
@@ -175,14 +463,12 @@ quint64 Model::propertyEntries() const
 
 SequencePtr Model::createSequence(const QString &uri)
 {
-    return createNamedNode(*this, *d, d->sequences, uri);
+    return d->nodeObject(d->sequenceNode(uri), ModelPrivate::SequenceKind).staticCast<Sequence>();
 }
 
 LiteralPtr Model::createLiteral(const QString &text)
 {
-    const LiteralPtr literal = LiteralPtr::create(text);
-    d->insertNode(literal);
-    return literal;
+    return d->nodeObject(d->literalNode(text)).staticCast<Literal>();
 }
 
 StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
@@ -190,114 +476,25 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     if (!subject || !predicate || !object || subject->isNull() || predicate->isNull()
         || object->isNull())
         return d->nullStatement;
-
-    // The nodes the model holds under the three ids, found by the same lookup that decides
-    // whether a node from outside has to be entered.
-    const auto enter = [this](auto &node) -> NodePtr {
-        if (const NodePtr *held = d->nodes.find(node->id()))
-            return *held;
-        node.reset(node->clone());
-        // A vocabulary node is shared by all parses: the model binds a record of its own.
-        if (node->isResource()) {
-            auto *resource = static_cast<Resource *>(node.get());
-            if (resource->isFrozen())
-                resource->detach();
-        }
-        node->setModel(*this);
-        d->addToHashes(node);
-        return node;
-    };
-    const NodePtr heldSubject = enter(subject);
-    const NodePtr heldPredicate = enter(predicate);
-    enter(object);
-
-    const StatementKey key{subject->id(), predicate->id(), object->id()};
-    const QString heldUri = heldSubject->isResource() ? heldSubject.staticCast<Resource>()->uri()
-                                                      : QString();
-    QList<ModelPrivate::SubjectEntry> &list = d->subjectList(heldUri);
-    if (const quint32 found = d->findStatement(key, &list); found != ModelPrivate::NoStatement)
-        return d->statementAt(found);
-
-    const StatementPtr statement = StatementPtr::create(subject, predicate, object);
-    const auto index = quint32(d->statementList.size());
-    d->statementList.push_back(statement);
-    ++d->statementCount;
-    ModelPrivate::SubjectEntry entry{index, nullptr, ~quint64(0)};
-    QList<ModelPrivate::SubjectEntry> *target = &list;
-    // Only a statement that resolves its nodes through this model can use the held nodes.
-    if (statement->m_model == d) {
-        if (heldPredicate->isProperty())
-            entry.predicate = static_cast<const Property *>(heldPredicate.get());
-        else
-            entry.predicate = d->nullProperty.get();
-        entry.stamp = d->nodeReplacements;
-    } else {
-        target = &d->subjectList(statement->subject()->uri());
-        d->keyedStatements.insert(key, index);
-    }
-    target->append(entry);
-    if (target->size() == ModelPrivate::ShortList + 1) {
-        for (const ModelPrivate::SubjectEntry &listed : std::as_const(*target))
-            d->keyedStatements.insert(d->keyOf(listed.statement), listed.statement);
-    } else if (target->size() > ModelPrivate::ShortList) {
-        d->keyedStatements.insert(key, index);
-    }
-    if (object->isResource() && predicate->uri() == RDFVocab::self()->type()->uri())
-        d->typeStatements[object.staticCast<Resource>()->uri()].append(index);
-    return statement;
-}
-
-StatementKey Model::ModelPrivate::keyOf(quint32 index) const
-{
-    const Statement &statement = *statementAt(index);
-    return {statement.m_subjectId, statement.m_predicateId, statement.m_objectId};
-}
-
-quint32 Model::ModelPrivate::findStatement(const StatementKey &key,
-                                           const QList<SubjectEntry> *subjects) const
-{
-    if (subjects && subjects->size() <= ShortList) {
-        for (const SubjectEntry &entry : *subjects) {
-            const StatementPtr &statement = statementAt(entry.statement);
-            if (statement && statement->m_subjectId == key.subjectId
-                && statement->m_predicateId == key.predicateId
-                && statement->m_objectId == key.objectId)
-                return entry.statement;
-        }
-    }
-    const auto it = keyedStatements.constFind(key);
-    return it != keyedStatements.constEnd() ? it.value() : NoStatement;
+    const quint32 s = d->enter(subject);
+    const quint32 p = d->enter(predicate);
+    const quint32 o = d->enter(object);
+    return d->statementObject(d->addStatement(s, p, o, false));
 }
 
 void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
 {
     if (!subject || !predicate || !object)
         return;
-    const StatementKey key{subject->id(), predicate->id(), object->id()};
-    QString heldUri;
-    if (const NodePtr *held = d->nodes.find(key.subjectId); held && (*held)->isResource())
-        heldUri = held->staticCast<Resource>()->uri();
-    const auto heldList = d->statementsBySubject.constFind(heldUri);
-    const quint32 index = d->findStatement(
-            key, heldList != d->statementsBySubject.constEnd() ? &heldList.value() : nullptr);
-    if (index == ModelPrivate::NoStatement)
+    const ModelPrivate::StatementKey key{d->nodeIndex(subject->id()),
+                                         d->nodeIndex(predicate->id()),
+                                         d->nodeIndex(object->id())};
+    if (key.subject == ModelPrivate::None || key.predicate == ModelPrivate::None
+        || key.object == ModelPrivate::None)
         return;
-    const StatementPtr statement = d->statementAt(index);
-    const auto list = d->statementsBySubject.find(statement->subject()->uri());
-    if (list != d->statementsBySubject.end()) {
-        list->removeIf([index](const ModelPrivate::SubjectEntry &entry) {
-            return entry.statement == index;
-        });
-    }
-    const ResourcePtr typeObject = statement->asResource();
-    if (!typeObject->isNull()) {
-        const auto types = d->typeStatements.find(typeObject->uri());
-        if (types != d->typeStatements.end())
-            types->removeAll(index);
-    }
-    d->keyedStatements.remove(key);
-    d->statementList[index].reset();
-    --d->statementCount;
+    const quint32 index = d->findStatement(key);
+    if (index != ModelPrivate::None)
+        d->removeStatement(index);
 }
 
 void Model::removeStatement(StatementPtr statement)
@@ -315,83 +512,86 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 {
     if (!type)
         return {};
-    const PropertyPtr typeProperty = RDFVocab::self()->type();
-    // The hash has no stable order (Qt seeds it per process); order by node ids, which follow
-    // the order in which the reader met the nodes, so "the first channel" is the same every run.
-    std::vector<std::pair<NodeId, ResourcePtr>> found;
     const auto candidates = d->typeStatements.constFind(type->uri());
     if (candidates == d->typeStatements.constEnd())
         return {};
+    const ModelPrivate::PredicateMatch typeProperty(*d, RDFVocab::self()->type().get());
+    // In the order of the subjects' ids, which follow the order in which the reader met the
+    // nodes, so "the first channel" is the same every run.
+    std::vector<std::pair<NodeId, quint32>> found;
     found.reserve(size_t(candidates.value().size()));
     for (const quint32 index : candidates.value()) {
-        const StatementPtr &statement = d->statementAt(index);
-        if (!(*statement->predicate() == *typeProperty))
+        const ModelPrivate::StatementRecord &statement = d->statement(index);
+        if (!d->matches(statement.predicate, typeProperty))
             continue;
-        const ResourcePtr object = statement->asResource();
-        if (object->isNull() || !(*object == *type))
+        const ModelPrivate::NodeRecord &object = d->node(statement.object);
+        if (object.kind == ModelPrivate::LiteralKind || !sameResource(object, *type))
             continue;
-        ResourcePtr subject = statement->subject();
-        found.emplace_back(subject->id(), std::move(subject));
+        const ModelPrivate::NodeRecord &subject = d->node(statement.subject);
+        found.emplace_back(subject.kind == ModelPrivate::LiteralKind ? 0 : subject.id,
+                           statement.subject);
     }
     std::sort(found.begin(), found.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<ResourcePtr> result;
     result.reserve(qsizetype(found.size()));
-    for (auto &entry : found)
-        result.append(std::move(entry.second));
+    for (const auto &entry : found) {
+        if (d->node(entry.second).kind == ModelPrivate::LiteralKind)
+            result.append(d->nullResource);
+        else
+            result.append(d->nodeObject(entry.second).staticCast<Resource>());
+    }
     return result;
 }
 
 QList<StatementPtr> Model::statements() const
 {
-    // Same reason as above: give callers reading order, not the hash's order of the day.
-    using Entry = std::tuple<NodeId, NodeId, NodeId, StatementPtr>;
+    // Reading order, whatever order the records were added in.
+    using Entry = std::tuple<NodeId, NodeId, NodeId, quint32>;
     std::vector<Entry> entries;
     entries.reserve(size_t(d->statementCount));
-    for (const StatementPtr &statement : d->statementList) {
-        if (!statement)
+    for (quint32 i = 0; i < d->statementRecords.size(); ++i) {
+        const ModelPrivate::StatementRecord &s = d->statement(i);
+        if (s.subject == ModelPrivate::None)
             continue; // removed
-        entries.emplace_back(statement->subject()->id(), statement->predicate()->id(),
-                             statement->object()->id(), statement);
+        entries.emplace_back(d->node(s.subject).id, d->node(s.predicate).id,
+                             d->node(s.object).id, i);
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a))
-            < std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
-    });
+    std::sort(entries.begin(), entries.end());
     QList<StatementPtr> result;
     result.reserve(qsizetype(entries.size()));
-    for (Entry &entry : entries)
-        result.append(std::move(std::get<3>(entry)));
+    for (const Entry &entry : entries)
+        result.append(d->statementObject(std::get<3>(entry)));
     return result;
 }
 
 NodePtr Model::nodeByID(NodeId id) const
 {
-    const NodePtr *node = d->nodes.find(id);
-    return node ? *node : NodePtr(d->nullLiteral);
+    const quint32 index = d->nodeIndex(id);
+    return index != ModelPrivate::None ? d->nodeObject(index) : NodePtr(d->nullLiteral);
 }
 
 ResourcePtr Model::resourceByID(NodeId id) const
 {
-    const NodePtr *node = d->nodes.find(id);
-    if (node && (*node)->isResource())
-        return node->staticCast<Resource>();
+    const quint32 index = d->nodeIndex(id);
+    if (index != ModelPrivate::None && d->node(index).kind != ModelPrivate::LiteralKind)
+        return d->nodeObject(index).staticCast<Resource>();
     return d->nullResource;
 }
 
 PropertyPtr Model::propertyByID(NodeId id) const
 {
-    const NodePtr *node = d->nodes.find(id);
-    if (node && (*node)->isProperty())
-        return node->staticCast<Property>();
+    const quint32 index = d->nodeIndex(id);
+    if (index != ModelPrivate::None && d->node(index).kind == ModelPrivate::PropertyKind)
+        return d->nodeObject(index).staticCast<Property>();
     return d->nullProperty;
 }
 
 LiteralPtr Model::literalByID(NodeId id) const
 {
-    const NodePtr *node = d->nodes.find(id);
-    if (node && (*node)->isLiteral())
-        return node->staticCast<Literal>();
+    const quint32 index = d->nodeIndex(id);
+    if (index != ModelPrivate::None && d->node(index).kind == ModelPrivate::LiteralKind)
+        return d->nodeObject(index).staticCast<Literal>();
     return d->nullLiteral;
 }
 
@@ -399,15 +599,12 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
 {
     if (!resource || !property)
         return false;
-    const QString uri = resource->uri();
-    if (!d->resources.contains(uri))
-        return false;
-    const auto it = d->statementsBySubject.constFind(uri);
-    if (it == d->statementsBySubject.constEnd())
-        return false;
-    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
-        if (d->hasPredicate(entry, *property))
+    const ModelPrivate::PredicateMatch match(*d, property.get());
+    for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
+        const ModelPrivate::StatementRecord &s = d->statement(at);
+        if (d->matches(s.predicate, match))
             return true;
+        at = s.next;
     }
     return false;
 }
@@ -416,12 +613,12 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
 {
     if (!resource || !property)
         return d->nullStatement;
-    const auto it = d->statementsBySubject.constFind(resource->uri());
-    if (it == d->statementsBySubject.constEnd())
-        return d->nullStatement;
-    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
-        if (d->hasPredicate(entry, *property))
-            return d->statementAt(entry.statement);
+    const ModelPrivate::PredicateMatch match(*d, property.get());
+    for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
+        const ModelPrivate::StatementRecord &s = d->statement(at);
+        if (d->matches(s.predicate, match))
+            return d->statementObject(at);
+        at = s.next;
     }
     return d->nullStatement;
 }
@@ -432,14 +629,65 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource,
     QList<StatementPtr> result;
     if (!resource || !property)
         return result;
-    const auto it = d->statementsBySubject.constFind(resource->uri());
-    if (it == d->statementsBySubject.constEnd())
-        return result;
-    for (const ModelPrivate::SubjectEntry &entry : it.value()) {
-        if (d->hasPredicate(entry, *property))
-            result.append(d->statementAt(entry.statement));
+    const ModelPrivate::PredicateMatch match(*d, property.get());
+    for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
+        const ModelPrivate::StatementRecord &s = d->statement(at);
+        if (d->matches(s.predicate, match))
+            result.append(d->statementObject(at));
+        at = s.next;
     }
     return result;
+}
+
+QString Model::resourceText(const Resource *resource, const Property *property) const
+{
+    if (!resource || !property)
+        return QString();
+    const ModelPrivate::PredicateMatch match(*d, property);
+    for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
+        const ModelPrivate::StatementRecord &s = d->statement(at);
+        if (d->matches(s.predicate, match)) {
+            const ModelPrivate::NodeRecord &object = d->node(s.object);
+            return object.kind == ModelPrivate::LiteralKind ? object.value : QString();
+        }
+        at = s.next;
+    }
+    return QString();
+}
+
+QStringList Model::resourceTexts(const Resource *resource, const Property *property) const
+{
+    QStringList texts;
+    if (!resource || !property)
+        return texts;
+    const ModelPrivate::PredicateMatch match(*d, property);
+    for (quint32 at = d->firstStatement(d->chainOf(resource)); at != ModelPrivate::None;) {
+        const ModelPrivate::StatementRecord &s = d->statement(at);
+        if (d->matches(s.predicate, match)) {
+            const ModelPrivate::NodeRecord &object = d->node(s.object);
+            if (object.kind == ModelPrivate::LiteralKind && !object.value.isNull())
+                texts.append(object.value);
+        }
+        at = s.next;
+    }
+    return texts;
+}
+
+quint32 Model::uriKey(const Resource *resource) const
+{
+    // Nodes that share a URI share the chain of its statements.
+    return d->chainOf(resource);
+}
+
+quint32 Model::uriKeyCount() const
+{
+    return quint32(d->chains.size());
+}
+
+bool Model::holds(const Resource *resource) const
+{
+    quint32 index = 0;
+    return resource && resource->indexIn(d.get(), &index);
 }
 
 QString Model::debugInfo() const

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 namespace Orvelle::RDF {
 
@@ -67,6 +68,19 @@ public:
     virtual StatementPtr resourceProperty(const Resource *resource, PropertyPtr property) const;
     virtual QList<StatementPtr> resourceProperties(const Resource *resource,
                                                    PropertyPtr property) const;
+    /// The literal text of the resource's first statement with this predicate; a null string
+    /// when there is none or its object is not a literal. Makes no statement object.
+    QString resourceText(const Resource *resource, const Property *property) const;
+    /// The literal texts of every such statement, in the order added, null texts left out.
+    QStringList resourceTexts(const Resource *resource, const Property *property) const;
+    /// A number shared by the nodes of this model with the resource's URI, and by no node
+    /// with another URI; NoUriKey where the model has no node with that URI.
+    quint32 uriKey(const Resource *resource) const;
+    /// One more than the largest uriKey() of this model.
+    quint32 uriKeyCount() const;
+    static constexpr quint32 NoUriKey = ~quint32(0);
+    /// Whether this model holds the resource as a node of its own.
+    bool holds(const Resource *resource) const;
     /// One line per statement: subject and predicate URIs, then "text" or <object URI>.
     virtual QString debugInfo() const;
 
@@ -74,6 +88,8 @@ public:
 
 private:
     friend class Resource;
+    friend class ResourceWrapper;
+    friend class RdfXmlReader;
     friend class Statement;
     explicit Model(const QSharedPointer<ModelPrivate> &d);
 

@@ -2,161 +2,259 @@
 #define ORVELLE_RDF_MODELPRIVATE_P_H
 
 #include "rdf/model_p.h"
-#include "rdf/nodevisitor_p.h"
 
 #include <QHash>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <QWeakPointer>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Orvelle::RDF {
 
-// A statement is identified by its three node ids.
-struct StatementKey
+// Records appended in chunks of 1024 that never move: growing costs no copy of what is there,
+// and a large graph never holds an old and a new array at once.
+template <typename T>
+class ChunkedList
 {
-    NodeId subjectId;
-    NodeId predicateId;
-    NodeId objectId;
+public:
+    ChunkedList() = default;
+    ChunkedList(const ChunkedList &) = delete;
+    ChunkedList &operator=(const ChunkedList &) = delete;
+    ~ChunkedList() { clear(); }
 
-    friend bool operator==(const StatementKey &a, const StatementKey &b)
+    quint32 size() const { return m_size; }
+    T &operator[](quint32 index) { return m_chunks[index >> Bits][index & Mask]; }
+    const T &operator[](quint32 index) const { return m_chunks[index >> Bits][index & Mask]; }
+
+    quint32 append(T &&value)
     {
-        return a.subjectId == b.subjectId && a.predicateId == b.predicateId
-            && a.objectId == b.objectId;
+        if ((m_size & Mask) == 0)
+            m_chunks.push_back(static_cast<T *>(::operator new(sizeof(T) << Bits)));
+        new (m_chunks.back() + (m_size & Mask)) T(std::move(value));
+        return m_size++;
     }
+
+    // Front to back: in the order the records were made.
+    void clear()
+    {
+        for (quint32 i = 0; i < m_size; ++i)
+            (*this)[i].~T();
+        for (T *chunk : m_chunks)
+            ::operator delete(chunk);
+        m_chunks.clear();
+        m_size = 0;
+    }
+
+private:
+    static constexpr quint32 Bits = 10;
+    static constexpr quint32 Mask = (1u << Bits) - 1;
+    std::vector<T *> m_chunks;
+    quint32 m_size = 0;
 };
 
-inline size_t qHash(const StatementKey &key, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, key.subjectId, key.predicateId, key.objectId);
-}
-
-// Nodes by id. Ids come from one counter, so the nodes of one document are nearly
-// consecutive: they sit in a vector from the first id entered, which spares a hash lookup
-// (and its cache miss) on every access; ids far below or beyond it go to a hash.
+// Record positions by node id. Ids come from one counter, so the nodes of one document are
+// nearly consecutive: they sit in a vector from the first id entered, which spares a hash
+// lookup on every access; ids far below or beyond it go to a hash.
 class NodeTable
 {
 public:
-    /// The node under this id, or nullptr.
-    const NodePtr *find(NodeId id) const
+    static constexpr quint32 None = ~quint32(0);
+
+    quint32 find(NodeId id) const
     {
-        if (id >= base && id - base < dense.size()) {
-            const NodePtr &node = dense[id - base];
-            return node ? &node : nullptr;
-        }
+        if (id >= base && id - base < dense.size())
+            return dense[id - base];
         const auto it = sparse.constFind(id);
-        return it != sparse.constEnd() ? &it.value() : nullptr;
+        return it != sparse.constEnd() ? it.value() : None;
     }
 
-    /// The place for this id, empty when no node is there yet.
-    NodePtr &slot(NodeId id)
+    void insert(NodeId id, quint32 index)
     {
         if (dense.empty() && sparse.isEmpty())
             base = id;
         if (id >= base) {
-            const size_t index = id - base;
-            if (index < dense.size())
-                return dense[index];
-            if (index < dense.size() + std::max<size_t>(dense.size(), 1024)) {
-                dense.resize(index + 1);
-                return dense[index];
+            const size_t at = id - base;
+            if (at < dense.size()) {
+                dense[at] = index;
+                return;
+            }
+            if (at < dense.size() + std::max<size_t>(dense.size(), 1024)) {
+                dense.resize(at + 1, None);
+                dense[at] = index;
+                return;
             }
         }
-        return sparse[id];
-    }
-
-    void clear()
-    {
-        dense.clear(); // front to back: in the order of the ids, the order the nodes were made
-        sparse.clear();
+        sparse.insert(id, index);
     }
 
 private:
     NodeId base = 0;
-    std::vector<NodePtr> dense;
-    QHash<NodeId, NodePtr> sparse;
+    std::vector<quint32> dense;
+    QHash<NodeId, quint32> sparse;
 };
 
+// The store of one document's graph: every node and statement is a record in an array, named by
+// its position; the node and statement objects of the interface are made only when asked for,
+// once each. A literal costs its text and 40 bytes, a statement 16.
 class Model::ModelPrivate
 {
 public:
-    // A statement as its subject lists it, with its predicate node resolved when it was added.
-    // The resolved node stands for statement->predicate() as long as no node of the model has
-    // been replaced since (stamp == nodeReplacements), which spares a node lookup for every
-    // statement a property query passes over.
-    // The node is held by the node table for as long as the stamp is current.
-    struct SubjectEntry
+    static constexpr quint32 None = ~quint32(0);
+
+    enum Kind : quint8 { LiteralKind, ResourceKind, PropertyKind, SequenceKind };
+
+    struct NodeRecord
     {
-        quint32 statement; // position in statementList
-        const Property *predicate;
-        quint64 stamp;
+        QString value; // a resource's URI, a literal's text
+        NodeId id = 0;
+        quint32 chain = None; // the statements with this node's URI as subject
+        Kind kind = LiteralKind;
+        bool anon = false;
     };
 
-    class AddToHashesVisitor : public NodeVisitor
+    struct StatementRecord
     {
-    public:
-        explicit AddToHashesVisitor(ModelPrivate *p);
-        bool visitNode(NodePtr node) override;
-        bool visitResource(ResourcePtr resource) override;
-        bool visitProperty(PropertyPtr property) override;
-        bool visitSequence(SequencePtr sequence) override;
+        quint32 subject; // None once removed
+        quint32 predicate;
+        quint32 object;
+        quint32 next; // the next statement of the same subject, in the order added
+    };
 
-    private:
-        ModelPrivate *p;
+    // The statements of one subject URI, in the order added.
+    struct Chain
+    {
+        quint32 first = None;
+        quint32 last = None;
+        quint32 count = 0;
+    };
+
+    struct StatementKey
+    {
+        quint32 subject;
+        quint32 predicate;
+        quint32 object;
+
+        friend bool operator==(const StatementKey &a, const StatementKey &b)
+        {
+            return a.subject == b.subject && a.predicate == b.predicate && a.object == b.object;
+        }
+        friend size_t qHash(const StatementKey &key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.subject, key.predicate, key.object);
+        }
+    };
+
+    // What a query compares predicates with, read once per query. A named property matches
+    // the property records of its URI, which share one chain: the comparison is of numbers.
+    struct PredicateMatch
+    {
+        PredicateMatch(const ModelPrivate &model, const Resource *property);
+        bool null;
+        bool anon;
+        NodeId id;
+        quint32 uriChain; // the chain of the property's URI in the model, or None
     };
 
     ModelPrivate();
     ~ModelPrivate();
 
-    // Enters a node of any kind, through the visitor.
-    void addToHashes(NodePtr node);
-    void insertNode(const NodePtr &node);
-    void insertResource(const ResourcePtr &resource);
+    // Building. Each returns the record of the node, made when missing.
+    quint32 resourceNode(const QString &uri);
+    quint32 propertyNode(const QString &uri);
+    quint32 sequenceNode(const QString &uri);
+    quint32 literalNode(QString text);
+    // The record of a node from outside, entered (as a clone bound to this model) when no
+    // record has its id; None for a null node.
+    quint32 enter(const NodePtr &node);
+    // Adds the statement once; freshObject says the object is a literal just made, which no
+    // statement can hold yet. Returns the statement's record.
+    quint32 addStatement(quint32 subject, quint32 predicate, quint32 object, bool freshObject);
+    void removeStatement(quint32 statement);
+
+    // Reading.
+    const NodeRecord &node(quint32 index) const { return nodes[index]; }
+    quint32 nodeIndex(NodeId id) const { return table.find(id); }
+    // The chain of the resource's URI, or None.
+    quint32 chainOf(const Resource *resource) const;
+    // The chain of the URI of a node that need not be in this model, or None.
+    quint32 uriChain(const Resource *resource) const;
+    quint32 firstStatement(quint32 chain) const
+    {
+        return chain == None ? None : chains[chain].first;
+    }
+    const StatementRecord &statement(quint32 index) const { return statementRecords[index]; }
+    // As Resource::operator== on the property node under the statement's predicate id; a
+    // statement whose predicate is not a property has the null property.
+    bool matches(quint32 predicate, const PredicateMatch &match) const
+    {
+        const NodeRecord &record = nodes[predicate];
+        const bool isProperty = record.kind == PropertyKind;
+        if (match.null)
+            return !isProperty;
+        if (!isProperty)
+            return false;
+        if (record.anon || match.anon)
+            return record.id == match.id;
+        return match.uriChain != None && record.chain == match.uriChain;
+    }
+    // The text of the node under this id when it is a literal, else null.
+    QString textOf(NodeId id) const;
+    quint32 findStatement(const StatementKey &key) const;
+
+    // The objects of the interface, made on first request and kept.
+    NodePtr nodeObject(quint32 index) const;
+    // The node as this kind, which the record may have had before another took it over.
+    NodePtr nodeObject(quint32 index, Kind kind) const;
+    StatementPtr statementObject(quint32 index) const;
+    Model handle() const;
 
     LiteralPtr nullLiteral;
     PropertyPtr nullProperty;
     ResourcePtr nullResource;
     StatementPtr nullStatement;
-    // Every statement once, in the order added (removed ones leave a null entry); the indexes
-    // hold positions in it. The model thus holds one reference a statement, and frees them in
-    // the order they were made rather than in the random order of a hash.
-    std::vector<StatementPtr> statementList;
+
+    QWeakPointer<ModelPrivate> self;
+    const quint64 serial; // unique in the process, unlike the address
+    ChunkedList<NodeRecord> nodes;
+    ChunkedList<StatementRecord> statementRecords;
+    std::vector<Chain> chains;
     qsizetype statementCount = 0;
-    // A statement is found again by scanning the list of its subject, which is short and was
-    // just touched: a hash over every statement missed the cache on each insert of a large
-    // feed. Statements of longer lists, and those listed under another model's view of their
-    // subject, are kept here by key instead.
-    static constexpr qsizetype ShortList = 32;
-    QHash<StatementKey, quint32> keyedStatements;
-    static constexpr quint32 NoStatement = ~quint32(0);
-    // The position of the statement with this key; subjects is the list of its subject, or null.
-    quint32 findStatement(const StatementKey &key, const QList<SubjectEntry> *subjects) const;
-    StatementKey keyOf(quint32 index) const;
-    const StatementPtr &statementAt(quint32 index) const { return statementList[index]; }
-    bool hasPredicate(const SubjectEntry &entry, const Property &property) const;
-
-    QList<SubjectEntry> &subjectList(const QString &uri);
-
-    QHash<QString, QList<SubjectEntry>> statementsBySubject;
-    // The list last appended to: a reader adds the statements of one subject in a row. The
-    // pointer stays valid while no key is added (keys are never removed).
-    QString lastSubjectUri;
-    QList<SubjectEntry> *lastSubjectList = nullptr;
-    qsizetype lastSubjectCount = -1;
-    // rdf:type statements by the URI of their object, so type queries skip the other statements.
+    NodeTable table;
+    // Records by URI, as createResource, createProperty and createSequence find them again.
+    QHash<QString, quint32> resources;
+    QHash<QString, quint32> properties;
+    QHash<QString, quint32> sequences;
+    // rdf:type statements by the URI of their object, so type queries skip the others.
     QHash<QString, QList<quint32>> typeStatements;
-    NodeTable nodes;
-    QHash<QString, ResourcePtr> resources;
-    QHash<QString, PropertyPtr> properties;
-    QHash<QString, SequencePtr> sequences;
-    std::unique_ptr<AddToHashesVisitor> visitor;
-    // Counts nodes entries overwritten by a node with the same id; see SubjectEntry.
-    quint64 nodeReplacements = 0;
+    // A statement is found again by scanning its subject's chain, which is short and was just
+    // touched; statements of longer chains are kept here by key as well.
+    static constexpr quint32 ShortChain = 32;
+    QHash<StatementKey, quint32> keyedStatements;
     // Counts properties entered from outside, which may take the place of one known by its URI.
     quint64 propertyEntries = 0;
+    // Ids are taken from the process-wide counter in blocks: one atomic step per block.
+    NodeId nextId = 0;
+    NodeId idsEnd = 0;
+
+private:
+    NodeId takeId();
+    quint32 appendNode(NodeRecord &&record);
+    quint32 namedNode(Kind kind, QHash<QString, quint32> *known, const QString &uri);
+    quint32 chainFor(quint32 subject);
+    NodePtr makeObject(quint32 index, Kind kind) const;
+
+    mutable std::mutex objectsLock; // one feed may be read on several threads at once
+    mutable QHash<quint32, NodePtr> objects;
+    mutable QHash<quint32, StatementPtr> statementObjects;
+    mutable QHash<quint64, NodePtr> displaced; // by record and kind: (index << 8) | kind
 };
 
 } // namespace Orvelle::RDF

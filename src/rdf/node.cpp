@@ -27,6 +27,11 @@ NodeId Node::nextId()
     return s_nextId.fetch_add(1, std::memory_order_relaxed);
 }
 
+NodeId Node::takeIds(NodeId count)
+{
+    return s_nextId.fetch_add(count, std::memory_order_relaxed);
+}
+
 void Node::setNextIdForTesting(NodeId id)
 {
     s_nextId.store(id, std::memory_order_relaxed);

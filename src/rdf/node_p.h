@@ -41,6 +41,9 @@ public:
     /// Makes the next node created take `id`. For tests that need ids far beyond what they
     /// could create; never used by the library.
     static void setNextIdForTesting(NodeId id);
+    /// Takes `count` consecutive ids of the process-wide counter at once, for a store that
+    /// numbers many nodes; returns the first.
+    static NodeId takeIds(NodeId count);
 
 protected:
     /// Takes the next value of the process-wide id counter; safe on any thread.

@@ -11,6 +11,11 @@ Property::Property(const QString &uri)
 {
 }
 
+Property::Property(const QString &uri, NodeId id, bool anon)
+    : Resource(uri, id, anon)
+{
+}
+
 Property::Property(const Property &other) = default;
 Property &Property::operator=(const Property &other) = default;
 Property::~Property() = default;

@@ -17,6 +17,8 @@ class Property : public Resource
 public:
     Property();
     explicit Property(const QString &uri);
+    /// A node of a model's store.
+    Property(const QString &uri, NodeId id, bool anon);
     Property(const Property &other);
     Property &operator=(const Property &other);
     ~Property() override;

@@ -5,6 +5,7 @@
 #include "core/tools_p.h"
 #include "rdf/literal_p.h"
 #include "rdf/model_p.h"
+#include "rdf/modelprivate_p.h"
 #include "rdf/property_p.h"
 #include "rdf/dublincorevocab_p.h"
 #include "rdf/rdfvocab_p.h"
@@ -272,23 +273,110 @@ void numberItems(QDomDocument &document, const ItemNumbering &numbering)
     }
 }
 
+namespace {
+
+// Whether a predicate URI is one of the RSS and Dublin Core texts (see isTextProperty).
+bool isTextUri(QStringView uri)
+{
+    if (!uri.endsWith(u"title") && !uri.endsWith(u"description"))
+        return false;
+    const RSSVocab *rss = RSSVocab::self();
+    const RSS09Vocab *rss09 = RSS09Vocab::self();
+    const DublinCoreVocab *dc = DublinCoreVocab::self();
+    for (const PropertyPtr &text : { rss->title(), rss->description(), rss09->title(),
+                                     rss09->description(), dc->title(), dc->description() }) {
+        if (text->uriView() == uri)
+            return true;
+    }
+    return false;
+}
+
+// The store's records of the element names of one read. A feed repeats the same few names in
+// every item, in the same order: each entry remembers the entry that followed it last time,
+// which is tried first, so a name costs one comparison; its URI and a hash lookup are paid
+// only when it is first met.
+class NameCache
+{
+public:
+    struct Entry
+    {
+        QString ns;
+        QString local;
+        quint32 node;
+        bool flag; // a predicate that holds text only, or a type that makes a sequence
+        bool li;   // rdf:li
+        size_t follower = None;
+    };
+
+    template <typename Make>
+    const Entry &find(QStringView ns, QStringView local, Make make)
+    {
+        const size_t n = m_entries.size();
+        const size_t guess = m_last == None ? 0 : m_entries[m_last].follower;
+        if (guess < n && sameName(m_entries[guess], ns, local))
+            return follow(guess);
+        for (size_t at = 0; at < n; ++at) {
+            if (sameName(m_entries[at], ns, local))
+                return follow(at);
+        }
+        Entry entry = make(ns.toString() + local.toString());
+        entry.ns = ns.toString();
+        entry.local = local.toString();
+        if (n == MaxEntries) {
+            m_last = None;
+            m_scratch = std::move(entry);
+            return m_scratch;
+        }
+        m_entries.push_back(std::move(entry));
+        return follow(n);
+    }
+
+private:
+    static constexpr size_t None = ~size_t(0);
+    static constexpr size_t MaxEntries = 64;
+
+    static bool sameName(const Entry &entry, QStringView ns, QStringView local)
+    {
+        return entry.local.size() == local.size() && entry.local == local && entry.ns == ns;
+    }
+
+    const Entry &follow(size_t at)
+    {
+        if (m_last != None)
+            m_entries[m_last].follower = at;
+        m_last = at;
+        return m_entries[at];
+    }
+
+    std::vector<Entry> m_entries;
+    Entry m_scratch;
+    size_t m_last = None;
+};
+
+} // namespace
+
 bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbering,
                              Model *out) const
 {
     // Node and property elements alternate below the document element: an odd depth holds a
     // node element, an even one a property element. A property element either names its
     // object (resource), holds text, is empty, or holds one node element; every other shape
-    // is left to the tree.
+    // is left to the tree. The graph goes straight into the store's records: no node or
+    // statement object is made, only the sequence and its members, which keep their list.
+    using Store = Model::ModelPrivate;
     struct Node
     {
-        ResourcePtr node;
-        bool isSequence = false;
+        quint32 node;
         qsizetype number = -1; // a numbered item's position
+        SequencePtr sequence;  // set where the node is a sequence
     };
     struct Property
     {
-        PropertyPtr predicate;
+        quint32 predicate;
+        bool textOnly;  // an RSS or Dublin Core text, never holding a node element
+        bool li;        // rdf:li
         QString text;
+        int parts = 0;           // text tokens read; more than one are joined in scratch
         bool hasText = false;    // more than XML white space
         bool hasElement = false; // its node element was read
     };
@@ -299,14 +387,41 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
     QXmlStreamReader xml(&device);
 
     Model model;
-    PredicateCache predicates;
+    Store &store = *model.d;
+    const RDFVocab *rdf = RDFVocab::self();
+    NameCache predicates;
+    NameCache types;
+    quint32 typePredicate = Store::None;
     std::vector<Node> nodes;
     std::vector<Property> properties;
     bool inDocument = false;
     QString value;
+    QString scratch; // the text of a property read in several tokens, joined
     qsizetype numbered = 0; // numbered items so far, in document order
     const auto isNumbered = [&xml, &numbering] {
         return xml.name() == numbering.itemName && xml.namespaceUri() == numbering.itemNamespace;
+    };
+    const auto predicate = [&](QStringView ns, QStringView local) -> const NameCache::Entry & {
+        return predicates.find(ns, local, [&](const QString &uri) {
+            return NameCache::Entry{{}, {}, store.propertyNode(uri), isTextUri(uri),
+                                    QStringView(uri) == rdf->li()->uriView()};
+        });
+    };
+    // A node element's node, with the statement of its type.
+    const auto enterNode = [&](const quint32 type, bool isSequence, const QString &about) {
+        const quint32 node = isSequence ? store.sequenceNode(about) : store.resourceNode(about);
+        if (typePredicate == Store::None)
+            typePredicate = store.enter(rdf->type());
+        store.addStatement(node, typePredicate, type, false);
+        return node;
+    };
+    // A property of a node: a member where the node is a sequence, a statement otherwise.
+    const auto attach = [&](const Node &subject, quint32 predicate, bool li, quint32 object,
+                            bool fresh) {
+        if (subject.sequence && li)
+            subject.sequence->append(store.nodeObject(object));
+        else
+            store.addStatement(subject.node, predicate, object, fresh);
     };
 
     while (!xml.atEnd()) {
@@ -321,7 +436,7 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                 if (!properties.empty()) {
                     Property &holder = properties.back();
                     // Inline markup in a text is left to the tree, which writes it out.
-                    if (holder.hasElement || holder.hasText || isTextProperty(holder.predicate))
+                    if (holder.hasElement || holder.hasText || holder.textOnly)
                         return false;
                     holder.hasElement = true;
                 }
@@ -329,24 +444,32 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                 if (!uniqueAttribute(xml.attributes(), u"about", &value))
                     return false;
                 const qsizetype number = isNumbered() ? numbered++ : -1;
-                const ResourcePtr node = enterNode(
-                    model, xml.namespaceUri().toString() + xml.name().toString(),
-                    trimmedXmlSpace(value));
-                nodes.push_back({node, node->isSequence(), number});
+                const NameCache::Entry &type
+                    = types.find(xml.namespaceUri(), xml.name(), [&](const QString &uri) {
+                          const quint32 index = store.resourceNode(uri);
+                          return NameCache::Entry{{}, {}, index,
+                                                  QStringView(uri) == rdf->seq()->uriView(),
+                                                  false};
+                      });
+                const bool isSequence = type.flag;
+                const quint32 node = enterNode(type.node, isSequence, trimmedXmlSpace(value));
+                Node frame{node, number, {}};
+                if (isSequence)
+                    frame.sequence
+                        = store.nodeObject(node, Store::SequenceKind).staticCast<Sequence>();
+                nodes.push_back(std::move(frame));
                 break;
             }
             // Numbered, a property element would hold an element: markup or a node.
             if (isNumbered())
                 return false;
-            const PropertyPtr predicate
-                = predicates.predicate(model, xml.namespaceUri(), xml.name());
+            const NameCache::Entry &entry = predicate(xml.namespaceUri(), xml.name());
             value = QString();
             if (!uniqueAttribute(xml.attributes(), u"resource", &value))
                 return false;
             if (!value.isNull()) {
-                const Node &subject = nodes.back();
-                attachObject(model, subject.node, subject.isSequence, predicate,
-                             model.createResource(trimmedXmlSpace(value)));
+                attach(nodes.back(), entry.node, entry.li,
+                       store.resourceNode(trimmedXmlSpace(value)), false);
                 // What it holds is never read, but numbered items in it count.
                 for (int depth = 1; depth > 0 && !xml.atEnd();) {
                     const QXmlStreamReader::TokenType token = xml.readNext();
@@ -360,36 +483,40 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                 }
                 break;
             }
-            properties.push_back({predicate, QString(), false, false});
+            properties.push_back({entry.node, entry.flag, entry.li, QString()});
             break;
         }
         case QXmlStreamReader::EndElement: {
             if (nodes.size() > properties.size()) {
-                const Node done = nodes.back();
+                Node done = std::move(nodes.back());
+                nodes.pop_back();
                 if (done.number >= 0) {
                     // Its number, read as the tree's last property element would be.
-                    const PropertyPtr index
-                        = predicates.predicate(model, numbering.indexNamespace, numbering.indexName);
-                    attachObject(model, done.node, done.isSequence, index,
-                                 model.createLiteral(QString::number(done.number)));
+                    const NameCache::Entry &index
+                        = predicate(numbering.indexNamespace, numbering.indexName);
+                    attach(done, index.node, index.li,
+                           store.literalNode(QString::number(done.number)), true);
                 }
-                nodes.pop_back();
                 if (!properties.empty()) {
-                    const Node &subject = nodes.back();
-                    attachObject(model, subject.node, subject.isSequence,
-                                 properties.back().predicate, done.node);
+                    const Property &holder = properties.back();
+                    attach(nodes.back(), holder.predicate, holder.li, done.node, false);
                 }
             } else if (!properties.empty()) {
-                const Property done = std::move(properties.back());
+                Property done = std::move(properties.back());
                 properties.pop_back();
                 if (done.hasElement)
                     break;
+                if (done.parts > 1)
+                    done.text = QString(scratch.constData(), scratch.size());
                 // An empty property element stands for a new blank node, as the tree reads it.
-                const NodePtr object = done.text.isEmpty()
-                    ? NodePtr(enterNode(model, QString(), trimmedXmlSpace(QString())))
-                    : NodePtr(model.createLiteral(done.text));
-                const Node &subject = nodes.back();
-                attachObject(model, subject.node, subject.isSequence, done.predicate, object);
+                if (done.text.isEmpty()) {
+                    const quint32 blank
+                        = enterNode(store.resourceNode(QString()), false, trimmedXmlSpace(QString()));
+                    attach(nodes.back(), done.predicate, done.li, blank, false);
+                } else {
+                    attach(nodes.back(), done.predicate, done.li,
+                           store.literalNode(std::move(done.text)), true);
+                }
             }
             break;
         }
@@ -404,7 +531,20 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                     return false;
                 property.hasText = true;
             }
-            property.text.append(text);
+            if (property.hasElement)
+                break; // white space beside the node element: never read
+            // One allocation of the exact size per value: a text in one token is copied as
+            // it is, one in several is joined in scratch and copied once at the end.
+            if (property.parts == 0) {
+                property.text = text.toString();
+            } else {
+                if (property.parts == 1) {
+                    scratch.clear();
+                    scratch.append(property.text);
+                }
+                scratch.append(text);
+            }
+            ++property.parts;
             break;
         }
         case QXmlStreamReader::DTD:

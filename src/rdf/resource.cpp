@@ -24,6 +24,14 @@ Resource::Resource(const QString &uri)
     d->id = nextId();
 }
 
+Resource::Resource(const QString &uri, NodeId id, bool anon)
+    : d(QSharedPointer<ResourcePrivate>::create())
+{
+    d->uri = uri;
+    d->isAnon = anon;
+    d->id = id;
+}
+
 Resource::Resource(const Resource &other) = default;
 Resource &Resource::operator=(const Resource &other) = default;
 Resource::~Resource() = default;
@@ -90,8 +98,10 @@ QString Resource::text() const
 
 void Resource::setModel(const Model &model)
 {
-    if (d && !d->frozen)
+    if (d && !d->frozen) {
         d->model = model.d;
+        d->indexedBy = nullptr;
+    }
 }
 
 void Resource::setId(NodeId id)
@@ -118,7 +128,29 @@ void Resource::detach()
     const auto copy = QSharedPointer<ResourcePrivate>::create(*d);
     copy->frozen = false;
     copy->model.clear();
+    copy->indexedBy = nullptr;
     d = copy;
+}
+
+QStringView Resource::uriView() const
+{
+    return d ? QStringView(d->uri) : QStringView();
+}
+
+void Resource::bindIndex(const void *store, quint32 index)
+{
+    if (d && !d->frozen) {
+        d->indexedBy = store;
+        d->index = index;
+    }
+}
+
+bool Resource::indexIn(const void *store, quint32 *index) const
+{
+    if (!d || d->indexedBy != store)
+        return false;
+    *index = d->index;
+    return true;
 }
 
 Model Resource::model() const

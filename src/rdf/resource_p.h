@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringView>
 
 namespace Orvelle::RDF {
 
@@ -24,6 +25,8 @@ public:
     Resource();
     /// A null uri gives an anonymous resource named by a generated braced UUID.
     explicit Resource(const QString &uri);
+    /// A node of a model's store, with the id and URI its record holds.
+    Resource(const QString &uri, NodeId id, bool anon);
     Resource(const Resource &other);
     Resource &operator=(const Resource &other);
     ~Resource() override;
@@ -58,6 +61,14 @@ public:
     bool isFrozen() const;
     /// Gives this handle a copy of the record of its own, neither frozen nor bound.
     void detach();
+
+    /// The URI without a copy; empty for a null resource.
+    QStringView uriView() const;
+    /// Notes that the model `store` holds this node as its record `index`, which spares its
+    /// queries a lookup by URI. Binding to another model forgets it.
+    void bindIndex(const void *store, quint32 index);
+    /// The record noted for `store`, if any.
+    bool indexIn(const void *store, quint32 *index) const;
 
 protected:
     class ResourcePrivate;

@@ -20,6 +20,9 @@ public:
     // A vocabulary node, read by every parse on any thread: nothing writes its record.
     bool frozen = false;
     NodeId id = 0;
+    // The model that holds this node under a record of its own, and that record.
+    const void *indexedBy = nullptr;
+    quint32 index = 0;
 };
 
 } // namespace Orvelle::RDF

@@ -48,7 +48,25 @@ bool ResourceWrapper::isNull() const
 
 QString ResourceWrapper::stringValue(const PropertyPtr &property) const
 {
+    // Read from the store directly where the resource is a node of the wrapper's model: no
+    // statement object, no lookup by URI.
+    if (d->model.holds(d->resource.get()))
+        return d->model.resourceText(d->resource.get(), property.get());
     return d->resource->property(property)->asString();
+}
+
+QStringList ResourceWrapper::stringValueList(const PropertyPtr &property) const
+{
+    if (d->model.holds(d->resource.get()))
+        return d->model.resourceTexts(d->resource.get(), property.get());
+    QStringList values;
+    const QList<StatementPtr> statements = d->resource->properties(property);
+    for (const StatementPtr &statement : statements) {
+        const QString value = statement->asString();
+        if (!value.isNull())
+            values.append(value);
+    }
+    return values;
 }
 
 QString ResourceWrapper::trimmedValue(const PropertyPtr &property) const

@@ -5,6 +5,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 namespace Orvelle::RDF {
 
@@ -28,12 +29,14 @@ public:
     ResourcePtr resource() const;
     bool isNull() const;
 
-protected:
     /// The literal text of the resource's first statement with this predicate, else null.
     QString stringValue(const PropertyPtr &property) const;
     /// stringValue() trimmed, for values read as URLs or dates: the white space of an indented
     /// element is no part of those.
     QString trimmedValue(const PropertyPtr &property) const;
+    /// The literal texts of every statement of the resource with this predicate, in the order
+    /// added; null texts are left out.
+    QStringList stringValueList(const PropertyPtr &property) const;
 
 private:
     class ResourceWrapperPrivate;

@@ -18,6 +18,12 @@ Sequence::Sequence(const QString &uri)
 {
 }
 
+Sequence::Sequence(const QString &uri, NodeId id, bool anon)
+    : Resource(uri, id, anon)
+    , d2(QSharedPointer<SequencePrivate>::create())
+{
+}
+
 Sequence::Sequence(const Sequence &other) = default;
 Sequence::~Sequence() = default;
 

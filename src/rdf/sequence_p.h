@@ -18,6 +18,8 @@ class Sequence : public Resource
 public:
     Sequence();
     explicit Sequence(const QString &uri);
+    /// A node of a model's store.
+    Sequence(const QString &uri, NodeId id, bool anon);
     Sequence(const Sequence &other);
     ~Sequence() override;
 

@@ -19,6 +19,15 @@ Statement::Statement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
     m_objectId = object ? object->id() : 0;
 }
 
+Statement::Statement(NodeId subject, NodeId predicate, NodeId object,
+                     const QWeakPointer<Model::ModelPrivate> &model)
+    : m_subjectId(subject)
+    , m_predicateId(predicate)
+    , m_objectId(object)
+    , m_model(model)
+{
+}
+
 Statement::Statement(const Statement &other) = default;
 Statement &Statement::operator=(const Statement &other) = default;
 Statement::~Statement() = default;
@@ -59,9 +68,10 @@ ResourcePtr Statement::asResource() const
 {
     if (!isNull()) {
         if (const QSharedPointer<Model::ModelPrivate> m = m_model.toStrongRef()) {
-            const Model model(m);
-            if (model.nodeByID(m_objectId)->isResource())
-                return model.resourceByID(m_objectId);
+            const quint32 index = m->nodeIndex(m_objectId);
+            if (index != Model::ModelPrivate::None
+                && m->node(index).kind != Model::ModelPrivate::LiteralKind)
+                return Model(m).resourceByID(m_objectId);
         }
     }
     return ResourcePtr(new Resource);
@@ -72,7 +82,7 @@ QString Statement::asString() const
     if (isNull())
         return QString();
     if (const QSharedPointer<Model::ModelPrivate> m = m_model.toStrongRef())
-        return Model(m).nodeByID(m_objectId)->text();
+        return m->textOf(m_objectId);
     return QString();
 }
 

@@ -46,6 +46,8 @@ public:
 private:
     friend class Model;
     friend class Model::ModelPrivate;
+    Statement(NodeId subject, NodeId predicate, NodeId object,
+              const QWeakPointer<Model::ModelPrivate> &model);
 
     // Held in the object itself, not in a shared record: a statement never changes once
     // made, and a large feed has hundreds of thousands of them, each one allocation.

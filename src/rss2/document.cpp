@@ -131,7 +131,15 @@ Document::~Document() = default;
 
 Document Document::fromDomDocument(const QDomDocument &document)
 {
-    return Document(document.namedItem(u"rss"_s).namedItem(u"channel"_s).toElement());
+    // By tag name, which is the local name in a tree built with namespaces: elements only, so
+    // that a processing instruction of either name before them does not hide them.
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != u"rss")
+        return Document(QDomElement());
+    QDomElement channel = root.firstChildElement();
+    while (!channel.isNull() && channel.tagName() != u"channel")
+        channel = channel.nextSiblingElement();
+    return Document(channel);
 }
 
 QString Document::title() const

@@ -19,6 +19,8 @@
 #include <QDomElement>
 #include <QStringView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::RSS2 {
@@ -168,6 +170,8 @@ public:
     // Shared by the copies of the item (its mapping and enclosures read it too).
     OncePointer<ChildIndex<ItemChild>> children;
     OnceCache<std::shared_ptr<const void>> extensions;
+    // The mapping reads it twice: as the published date, and as the updated one's fallback.
+    OnceCache<time_t> pubDate;
 };
 
 Item::Item(const QDomElement &element, const QSharedPointer<Document> &document)
@@ -298,14 +302,14 @@ QString Item::content() const
 
 QList<Category> Item::categories() const
 {
-    return wrappedRefs<Category>(categoryElements());
+    return wrappedRefs<Category>(children().all(categoryKind()));
 }
 
-QList<ElementRef> Item::categoryElements() const
+ItemChild Item::categoryKind() const
 {
-    const QList<ElementRef> categories = children().all(ItemChild::Category);
     // One category per dc:subject element, as written: a feed that gives both means the same.
-    return categories.isEmpty() ? children().all(ItemChild::DublinCoreSubject) : categories;
+    return children().first(ItemChild::Category).isNull() ? ItemChild::DublinCoreSubject
+                                                          : ItemChild::Category;
 }
 
 QString Item::comments() const
@@ -323,12 +327,7 @@ QString Item::author() const
 
 QList<Enclosure> Item::enclosures() const
 {
-    return wrappedRefs<Enclosure>(enclosureElements());
-}
-
-QList<ElementRef> Item::enclosureElements() const
-{
-    return children().all(ItemChild::Enclosure);
+    return wrappedRefs<Enclosure>(children().all(ItemChild::Enclosure));
 }
 
 QString Item::guid() const
@@ -347,14 +346,16 @@ bool Item::isGuidPermaLink() const
 
 time_t Item::pubDate() const
 {
-    return pubDateOrDublinCoreDate(childText(ItemChild::PubDate), [this] {
-        for (const ItemChild kind :
-             { ItemChild::DublinCoreDate, ItemChild::TermsIssued, ItemChild::TermsCreated }) {
-            const QString text = childText(kind);
-            if (!text.isNull())
-                return text;
-        }
-        return QString();
+    return d->pubDate.get([this] {
+        return pubDateOrDublinCoreDate(childText(ItemChild::PubDate), [this] {
+            for (const ItemChild kind :
+                 { ItemChild::DublinCoreDate, ItemChild::TermsIssued, ItemChild::TermsCreated }) {
+                const QString text = childText(kind);
+                if (!text.isNull())
+                    return text;
+            }
+            return QString();
+        });
     });
 }
 
@@ -392,6 +393,22 @@ ElementRef Item::child(ItemChild kind) const
 QString Item::childText(ItemChild kind) const
 {
     return children().first(kind).trimmedText();
+}
+
+qsizetype Item::childCount(ItemChild kind) const
+{
+    const auto &all = children().children();
+    return std::count_if(all.cbegin(), all.cend(),
+                         [kind](const ChildIndex<ItemChild>::Child &child) { return child.kind == kind; });
+}
+
+void Item::forEachChild(ItemChild kind,
+                        const std::function<void(const ElementRef &)> &visit) const
+{
+    for (const ChildIndex<ItemChild>::Child &child : children().children()) {
+        if (child.kind == kind)
+            visit(child.element);
+    }
 }
 
 bool Item::accept(SpecificItemVisitor *visitor)

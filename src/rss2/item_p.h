@@ -86,13 +86,11 @@ public:
     QString rawDescription() const;
     QString content() const; ///< content:encoded, else an XHTML body or div; null when none
     QList<Category> categories() const; ///< category elements, else dc:subject elements
-    /// The elements categories() wraps.
-    QList<ElementRef> categoryElements() const;
+    /// The kind of the elements categories() wraps: category, else dc:subject.
+    ItemChild categoryKind() const;
     QString comments() const;
     QString author() const; ///< author, else Dublin Core creator
     QList<Enclosure> enclosures() const;
-    /// The elements enclosures() wraps.
-    QList<ElementRef> enclosureElements() const;
     QString guid() const;
     bool isGuidPermaLink() const; ///< true also when there is no guid
     /// pubDate, else dc:date, dcterms:issued, dcterms:created (the first present decides);
@@ -108,6 +106,10 @@ public:
     ElementRef child(ItemChild kind) const;
     /// Its trimmed text; null when there is none.
     QString childText(ItemChild kind) const;
+    /// How many children of that kind there are.
+    qsizetype childCount(ItemChild kind) const;
+    /// Each child of that kind in document order, without a list of them.
+    void forEachChild(ItemChild kind, const std::function<void(const ElementRef &)> &visit) const;
 
     /// What the vocabulary readers (src/extensions) keep of this item, built by \a build on
     /// first use and shared by every copy of the item.

@@ -81,16 +81,16 @@ Parser::~Parser() = default;
 
 bool Parser::accept(const DocumentSource &source) const
 {
-    // Told by the document element alone where the bytes are read strictly: the DOM's lookup
-    // by name takes an element's local name, in any namespace. Bytes that then turn out
-    // broken give an invalid document, reported as not well-formed.
+    // Told by the document element alone where the bytes are read strictly: by local name, in
+    // any namespace, as the DOM's tag name gives it. Bytes that then turn out broken give an
+    // invalid document, reported as not well-formed.
     if (const std::optional<RootElement> root = DocumentSourceInternal::rootElement(source))
         return root->localName == u"rss" || root->qualifiedName == u"rss";
     const QDomDocument dom = source.asDomDocument();
     if (dom.isNull())
         return false;
     // The version attribute is never read: 0.90 to 2.0 share one model.
-    return dom.namedItem(u"rss"_s).isElement();
+    return dom.documentElement().tagName() == u"rss";
 }
 
 SpecificDocumentPtr Parser::parse(const DocumentSource &source) const

@@ -151,6 +151,16 @@ void tst_MarkupTree::hardCases_data()
     QTest::newRow("processing-instruction-before-leading-newline")
         << QByteArray("<r><pre><?pi x?>\nx</pre><p><?pi?>y</p></r>") << true << QString()
         << u"<pre>\n\nx</pre><p>y</p>"_s;
+    // Deeper than any stack of calls would go, each level declaring its namespace again.
+    QByteArray deep = "<r>";
+    QString deepExpected;
+    for (int i = 0; i < 3000; ++i) {
+        deep += "<i xmlns='urn:" + QByteArray::number(i % 2) + "'>";
+        deepExpected += u"<i xmlns=\"urn:%1\">"_s.arg(i % 2);
+    }
+    deep += "x" + QByteArray("</i>").repeated(3000) + "</r>";
+    deepExpected += u"x"_s + u"</i>"_s.repeated(3000);
+    QTest::newRow("deep-nesting") << deep << true << QString() << deepExpected;
 }
 
 void tst_MarkupTree::hardCases()
@@ -170,7 +180,8 @@ void tst_MarkupTree::hardCases()
     QString fromDom = u"before:"_s;
     appendChildMarkup(fromDom, tree->domDocument().documentElement(), declarations, base);
     QCOMPARE(fromDom, u"before:"_s + expected);
-    const QString difference = TestSupport::markupDiffers(*tree);
+    // Within a budget: every level of the deep row writes all that is inside it.
+    const QString difference = TestSupport::markupDiffers(*tree, 1 << 20);
     QVERIFY2(difference.isNull(), qPrintable(difference));
 }
 

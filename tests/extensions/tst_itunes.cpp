@@ -234,6 +234,9 @@ void tst_ITunes::duration_data()
     QTest::newRow("four-fields-rightmost-ignored") << u"1:02:03:04"_s << 3723u;
     QTest::newRow("empty") << u""_s << 0u;
     QTest::newRow("empty-field") << u"1::03"_s << 0u;
+    QTest::newRow("empty-last-field") << u"1:"_s << 0u;
+    QTest::newRow("fraction-alone-in-last-field") << u"1:.5"_s << 60u;
+    QTest::newRow("two-fractions") << u"3.5.5"_s << 0u;
     QTest::newRow("letters") << u"an hour"_s << 0u;
     QTest::newRow("fraction-in-minutes") << u"1.5:03"_s << 0u;
     QTest::newRow("bad-fraction") << u"3.x"_s << 0u;

@@ -65,7 +65,7 @@ Shape shapeOf(const ElementRef &root)
 }
 
 template<typename T>
-QString dump(const QList<Node> &levels)
+QString dump(const Extensions::Levels &levels)
 {
     return ExtensionValueAccess::make<T>(levels).debugInfo();
 }
@@ -94,7 +94,7 @@ QStringList describe(const Shape &shape, bool index)
     for (const ElementRef &element : shape.items) {
         const Node item = node(element);
         const Node channel = Extensions::channelOf(item);
-        QList<Node> levels { item };
+        Extensions::Levels levels { item };
         if (!channel.isNull())
             levels.append(channel);
         lines << u"item has vocabulary: %1"_s.arg(item.hasChildIn(every, {}));

@@ -118,6 +118,7 @@ private slots:
     void sameCorpusFeed_data();
     void sameCorpusFeed();
     void brokenAfterTheRootIsNotWellFormed();
+    void repeatedStatementsStoredOnce();
 };
 
 void tst_StreamReader::sameGraph_data()
@@ -155,6 +156,33 @@ void tst_StreamReader::sameGraph_data()
                         "<x:Thing/>",
         true);
     row("text-outside-properties", "text<item rdf:about=\"i\">more<title>T</title>tail</item>",
+        true);
+    // Texts in several tokens are joined in one buffer, shared by every property of the read.
+    row("texts-in-many-tokens",
+        "<item rdf:about=\"i\"><title>&lt;p&gt;one &#8211; two<![CDATA[ <three> ]]>&amp;"
+        "<!-- c -->four</title><link>single</link><description>a&amp;b</description>"
+        "<x:p>\n<x:N><x:q>x&amp;y</x:q></x:N>\n</x:p><dc:subject>&#169;</dc:subject></item>",
+        true);
+    // The same statement twice, and a node described twice, are stored once.
+    row("repeated-statements",
+        "<item rdf:about=\"i\"><x:r rdf:resource=\"a\"/><x:r rdf:resource=\"a\"/><title>T</title>"
+        "</item><item rdf:about=\"i\"><x:r rdf:resource=\"a\"/><title>T</title></item>",
+        true);
+    // A subject with more statements than a short scan covers: found again by key.
+    row("long-subject",
+        "<item rdf:about=\"i\">" + [] {
+            QByteArray properties;
+            for (int i = 0; i < 45; ++i) // the last five repeat the first five
+                properties += "<x:r rdf:resource=\"r" + QByteArray::number(i % 40) + "\"/><x:t>"
+                    + QByteArray::number(i) + "</x:t>";
+            return properties;
+        }() + "</item>",
+        true);
+    // A property named like a sequence read before it: the sequence keeps its members.
+    row("sequence-and-property-share-a-uri",
+        "<x:Holder rdf:about=\"h\"><x:list><rdf:Seq rdf:about=\"urn:xli\"><rdf:li rdf:resource="
+        "\"a\"/></rdf:Seq></x:list></x:Holder><x:Thing rdf:about=\"t\"><x:li>text</x:li>"
+        "</x:Thing><rdf:Seq rdf:about=\"urn:xli\"><rdf:li rdf:resource=\"b\"/></rdf:Seq>",
         true);
 
     row("markup-literal", "<item rdf:about=\"i\"><description>Item <b>bold</b></description></item>",
@@ -246,6 +274,20 @@ void tst_StreamReader::brokenAfterTheRootIsNotWellFormed()
                                QString(), &error);
     QVERIFY(!feed);
     QCOMPARE(error, NotWellFormedXml);
+}
+
+void tst_StreamReader::repeatedStatementsStoredOnce()
+{
+    // Both readers share the store, so the comparison above cannot see a statement kept twice.
+    QByteArray body = "<item rdf:about=\"i\">";
+    for (int i = 0; i < 45; ++i) // past the short scan of a subject's statements
+        body += "<x:r rdf:resource=\"r" + QByteArray::number(i % 40) + "\"/>";
+    body += "</item><item rdf:about=\"i\"><x:r rdf:resource=\"r0\"/></item>";
+    RDF::Model model;
+    QVERIFY(RDF::RdfXmlReader().readModel(document(body), numbering, &model));
+    const RDF::ResourcePtr item = model.createResource(u"i"_s);
+    QCOMPARE(item->properties(model.createProperty(u"urn:xr"_s)).size(), 40);
+    QCOMPARE(model.statements().size(), 41); // and the one type statement
 }
 
 QTEST_GUILESS_MAIN(tst_StreamReader)

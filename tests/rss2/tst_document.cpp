@@ -2,6 +2,7 @@
 
 #include <Orvelle/core/documentvisitor.h>
 #include <Orvelle/model/item.h>
+#include "core/documentsourceinternal_p.h"
 #include "support/fixtures.h"
 
 #include <QDomElement>
@@ -53,6 +54,13 @@ void tst_Document::detection_data()
         << QByteArray("<rss version=\"2.0\"><item/></rss>") << int(Orvelle::InvalidDocument);
     QTest::newRow("upper-case-channel-is-invalid")
         << QByteArray("<rss><Channel/></rss>") << int(Orvelle::InvalidDocument);
+    // A processing instruction of either name does not hide the elements.
+    QTest::newRow("instruction-named-rss")
+        << QByteArray("<?rss x?><rss><channel><title>x</title></channel></rss>")
+        << int(Orvelle::Success);
+    QTest::newRow("instruction-named-channel")
+        << QByteArray("<rss><?channel x?><channel><title>x</title></channel></rss>")
+        << int(Orvelle::Success);
     QTest::newRow("truncated") << QByteArray("<rss><channel><title>x</ti")
                                << int(Orvelle::NotWellFormedXml);
     QTest::newRow("empty-bytes") << QByteArray() << int(Orvelle::NotWellFormedXml);
@@ -73,6 +81,13 @@ void tst_Document::detection()
     QCOMPARE(!feed.isNull(), error == Orvelle::Success);
     if (feed)
         QVERIFY(feed->specificDocument()->isValid());
+
+    // Read through the DOM instead of the compact tree, the verdict is the same.
+    const Orvelle::DocumentSource source(bytes, QString());
+    Orvelle::DocumentSourceInternal::readThroughDom(source);
+    Orvelle::ErrorCode domError = Orvelle::Success;
+    QCOMPARE(!Orvelle::parse(source, QString(), &domError).isNull(), error == Orvelle::Success);
+    QCOMPARE(int(domError), error);
 }
 
 void tst_Document::namespacedChannelIsValidButEmpty()
