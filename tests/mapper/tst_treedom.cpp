@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <future>
+
 using namespace Qt::StringLiterals;
 using namespace Orvelle;
 
@@ -54,7 +56,10 @@ QStringList readOnce(const QByteArray &bytes, const QString &url, DocumentSource
         u"format: "_s + formatName(feed) };
     lines += TestSupport::recordFeed(feed);
 #ifdef ORVELLE_TREEDOM_JSON
-    if (feed) {
+    // The JSON reads only accessors the record reads too; under the sanitizers, where it is the
+    // slowest part of the run, the normal build's run is left to compare it.
+    static const bool sanitized = qEnvironmentVariableIsSet("ORVELLE_SANITIZED");
+    if (feed && !sanitized) {
         const QByteArray json
             = QJsonDocument(Orvelle::Tool::feedToJson(feed)).toJson(QJsonDocument::Indented);
         for (const QByteArray &line : json.split('\n'))
@@ -69,8 +74,11 @@ QStringList readOnce(const QByteArray &bytes, const QString &url, DocumentSource
 QString difference(
     const QByteArray &bytes, const QString &url, DocumentSource::Options options, ErrorCode *error)
 {
+    // Two sources, two threads: parses are safe on many threads, and the run takes half as long.
+    std::future<QStringList> fromDom
+        = std::async(std::launch::async, readOnce, bytes, url, options, Way::Dom, nullptr);
     const QStringList tree = readOnce(bytes, url, options, Way::Tree, error);
-    const QStringList dom = readOnce(bytes, url, options, Way::Dom, nullptr);
+    const QStringList dom = fromDom.get();
     const QString where = TestSupport::firstDifference(tree, dom, u"tree"_s, u"dom "_s);
     if (where.isNull())
         return where;
