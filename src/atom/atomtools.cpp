@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace Orvelle::Atom {
@@ -102,6 +104,20 @@ QString atomURI(const ElementRef &element)
     // The element's own xml:base counts too, not only its parent's.
     const QString uri = element.text().trimmed();
     return uri.isEmpty() ? QString() : element.wrapper().completeURI(uri);
+}
+
+QString linkHref(const ElementRef &link, const ElementWrapper &scope)
+{
+    const QString href = trimmedXmlSpace(link.attribute(u"href"_s, QString()));
+    // Resolving a missing value would hand out the xml:base as the target.
+    return href.isNull() ? href : scope.completeURI(href);
+}
+
+qint64 linkLength(const ElementRef &link)
+{
+    bool ok = false;
+    const qulonglong length = link.attribute(u"length"_s, QString()).toULongLong(&ok, 10);
+    return ok && length <= qulonglong(std::numeric_limits<qint64>::max()) ? qint64(length) : 0;
 }
 
 time_t extractAtomDate(const ElementRef &parent, const QString &tagName)

@@ -44,6 +44,13 @@ QString atomChildURI(const ElementRef &parent, const QString &tagName);
 // The same for the child `element` itself.
 QString atomURI(const ElementRef &element);
 
+// The href of the link `link`, completed against the base in scope that `scope` gives: a
+// wrapper on the link, or on its parent when the link has no xml:base of its own. Null when
+// the link has no href.
+QString linkHref(const ElementRef &link, const ElementWrapper &scope);
+// The length attribute of a link; 0 when it is absent or no byte count.
+qint64 linkLength(const ElementRef &link);
+
 // The dump of the links, categories and people of a feed, a source or an entry.
 template <typename Wrapper> void appendRelationsDebugInfo(QString &info, const Wrapper &wrapper)
 {

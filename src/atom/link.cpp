@@ -1,11 +1,9 @@
 #include <Orvelle/atom/link.h>
 
+#include "atom/atomtools_p.h"
 #include "core/dump_p.h"
-#include "core/tools_p.h"
 
 #include <QDomElement>
-
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,9 +23,7 @@ Link::Link(const ElementWrapper &element)
 
 QString Link::href() const
 {
-    const QString href = trimmedXmlSpace(attribute(u"href"_s, QString()));
-    // Resolving a missing value would hand out the xml:base as the target.
-    return href.isNull() ? href : completeURI(href);
+    return linkHref(ElementRef::of(*this), *this);
 }
 
 QString Link::rel() const
@@ -52,9 +48,7 @@ QString Link::title() const
 
 qint64 Link::length() const
 {
-    bool ok = false;
-    const qulonglong length = attribute(u"length"_s, QString()).toULongLong(&ok, 10);
-    return ok && length <= qulonglong(std::numeric_limits<qint64>::max()) ? qint64(length) : 0;
+    return linkLength(ElementRef::of(*this));
 }
 
 QString Link::debugInfo() const

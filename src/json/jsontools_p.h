@@ -83,7 +83,8 @@ inline qsizetype entriesOf(const Object &owner, QLatin1String key)
 
 // Calls `f` with a T for each object in the array member `key`, in order; other entries and
 // other types are skipped. No list of them all: a feed may hold a million.
-template <typename T, typename F> void forEachObjectOf(const Object &owner, QLatin1String key, F &&f)
+template <typename T, typename F>
+void forEachObjectOf(const Object &owner, QLatin1String key, F &&f)
 {
     const Tree *tree = ObjectAccess::tree(owner);
     if (!tree) {

@@ -154,16 +154,38 @@ private:
     Tree::Node &push(Tree::Type type)
     {
         const quint32 index = m_tree.m_size++;
-        if ((index & (Tree::BlockSize - 1)) == 0) {
-            // Nothing reads a node before it is written: the block is left uninitialized.
-            m_tree.m_blocks.emplace_back(new Tree::Node[Tree::BlockSize]);
-            m_block = m_tree.m_blocks.back().get();
-        }
+        if (index == m_room)
+            grow(index);
         Tree::Node &node = m_block[index & (Tree::BlockSize - 1)];
         node.type = type;
         node.form = Tree::Ascii;
         node.tag = 0;
         return node;
+    }
+
+    // Room for the node `index`. Nothing reads a node before it is written: blocks are left
+    // uninitialized. A small document does not pay for a whole block: the first one starts at
+    // the size the bytes suggest and doubles up to a block's, a copy of at most 48 KB.
+    void grow(quint32 index)
+    {
+        auto &blocks = m_tree.m_blocks;
+        if (index >= Tree::BlockSize) {
+            blocks.emplace_back(new Tree::Node[Tree::BlockSize]);
+            m_room = index + Tree::BlockSize;
+        } else {
+            const quint32 room = index == 0
+                ? qBound(quint32(16), quint32(m_tree.m_bytes.size() / 40 + 16), Tree::BlockSize)
+                : qMin(index * 2, Tree::BlockSize);
+            std::unique_ptr<Tree::Node[]> first(new Tree::Node[room]);
+            if (index > 0)
+                std::memcpy(first.get(), blocks[0].get(), index * sizeof(Tree::Node));
+            if (blocks.empty())
+                blocks.push_back(std::move(first));
+            else
+                blocks[0] = std::move(first);
+            m_room = room;
+        }
+        m_block = blocks.back().get();
     }
 
     void pushInteger(qint64 value)
@@ -388,6 +410,7 @@ private:
     const char *m_p;
     const char *m_end;
     Tree::Node *m_block = nullptr; // the last block
+    quint32 m_room = 0; // the first node that the blocks have no room for
     int m_depth = 0;
 };
 

@@ -8,11 +8,15 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::AtomMapping {
 
-QString linkHref(const ElementRef &link)
+QString linkHref(const ElementRef &link, const ElementWrapper &parent)
 {
-    // Reading every link would make a wrapper per link; only the chosen href needs one, for the
-    // xml:base in scope of that link.
-    return link.isNull() ? QString() : Atom::Link(link.wrapper()).href();
+    if (link.isNull())
+        return QString();
+    // A link without an xml:base of its own has its parent's base in scope, which the parent's
+    // wrapper keeps: no wrapper per link, and no walk up the tree for each.
+    if (!link.hasAttributeNS(xmlNamespace(), u"base"_s))
+        return Atom::linkHref(link, parent);
+    return Atom::linkHref(link, link.wrapper());
 }
 
 namespace {

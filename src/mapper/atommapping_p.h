@@ -12,9 +12,9 @@
 
 namespace Orvelle::AtomMapping {
 
-// href of the Atom link `link`, completed against the xml:base in scope of that link; null
-// for a null link.
-QString linkHref(const ElementRef &link);
+// href of the Atom link `link`, a child of the element `parent` wraps, completed against the
+// xml:base in scope of the link; null for a null link or one without href.
+QString linkHref(const ElementRef &link, const ElementWrapper &parent);
 
 // A new abstract person for each Atom person, in order.
 QList<PersonPtr> persons(const QList<Atom::Person> &persons);

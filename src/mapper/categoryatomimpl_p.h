@@ -1,7 +1,8 @@
 #ifndef ORVELLE_MAPPER_CATEGORYATOMIMPL_P_H
 #define ORVELLE_MAPPER_CATEGORYATOMIMPL_P_H
 
-#include <Orvelle/atom/category.h>
+#include <Orvelle/core/elementwrapper.h>
+#include "core/elementref_p.h"
 #include <Orvelle/model/category.h>
 
 namespace Orvelle {
@@ -9,7 +10,9 @@ namespace Orvelle {
 class CategoryAtomImpl : public Category
 {
 public:
-    explicit CategoryAtomImpl(const Atom::Category &category);
+    // `category` is a child of the element `owner` wraps, which keeps its document alive: no
+    // wrapper per category.
+    CategoryAtomImpl(const ElementWrapper &owner, const ElementRef &category);
 
     bool isNull() const override;
     QString term() const override;
@@ -17,7 +20,8 @@ public:
     QString label() const override;
 
 private:
-    Atom::Category m_category;
+    ElementWrapper m_owner;
+    ElementRef m_category;
 };
 
 } // namespace Orvelle

@@ -1,11 +1,15 @@
 #include "mapper/enclosureatomimpl_p.h"
 
-#include <limits>
+#include "atom/atomtools_p.h"
+#include "mapper/atommapping_p.h"
+
+using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 
-EnclosureAtomImpl::EnclosureAtomImpl(const Atom::Link &link)
-    : m_link(link)
+EnclosureAtomImpl::EnclosureAtomImpl(const Atom::Entry &entry, const ElementRef &link)
+    : m_entry(entry)
+    , m_link(link)
 {
 }
 
@@ -16,22 +20,22 @@ bool EnclosureAtomImpl::isNull() const
 
 QString EnclosureAtomImpl::url() const
 {
-    return m_link.href();
+    return AtomMapping::linkHref(m_link, m_entry);
 }
 
 QString EnclosureAtomImpl::title() const
 {
-    return m_link.title();
+    return m_link.attribute(u"title"_s, QString());
 }
 
 QString EnclosureAtomImpl::type() const
 {
-    return m_link.type();
+    return m_link.attribute(u"type"_s, QString());
 }
 
 qint64 EnclosureAtomImpl::length() const
 {
-    return m_link.length();
+    return Atom::linkLength(m_link);
 }
 
 uint EnclosureAtomImpl::duration() const

@@ -1,7 +1,8 @@
 #ifndef ORVELLE_MAPPER_ENCLOSUREATOMIMPL_P_H
 #define ORVELLE_MAPPER_ENCLOSUREATOMIMPL_P_H
 
-#include <Orvelle/atom/link.h>
+#include <Orvelle/atom/entry.h>
+#include "core/elementref_p.h"
 #include <Orvelle/model/enclosure.h>
 
 namespace Orvelle {
@@ -9,7 +10,9 @@ namespace Orvelle {
 class EnclosureAtomImpl : public Enclosure
 {
 public:
-    explicit EnclosureAtomImpl(const Atom::Link &link);
+    // `link` is a link of `entry`, which keeps its document alive and, for a link without an
+    // xml:base of its own, gives the base in scope.
+    EnclosureAtomImpl(const Atom::Entry &entry, const ElementRef &link);
 
     bool isNull() const override;
     QString url() const override;
@@ -19,7 +22,8 @@ public:
     uint duration() const override;
 
 private:
-    Atom::Link m_link;
+    Atom::Entry m_entry;
+    ElementRef m_link;
 };
 
 } // namespace Orvelle

@@ -21,7 +21,6 @@
 #include "mapper/categoryatomimpl_p.h"
 #include "mapper/imageatomimpl_p.h"
 #include "mapper/itematomimpl_p.h"
-#include "mapper/wrap_p.h"
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
@@ -45,12 +44,23 @@ SpecificDocumentPtr FeedAtomImpl::specificDocument() const
 
 QList<ItemPtr> FeedAtomImpl::items() const
 {
-    return wrapAll<Item, ItemAtomImpl>(m_doc->entries());
+    const QList<Atom::Entry> entries = m_doc->entries();
+    QList<ItemPtr> items;
+    items.reserve(entries.size());
+    // The record and its reference count in one allocation.
+    for (const Atom::Entry &entry : entries)
+        items.append(QSharedPointer<ItemAtomImpl>::create(entry));
+    return items;
 }
 
 QList<CategoryPtr> FeedAtomImpl::categories() const
 {
-    return wrapAll<Category, CategoryAtomImpl>(m_doc->categories());
+    QList<CategoryPtr> categories;
+    for (const Atom::AtomChildren::Child &child : Atom::feedChildren(*m_doc).children()) {
+        if (child.kind == Atom::AtomChild::Category)
+            categories.append(QSharedPointer<CategoryAtomImpl>::create(*m_doc, child.element));
+    }
+    return categories;
 }
 
 QString FeedAtomImpl::title() const
@@ -63,7 +73,7 @@ QString FeedAtomImpl::link() const
     for (const Atom::AtomChildren::Child &child : Atom::feedChildren(*m_doc).children()) {
         if (child.kind == Atom::AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"alternate")
-            return AtomMapping::linkHref(child.element);
+            return AtomMapping::linkHref(child.element, *m_doc);
     }
     return QString();
 }

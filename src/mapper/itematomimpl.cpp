@@ -82,7 +82,7 @@ QString ItemAtomImpl::title() const
 
 QString ItemAtomImpl::link() const
 {
-    return AtomMapping::linkHref(alternateLinkElement(m_entry));
+    return AtomMapping::linkHref(alternateLinkElement(m_entry), m_entry);
 }
 
 QString ItemAtomImpl::description() const
@@ -165,8 +165,7 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
-            enclosures.append(
-                EnclosurePtr(new EnclosureAtomImpl(Atom::Link(child.element.wrapper()))));
+            enclosures.append(QSharedPointer<EnclosureAtomImpl>::create(m_entry, child.element));
     }
     return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_entry))
                                 : enclosures;
@@ -177,8 +176,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
     QList<CategoryPtr> categories;
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Category)
-            categories.append(
-                CategoryPtr(new CategoryAtomImpl(Atom::Category(child.element.wrapper()))));
+            categories.append(QSharedPointer<CategoryAtomImpl>::create(m_entry, child.element));
     }
     return categories;
 }
@@ -197,18 +195,23 @@ QString ItemAtomImpl::commentsLink() const
 
 namespace {
 
-// Empty stays empty, and absent absent.
-QString completedText(const ElementRef &element)
+// Empty stays empty, and absent absent. `element` is a child of `entry`, whose base is in scope
+// unless the element has an xml:base of its own.
+QString completedText(const ElementRef &element, const Atom::Entry &entry)
 {
     const QString text = element.trimmedText();
-    return text.isEmpty() ? text : element.wrapper().completeURI(text);
+    if (text.isEmpty())
+        return text;
+    if (!element.hasAttributeNS(xmlNamespace(), u"base"_s))
+        return entry.completeURI(text);
+    return element.wrapper().completeURI(text);
 }
 
 } // namespace
 
 QString ItemAtomImpl::commentsFeed() const
 {
-    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss));
+    const QString feed = completedText(childrenOf(m_entry).first(AtomChild::CommentRss), m_entry);
     if (!feed.isEmpty())
         return feed;
     const QString replies = Extensions::fallbackCommentsFeed(Extensions::nodeOf(m_entry));
@@ -217,7 +220,7 @@ QString ItemAtomImpl::commentsFeed() const
 
 QString ItemAtomImpl::commentPostUri() const
 {
-    return completedText(childrenOf(m_entry).first(AtomChild::Comment));
+    return completedText(childrenOf(m_entry).first(AtomChild::Comment), m_entry);
 }
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::additionalProperties() const

@@ -91,6 +91,8 @@ private slots:
     void absentImages();
     void specificItem();
     void itemsOutliveFeed();
+    void urlsUnderTheirOwnBase_data();
+    void urlsUnderTheirOwnBase();
 };
 
 void tst_Mapping::feedFields()
@@ -415,6 +417,38 @@ void tst_Mapping::itemsOutliveFeed()
         item = feed->items().value(0);
     }
     QCOMPARE(item->title(), u"Kept"_s);
+}
+
+void tst_Mapping::urlsUnderTheirOwnBase_data()
+{
+    QTest::addColumn<QString>("ownBase"); // on each element holding a URL
+    QTest::addColumn<QString>("prefix"); // what every URL resolves under
+
+    QTest::newRow("entry-base-in-scope") << QString() << u"http://example.org/e/"_s;
+    QTest::newRow("relative-own-base") << u"xml:base='own/'"_s << u"http://example.org/e/own/"_s;
+    QTest::newRow("absolute-own-base") << u"xml:base='http://other.example/x/'"_s
+                                       << u"http://other.example/x/"_s;
+}
+
+void tst_Mapping::urlsUnderTheirOwnBase()
+{
+    QFETCH(QString, ownBase);
+    QFETCH(QString, prefix);
+    const ItemPtr item = firstItem(u"<link %1 href='page'/>"
+                                   "<link %1 rel='enclosure' href='a.mp3' length='7'/>"
+                                   "<wfw:commentRss %1>c/feed</wfw:commentRss>"
+                                   "<wfw:comment %1>c/post</wfw:comment>"_s.arg(ownBase),
+                                   u"xml:base='e/'"_s);
+    QVERIFY(item);
+    QCOMPARE(item->link(), prefix + u"page"_s);
+    QCOMPARE(item->enclosures().value(0)->url(), prefix + u"a.mp3"_s);
+    QCOMPARE(item->enclosures().value(0)->length(), 7);
+    QCOMPARE(item->commentsFeed(), prefix + u"c/feed"_s);
+    QCOMPARE(item->commentPostUri(), prefix + u"c/post"_s);
+
+    const FeedPtr feed = parseFeed(u"<link %1 href='home'/>"_s.arg(ownBase),
+                                   u"xml:base='http://example.org/e/'"_s);
+    QCOMPARE(feed->link(), prefix + u"home"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_Mapping)

@@ -19,6 +19,9 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -61,6 +64,7 @@ private slots:
     void sameFeed_data();
     void sameFeed();
     void qtValuesOnRequest();
+    void qtValuesOnManyThreads();
 };
 
 void TestReader::sameAsQt_data()
@@ -142,9 +146,11 @@ void TestReader::sameAsQt_data()
         { "stray continuation", "[\"\x80\"]" },
         // Strings with escapes are decoded by the tree itself, every length of sequence too.
         { "sequences between escapes",
-          "[\"\\n\xC3\xA9\xDF\xBF\xE2\x82\xAC\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\\t\"]" },
+          "[\"\\n\xC3\xA9\xDF\xBF\xE2\x82\xAC\xEF\xBF\xBE\xEF\xBF\xBF"
+          "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\\t\"]" },
         { "sequences around one escape",
-          "[\"\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\\\"\xF0\x90\x80\x80\xF3\xBF\xBF\xBF\"]" },
+          "[\"\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\\\""
+          "\xF0\x90\x80\x80\xF3\xBF\xBF\xBF\"]" },
         { "escapes only", "[\"\\n\\u0000\\uFFFF\\\\\\/\"]" },
         { "long text with escapes", "[\"" + QByteArray("abc\xC3\xA9 defghijklmnop ").repeated(40)
                                         + "\\\"" + QByteArray("q").repeated(100) + "\"]" },
@@ -172,6 +178,8 @@ void TestReader::sameAsQt_data()
             + QByteArray::number(i) + ",[true,null,{}],\"" + QByteArray(i % 50, 'y') + "\"]}";
     }
     QTest::newRow("many blocks") << many + "],\"last\":0.1}";
+    // Far more nodes than the bytes suggest: the first block grows, then more follow.
+    QTest::newRow("dense") << "[" + QByteArray("0,[],").repeated(5000) + "{}]";
 }
 
 namespace {
@@ -218,10 +226,12 @@ QString locatedDifference(const Orvelle::JSON::Tree &tree, quint32 node, const Q
 void TestReader::sameAsQt()
 {
     QFETCH(QByteArray, bytes);
+    // Read first and kept: the tree of the comparison below lies in other memory, where what
+    // an earlier tree of the same bytes left cannot hide a node the reader failed to write.
+    const auto tree = Orvelle::JSON::Tree::read(bytes);
     const QString difference = TestSupport::jsonTreeDiffersFromQt(bytes);
     QVERIFY2(difference.isNull(), qPrintable(difference));
     // Every value handed out as Qt's, not only the whole document.
-    const auto tree = Orvelle::JSON::Tree::read(bytes);
     if (!tree)
         return;
     const QJsonDocument qt = QJsonDocument::fromJson(bytes);
@@ -314,6 +324,42 @@ void TestReader::qtValuesOnRequest()
     QVERIFY(broken.asJsonDocument().isNull());
     QVERIFY(!broken.errorString().isEmpty());
     QCOMPARE(broken.errorColumn(), 10);
+}
+
+void TestReader::qtValuesOnManyThreads()
+{
+    // The first calls race: Qt's document and the index behind it are built once, by one of them.
+    QByteArray bytes = "{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\","
+                       "\"items\":[";
+    for (int i = 0; i < 200; ++i) {
+        bytes += QByteArray(i ? "," : "") + "{\"id\":\"" + QByteArray::number(i)
+            + "\",\"tags\":[\"a\"]}";
+    }
+    bytes += "]}";
+    const Orvelle::FeedPtr feed = Orvelle::parse(Orvelle::DocumentSource(bytes, QString()));
+    QVERIFY(feed);
+    const auto *document =
+        dynamic_cast<const Orvelle::JSON::Document *>(feed->specificDocument().data());
+    QVERIFY(document);
+    const QList<Orvelle::JSON::Item> items = document->items();
+    const QJsonArray qt = QJsonDocument::fromJson(bytes).object().value("items"_L1).toArray();
+    QCOMPARE(items.size(), qt.size());
+    constexpr int Threads = 8;
+    std::vector<int> wrong(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            // Each thread from another item on, so that they ask for different nodes first.
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const qsizetype at = (i + t * 25) % items.size();
+                if (items.at(at).object() != qt.at(at).toObject())
+                    ++wrong[t];
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(wrong, std::vector<int>(Threads, 0));
 }
 
 QTEST_GUILESS_MAIN(TestReader)
