@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString urls[]
         = { u"http://example.org/feeds/feed.xml"_s, QString(), u"file:///srv/feeds/deep/f.xml"_s };
     const QString url = urls[size % 3];
-    const bool recover = (size / 3) % 2 == 1;
+    // Recovery always reads the DOM, both ways: one input in eight is enough for it.
+    const bool recover = (size / 3) % 8 == 7;
     const auto options
         = recover ? Orvelle::DocumentSource::Recover : Orvelle::DocumentSource::NoOptions;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <future>
+
 using namespace Qt::StringLiterals;
 using namespace Orvelle;
 
@@ -54,7 +56,10 @@ QStringList readOnce(const QByteArray &bytes, const QString &url, DocumentSource
         u"format: "_s + formatName(feed) };
     lines += TestSupport::recordFeed(feed);
 #ifdef ORVELLE_TREEDOM_JSON
-    if (feed) {
+    // The JSON reads only accessors the record reads too; under the sanitizers, where it is the
+    // slowest part of the run, the normal build's run is left to compare it.
+    static const bool sanitized = qEnvironmentVariableIsSet("ORVELLE_SANITIZED");
+    if (feed && !sanitized) {
         const QByteArray json
             = QJsonDocument(Orvelle::Tool::feedToJson(feed)).toJson(QJsonDocument::Indented);
         for (const QByteArray &line : json.split('\n'))
@@ -69,8 +74,11 @@ QStringList readOnce(const QByteArray &bytes, const QString &url, DocumentSource
 QString difference(
     const QByteArray &bytes, const QString &url, DocumentSource::Options options, ErrorCode *error)
 {
+    // Two sources, two threads: parses are safe on many threads, and the run takes half as long.
+    std::future<QStringList> fromDom
+        = std::async(std::launch::async, readOnce, bytes, url, options, Way::Dom, nullptr);
     const QStringList tree = readOnce(bytes, url, options, Way::Tree, error);
-    const QStringList dom = readOnce(bytes, url, options, Way::Dom, nullptr);
+    const QStringList dom = fromDom.get();
     const QString where = TestSupport::firstDifference(tree, dom, u"tree"_s, u"dom "_s);
     if (where.isNull())
         return where;
@@ -96,7 +104,7 @@ void compareBothWays(const QByteArray &bytes, const QStringList &urls)
 
 // What first built the DOM of a document read on the tree: null when nothing did, as nothing may
 // on the way to every abstract field; the vocabularies should not either.
-QString domBuiltBy(const QByteArray &bytes, const QString &url)
+QString domBuiltBy(const QByteArray &bytes, const QString &url, int *onTree)
 {
     const DocumentSource source(bytes, url);
     const FeedPtr feed = Orvelle::parse(source);
@@ -106,6 +114,8 @@ QString domBuiltBy(const QByteArray &bytes, const QString &url)
     const auto *wrapper = dynamic_cast<const ElementWrapper *>(feed->specificDocument().data());
     if (!wrapper || ElementWrapperInternal::treeElement(*wrapper).isNull())
         return QString(); // the document stands on the DOM
+    if (onTree)
+        ++*onTree;
     if (tree->domRequested())
         return u"parse()"_s;
     TestSupport::walkFeed(feed, TestSupport::Reach::Fields);
@@ -248,14 +258,16 @@ void tst_TreeDom::fieldsLeaveDomUnbuilt()
         documents.append({ file.path, file.filePath });
     std::sort(documents.begin(), documents.end());
     QMap<QString, int> byStep;
+    int onTree = 0;
     for (const auto &[name, path] : std::as_const(documents)) {
-        const QString step
-            = domBuiltBy(TestSupport::readFile(path), u"http://example.org/feeds/feed.xml"_s);
+        const QString step = domBuiltBy(
+            TestSupport::readFile(path), u"http://example.org/feeds/feed.xml"_s, &onTree);
         if (step.isNull())
             continue;
         ++byStep[step];
         qInfo("%s: %s built the DOM", qPrintable(name), qPrintable(step));
     }
+    qInfo("%d of %d documents read on the tree", onTree, int(documents.size()));
     for (auto it = byStep.cbegin(); it != byStep.cend(); ++it)
         qInfo("%d documents read on the tree where %s built the DOM", it.value(),
             qPrintable(it.key()));

@@ -26,6 +26,8 @@ QString escaped(const QString &text)
 {
     if (text.isNull())
         return u"<null>"_s;
+    if (!text.contains(u'\\') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return u'"' + text + u'"';
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
