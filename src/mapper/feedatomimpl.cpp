@@ -21,7 +21,6 @@
 #include "mapper/categoryatomimpl_p.h"
 #include "mapper/imageatomimpl_p.h"
 #include "mapper/itematomimpl_p.h"
-#include "mapper/wrap_p.h"
 #include <Orvelle/model/category.h>
 #include <Orvelle/model/image.h>
 #include <Orvelle/model/item.h>
@@ -45,7 +44,13 @@ SpecificDocumentPtr FeedAtomImpl::specificDocument() const
 
 QList<ItemPtr> FeedAtomImpl::items() const
 {
-    return wrapAll<Item, ItemAtomImpl>(m_doc->entries());
+    const QList<Atom::Entry> entries = m_doc->entries();
+    QList<ItemPtr> items;
+    items.reserve(entries.size());
+    // The record and its reference count in one allocation.
+    for (const Atom::Entry &entry : entries)
+        items.append(QSharedPointer<ItemAtomImpl>::create(entry));
+    return items;
 }
 
 QList<CategoryPtr> FeedAtomImpl::categories() const
@@ -53,7 +58,7 @@ QList<CategoryPtr> FeedAtomImpl::categories() const
     QList<CategoryPtr> categories;
     for (const Atom::AtomChildren::Child &child : Atom::feedChildren(*m_doc).children()) {
         if (child.kind == Atom::AtomChild::Category)
-            categories.append(CategoryPtr(new CategoryAtomImpl(*m_doc, child.element)));
+            categories.append(QSharedPointer<CategoryAtomImpl>::create(*m_doc, child.element));
     }
     return categories;
 }

@@ -165,7 +165,7 @@ QList<EnclosurePtr> ItemAtomImpl::enclosures() const
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Link
             && child.element.attribute(u"rel"_s, u"alternate"_s) == u"enclosure")
-            enclosures.append(EnclosurePtr(new EnclosureAtomImpl(m_entry, child.element)));
+            enclosures.append(QSharedPointer<EnclosureAtomImpl>::create(m_entry, child.element));
     }
     return enclosures.isEmpty() ? Extensions::mediaEnclosures(Extensions::nodeOf(m_entry))
                                 : enclosures;
@@ -176,7 +176,7 @@ QList<CategoryPtr> ItemAtomImpl::categories() const
     QList<CategoryPtr> categories;
     for (const Atom::AtomChildren::Child &child : childrenOf(m_entry).children()) {
         if (child.kind == AtomChild::Category)
-            categories.append(CategoryPtr(new CategoryAtomImpl(m_entry, child.element)));
+            categories.append(QSharedPointer<CategoryAtomImpl>::create(m_entry, child.element));
     }
     return categories;
 }

@@ -104,7 +104,7 @@ void compareBothWays(const QByteArray &bytes, const QStringList &urls)
 
 // What first built the DOM of a document read on the tree: null when nothing did, as nothing may
 // on the way to every abstract field; the vocabularies should not either.
-QString domBuiltBy(const QByteArray &bytes, const QString &url)
+QString domBuiltBy(const QByteArray &bytes, const QString &url, int *onTree)
 {
     const DocumentSource source(bytes, url);
     const FeedPtr feed = Orvelle::parse(source);
@@ -114,6 +114,8 @@ QString domBuiltBy(const QByteArray &bytes, const QString &url)
     const auto *wrapper = dynamic_cast<const ElementWrapper *>(feed->specificDocument().data());
     if (!wrapper || ElementWrapperInternal::treeElement(*wrapper).isNull())
         return QString(); // the document stands on the DOM
+    if (onTree)
+        ++*onTree;
     if (tree->domRequested())
         return u"parse()"_s;
     TestSupport::walkFeed(feed, TestSupport::Reach::Fields);
@@ -256,14 +258,16 @@ void tst_TreeDom::fieldsLeaveDomUnbuilt()
         documents.append({ file.path, file.filePath });
     std::sort(documents.begin(), documents.end());
     QMap<QString, int> byStep;
+    int onTree = 0;
     for (const auto &[name, path] : std::as_const(documents)) {
-        const QString step
-            = domBuiltBy(TestSupport::readFile(path), u"http://example.org/feeds/feed.xml"_s);
+        const QString step = domBuiltBy(
+            TestSupport::readFile(path), u"http://example.org/feeds/feed.xml"_s, &onTree);
         if (step.isNull())
             continue;
         ++byStep[step];
         qInfo("%s: %s built the DOM", qPrintable(name), qPrintable(step));
     }
+    qInfo("%d of %d documents read on the tree", onTree, int(documents.size()));
     for (auto it = byStep.cbegin(); it != byStep.cend(); ++it)
         qInfo("%d documents read on the tree where %s built the DOM", it.value(),
             qPrintable(it.key()));
