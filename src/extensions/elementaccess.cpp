@@ -2,6 +2,7 @@
 
 #include "core/domtext_p.h"
 #include "core/oncecache_p.h"
+#include "extensions/convert_p.h"
 #include <Orvelle/atom/entrydocument.h>
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/model/feed.h>
@@ -265,6 +266,14 @@ bool asksTheDom(QLatin1String name)
     return name == "base"_L1 || name == "xmlns"_L1;
 }
 
+// ElementRef::trimmedText(), with the copy trimmed() makes only where there is spacing.
+QString trimmedText(const ElementRef &element)
+{
+    if (element.onTree())
+        return Extensions::trimmed(element.treeElement().text());
+    return element.trimmedText();
+}
+
 } // namespace
 
 bool isNamespace(Vocab vocab, QStringView ns)
@@ -373,12 +382,12 @@ Node::Node(const ElementRef &element)
 {
 }
 
-QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
+void Node::eachChild(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
+                     void *context) const
 {
-    QList<Node> result;
     if (m_rdf) {
         if (!m_rdf->resource)
-            return result;
+            return;
         for (const QString &ns : rdfNamespaces(vocab)) {
             const RDF::PropertyPtr property(new RDF::Property(ns + localName));
             for (const RDF::StatementPtr &statement : m_rdf->resource->properties(property)) {
@@ -391,26 +400,34 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
                     rdf->text = statement->asString();
                 Node node;
                 node.m_rdf = rdf;
-                result.append(node);
+                visit(context, node);
             }
         }
-        return result;
+        return;
     }
     if (m_index) {
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
-            return result;
+            return;
         for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
             if (m_index->matches(i, vocab, key, localName))
-                result.append(Node(m_index->entries[i].element));
+                visit(context, Node(m_index->entries[i].element));
         }
-        return result;
+        return;
     }
     forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
         if (name == localName && isNamespace(vocab, ns))
-            result.append(Node(child));
+            visit(context, Node(child));
         return true;
     });
+}
+
+QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
+{
+    QList<Node> result;
+    eachChild(vocab, localName, [](void *into, const Node &child) {
+        static_cast<QList<Node> *>(into)->append(child);
+    }, &result);
     return result;
 }
 
@@ -465,7 +482,7 @@ QString Node::childText(Vocab vocab, QLatin1String localName) const
             return QString();
         for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
             if (m_index->matches(i, vocab, key, localName))
-                return m_index->entries[i].element.trimmedText();
+                return trimmedText(m_index->entries[i].element);
         }
         return QString();
     }
@@ -516,7 +533,7 @@ QString Node::text() const
 {
     if (m_rdf)
         return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
-    return m_element.isNull() ? QString() : m_element.trimmedText();
+    return m_element.isNull() ? QString() : trimmedText(m_element);
 }
 
 QString Node::attribute(QLatin1String name) const
@@ -588,7 +605,7 @@ QString Node::attribute(Vocab vocab, QLatin1String name) const
 
 QString Node::url(QLatin1String name) const
 {
-    const QString raw = (name.isEmpty() ? text() : attribute(name)).trimmed();
+    const QString raw = Extensions::trimmed(name.isEmpty() ? text() : attribute(name));
     if (raw.isEmpty())
         return QString();
     for (const QChar c : raw) {

@@ -71,6 +71,9 @@ public:
 
     // Direct children of that name, in document order.
     QList<Node> children(Vocab vocab, QLatin1String localName) const;
+    // Calls visit(context, child) for each of them, with no list in between.
+    void eachChild(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
+                   void *context) const;
     // The first of those; null when there is none.
     Node child(Vocab vocab, QLatin1String localName) const;
     // Whether there is one: no node made for the lookups that find none.

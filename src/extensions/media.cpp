@@ -49,7 +49,7 @@ uint dimension(const Node &node, QLatin1String name)
 
 QString optional(const Node &node, QLatin1String name)
 {
-    const QString value = node.attribute(name).trimmed();
+    const QString value = Extensions::trimmed(node.attribute(name));
     return value.isEmpty() ? QString() : value;
 }
 
@@ -386,7 +386,7 @@ QStringList Metadata::keywords() const
 
 QList<Thumbnail> Metadata::thumbnails() const
 {
-    return ExtensionValueAccess::makeAll<Thumbnail>(deepest(d->nodes, "thumbnail"_L1));
+    return ExtensionValueAccess::makeDeepest<Thumbnail>(d->nodes, Vocab::Media, "thumbnail"_L1);
 }
 
 Thumbnail Metadata::bestThumbnail() const
@@ -398,7 +398,7 @@ Thumbnail Metadata::bestThumbnail() const
 
 QList<Category> Metadata::categories() const
 {
-    return ExtensionValueAccess::makeAll<Category>(deepest(d->nodes, "category"_L1));
+    return ExtensionValueAccess::makeDeepest<Category>(d->nodes, Vocab::Media, "category"_L1);
 }
 
 Reference Metadata::player() const
@@ -408,7 +408,7 @@ Reference Metadata::player() const
 
 QList<Credit> Metadata::credits() const
 {
-    return ExtensionValueAccess::makeAll<Credit>(deepest(d->nodes, "credit"_L1));
+    return ExtensionValueAccess::makeDeepest<Credit>(d->nodes, Vocab::Media, "credit"_L1);
 }
 
 QString Metadata::copyright() const
@@ -418,22 +418,22 @@ QString Metadata::copyright() const
 
 QList<Text> Metadata::texts() const
 {
-    return ExtensionValueAccess::makeAll<Text>(deepest(d->nodes, "text"_L1));
+    return ExtensionValueAccess::makeDeepest<Text>(d->nodes, Vocab::Media, "text"_L1);
 }
 
 QList<Restriction> Metadata::restrictions() const
 {
-    return ExtensionValueAccess::makeAll<Restriction>(deepest(d->nodes, "restriction"_L1));
+    return ExtensionValueAccess::makeDeepest<Restriction>(d->nodes, Vocab::Media, "restriction"_L1);
 }
 
 QList<Attributed> Metadata::ratings() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "rating"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "rating"_L1);
 }
 
 QList<Attributed> Metadata::hashes() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "hash"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "hash"_L1);
 }
 
 Community Metadata::community() const
@@ -457,12 +457,12 @@ Reference Metadata::embed() const
 
 QList<Attributed> Metadata::licenses() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "license"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "license"_L1);
 }
 
 QList<Attributed> Metadata::prices() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "price"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "price"_L1);
 }
 
 Attributed Metadata::status() const
@@ -472,17 +472,17 @@ Attributed Metadata::status() const
 
 QList<Reference> Metadata::subTitles() const
 {
-    return ExtensionValueAccess::makeAll<Reference>(deepest(d->nodes, "subTitle"_L1));
+    return ExtensionValueAccess::makeDeepest<Reference>(d->nodes, Vocab::Media, "subTitle"_L1);
 }
 
 QList<Reference> Metadata::peerLinks() const
 {
-    return ExtensionValueAccess::makeAll<Reference>(deepest(d->nodes, "peerLink"_L1));
+    return ExtensionValueAccess::makeDeepest<Reference>(d->nodes, Vocab::Media, "peerLink"_L1);
 }
 
 QList<Attributed> Metadata::locations() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "location"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "location"_L1);
 }
 
 Attributed Metadata::rights() const
