@@ -191,6 +191,18 @@ private:
     int m_next = 0;
 };
 
+// A name as the vocabularies ask for it: short, so compared here rather than by Qt's call.
+inline bool sameName(QStringView name, QLatin1String asked)
+{
+    if (name.size() != asked.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].unicode() != uchar(asked[i].toLatin1()))
+            return false;
+    }
+    return true;
+}
+
 // A local name in one number, compared before the characters: most names of one element's
 // vocabulary children differ in length or in their first or last letters.
 template<typename Name>
@@ -319,8 +331,8 @@ struct Node::Index
         const Entry &entry = entries[i];
         if (entry.vocab != vocab || entry.key != key)
             return false;
-        return entry.element.onTree() ? entry.element.treeElement().localName() == name
-                                      : domNames.at(i) == name;
+        return entry.element.onTree() ? sameName(entry.element.treeElement().localName(), name)
+                                      : sameName(domNames.at(i), name);
     }
     // A bit per vocabulary present, and a bit per (vocabulary, name key) present: most
     // lookups ask for what is not there, and end here.
@@ -553,7 +565,7 @@ QString Node::attribute(QLatin1String name) const
         qsizetype found = -1;
         bool namespaced = false;
         for (qsizetype i = 0, count = element.attributeCount(); i < count && !namespaced; ++i) {
-            if (element.attributeLocalName(i) != name)
+            if (!sameName(element.attributeLocalName(i), name))
                 continue;
             if (element.attributeNamespaceUri(i).isEmpty())
                 found = i;
