@@ -213,6 +213,15 @@ quint32 Model::ModelPrivate::literalNode(QString text)
     return appendNode(std::move(record));
 }
 
+quint32 Model::ModelPrivate::arenaLiteral()
+{
+    NodeRecord record;
+    record.value = arena.close();
+    record.inArena = true;
+    record.id = takeId();
+    return appendNode(std::move(record));
+}
+
 quint32 Model::ModelPrivate::enter(const NodePtr &given)
 {
     if (!given || given->isNull())
@@ -373,7 +382,7 @@ QString Model::ModelPrivate::textOf(NodeId id) const
     const quint32 index = table.find(id);
     if (index == None || nodes[index].kind != LiteralKind)
         return QString();
-    return nodes[index].value;
+    return nodes[index].text();
 }
 
 NodePtr Model::ModelPrivate::makeObject(quint32 index, Kind kind) const
@@ -382,7 +391,7 @@ NodePtr Model::ModelPrivate::makeObject(quint32 index, Kind kind) const
     ResourcePtr resource;
     switch (kind) {
     case LiteralKind:
-        return LiteralPtr::create(record.value, record.id);
+        return LiteralPtr::create(record.text(), record.id);
     case ResourceKind:
         resource = ResourcePtr::create(record.value, record.id, record.anon);
         break;
@@ -543,7 +552,7 @@ QString Model::ModelPrivate::firstText(quint32 subject, const PredicateMatch &ma
         const StatementRecord &s = statementRecords[at];
         if (matches(s.predicate, match)) {
             const NodeRecord &object = nodes[s.object];
-            return object.kind == LiteralKind ? object.value : QString();
+            return object.kind == LiteralKind ? object.text() : QString();
         }
         at = s.next;
     }
@@ -679,7 +688,7 @@ QString Model::resourceText(const Resource *resource, const Property *property) 
         const ModelPrivate::StatementRecord &s = d->statement(at);
         if (d->matches(s.predicate, match)) {
             const ModelPrivate::NodeRecord &object = d->node(s.object);
-            return object.kind == ModelPrivate::LiteralKind ? object.value : QString();
+            return object.kind == ModelPrivate::LiteralKind ? object.text() : QString();
         }
         at = s.next;
     }
@@ -697,7 +706,7 @@ QStringList Model::resourceTexts(const Resource *resource, const Property *prope
         if (d->matches(s.predicate, match)) {
             const ModelPrivate::NodeRecord &object = d->node(s.object);
             if (object.kind == ModelPrivate::LiteralKind && !object.value.isNull())
-                texts.append(object.value);
+                texts.append(object.text());
         }
         at = s.next;
     }
