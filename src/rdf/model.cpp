@@ -65,6 +65,7 @@ struct UriChainEntry
 
 constexpr int UriChainSlots = 64;
 thread_local UriChainEntry t_uriChains[UriChainSlots];
+thread_local unsigned t_uriChainTurn = 0;
 
 } // namespace
 
@@ -72,15 +73,26 @@ quint32 Model::ModelPrivate::uriChain(const Resource *resource) const
 {
     const QStringView uri = resource->uriView();
     const auto address = quintptr(uri.data());
-    UriChainEntry &entry = t_uriChains[((address >> 4) ^ (address >> 10)) % UriChainSlots];
+    // Four ways: the few properties asked about per item must not evict each other.
+    UriChainEntry *const cache = t_uriChains + (((address >> 4) ^ (address >> 12)) % (UriChainSlots / 4)) * 4;
     // A new URI changes the count; a node entered under a known URI shares its chain.
     const qsizetype stamp = resources.size();
-    if (entry.model == serial && entry.stamp == stamp && entry.uri.constData() == uri.data()
-        && entry.uri.size() == uri.size())
-        return entry.chain;
+    for (size_t way = 0; way < 4; ++way) {
+        const UriChainEntry &entry = cache[way];
+        if (entry.model == serial && entry.stamp == stamp && entry.uri.constData() == uri.data()
+            && entry.uri.size() == uri.size())
+            return entry.chain;
+    }
     const QString key = resource->uri();
     const auto it = resources.constFind(key);
     const quint32 chain = it != resources.constEnd() ? nodes[it.value()].chain : None;
+    // The way of another model, or a stale one, else the next in turn.
+    size_t way = 0;
+    while (way < 4 && cache[way].model == serial && cache[way].stamp == stamp)
+        ++way;
+    if (way == 4)
+        way = t_uriChainTurn++ % 4;
+    UriChainEntry &entry = cache[way];
     entry.model = serial;
     entry.uri = key;
     entry.stamp = stamp;
