@@ -27,7 +27,9 @@ namespace {
 // nothing in a 64-bit counter.
 constexpr NodeId IdBlock = 256;
 
-bool sameResource(const Model::ModelPrivate::NodeRecord &record, const Resource &other)
+} // namespace
+
+bool Model::ModelPrivate::sameResource(const NodeRecord &record, const Resource &other)
 {
     // Resource::operator== on a record: anonymous nodes compare by id, named ones by URI.
     if (other.isNull())
@@ -36,8 +38,6 @@ bool sameResource(const Model::ModelPrivate::NodeRecord &record, const Resource 
         return record.id == other.id();
     return QStringView(record.value) == other.uriView();
 }
-
-} // namespace
 
 Model::ModelPrivate::PredicateMatch::PredicateMatch(const ModelPrivate &model,
                                                    const Resource *property)
@@ -508,38 +508,79 @@ bool Model::isEmpty() const
     return d->statementCount == 0;
 }
 
-QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
+std::vector<quint32> Model::ModelPrivate::subjectsWithType(const Resource *type) const
 {
-    if (!type)
-        return {};
-    const auto candidates = d->typeStatements.constFind(type->uri());
-    if (candidates == d->typeStatements.constEnd())
-        return {};
-    const ModelPrivate::PredicateMatch typeProperty(*d, RDFVocab::self()->type().get());
+    std::vector<quint32> subjects;
+    const auto candidates = typeStatements.constFind(type->uri());
+    if (candidates == typeStatements.constEnd())
+        return subjects;
+    const PredicateMatch typeProperty(*this, RDFVocab::self()->type().get());
     // In the order of the subjects' ids, which follow the order in which the reader met the
     // nodes, so "the first channel" is the same every run.
     std::vector<std::pair<NodeId, quint32>> found;
     found.reserve(size_t(candidates.value().size()));
     for (const quint32 index : candidates.value()) {
-        const ModelPrivate::StatementRecord &statement = d->statement(index);
-        if (!d->matches(statement.predicate, typeProperty))
+        const StatementRecord &s = statementRecords[index];
+        if (!matches(s.predicate, typeProperty))
             continue;
-        const ModelPrivate::NodeRecord &object = d->node(statement.object);
-        if (object.kind == ModelPrivate::LiteralKind || !sameResource(object, *type))
+        const NodeRecord &object = nodes[s.object];
+        if (object.kind == LiteralKind || !sameResource(object, *type))
             continue;
-        const ModelPrivate::NodeRecord &subject = d->node(statement.subject);
-        found.emplace_back(subject.kind == ModelPrivate::LiteralKind ? 0 : subject.id,
-                           statement.subject);
+        const NodeRecord &subject = nodes[s.subject];
+        found.emplace_back(subject.kind == LiteralKind ? 0 : subject.id, s.subject);
     }
     std::sort(found.begin(), found.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
+    subjects.reserve(found.size());
+    for (const auto &entry : found)
+        subjects.push_back(entry.second);
+    return subjects;
+}
+
+QString Model::ModelPrivate::firstText(quint32 subject, const PredicateMatch &match) const
+{
+    for (quint32 at = firstStatement(nodes[subject].chain); at != None;) {
+        const StatementRecord &s = statementRecords[at];
+        if (matches(s.predicate, match)) {
+            const NodeRecord &object = nodes[s.object];
+            return object.kind == LiteralKind ? object.value : QString();
+        }
+        at = s.next;
+    }
+    return QString();
+}
+
+std::vector<quint32> Model::ModelPrivate::statementsInReadingOrder() const
+{
+    using Entry = std::tuple<NodeId, NodeId, NodeId, quint32>;
+    std::vector<Entry> entries;
+    entries.reserve(size_t(statementCount));
+    for (quint32 i = 0; i < statementRecords.size(); ++i) {
+        const StatementRecord &s = statementRecords[i];
+        if (s.subject == None)
+            continue; // removed
+        entries.emplace_back(nodes[s.subject].id, nodes[s.predicate].id, nodes[s.object].id, i);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<quint32> order;
+    order.reserve(entries.size());
+    for (const Entry &entry : entries)
+        order.push_back(std::get<3>(entry));
+    return order;
+}
+
+QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
+{
+    if (!type)
+        return {};
+    const std::vector<quint32> subjects = d->subjectsWithType(type.get());
     QList<ResourcePtr> result;
-    result.reserve(qsizetype(found.size()));
-    for (const auto &entry : found) {
-        if (d->node(entry.second).kind == ModelPrivate::LiteralKind)
+    result.reserve(qsizetype(subjects.size()));
+    for (const quint32 subject : subjects) {
+        if (d->node(subject).kind == ModelPrivate::LiteralKind)
             result.append(d->nullResource);
         else
-            result.append(d->nodeObject(entry.second).staticCast<Resource>());
+            result.append(d->nodeObject(subject).staticCast<Resource>());
     }
     return result;
 }
@@ -547,21 +588,11 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 QList<StatementPtr> Model::statements() const
 {
     // Reading order, whatever order the records were added in.
-    using Entry = std::tuple<NodeId, NodeId, NodeId, quint32>;
-    std::vector<Entry> entries;
-    entries.reserve(size_t(d->statementCount));
-    for (quint32 i = 0; i < d->statementRecords.size(); ++i) {
-        const ModelPrivate::StatementRecord &s = d->statement(i);
-        if (s.subject == ModelPrivate::None)
-            continue; // removed
-        entries.emplace_back(d->node(s.subject).id, d->node(s.predicate).id,
-                             d->node(s.object).id, i);
-    }
-    std::sort(entries.begin(), entries.end());
+    const std::vector<quint32> order = d->statementsInReadingOrder();
     QList<StatementPtr> result;
-    result.reserve(qsizetype(entries.size()));
-    for (const Entry &entry : entries)
-        result.append(d->statementObject(std::get<3>(entry)));
+    result.reserve(qsizetype(order.size()));
+    for (const quint32 index : order)
+        result.append(d->statementObject(index));
     return result;
 }
 

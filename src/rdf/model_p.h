@@ -90,6 +90,7 @@ private:
     friend class Resource;
     friend class ResourceWrapper;
     friend class RdfXmlReader;
+    friend class Parser;
     friend class Statement;
     explicit Model(const QSharedPointer<ModelPrivate> &d);
 

@@ -205,6 +205,14 @@ public:
             return record.id == match.id;
         return match.uriChain != None && record.chain == match.uriChain;
     }
+    // The subjects of the rdf:type statements naming this type, in the order of their ids.
+    std::vector<quint32> subjectsWithType(const Resource *type) const;
+    // The literal text of the subject's first statement that matches, else null.
+    QString firstText(quint32 subject, const PredicateMatch &match) const;
+    // Every statement, ordered by subject, predicate and object id.
+    std::vector<quint32> statementsInReadingOrder() const;
+    // Resource::operator== between a record and a node.
+    static bool sameResource(const NodeRecord &record, const Resource &other);
     // The text of the node under this id when it is a literal, else null.
     QString textOf(NodeId id) const;
     quint32 findStatement(const StatementKey &key) const;

@@ -6,6 +6,7 @@
 #include "core/uri_p.h"
 #include "rdf/document_p.h"
 #include "rdf/model_p.h"
+#include "rdf/modelprivate_p.h"
 #include "rdf/property_p.h"
 #include "rdf/rdfvocab_p.h"
 #include "rdf/rdfxmlreader_p.h"
@@ -110,11 +111,28 @@ void Parser::mapRss09ToRss10(Model &model) const
         {rss09->textinput()->uri(), rss->textinput()},
     };
 
-    const QList<StatementPtr> statements = model.statements();
-    for (const StatementPtr &statement : statements) {
-        const auto it = table.constFind(statement->predicate()->uri());
-        if (it != table.constEnd())
-            model.addStatement(statement->subject(), it.value(), statement->object());
+    // On the store's records: the statements as model.statements() orders them, without an
+    // object for each of them and their nodes.
+    Model::ModelPrivate &store = *model.d;
+    QHash<quint32, quint32> mapped; // predicate record -> the RSS 1.0 property's, or None
+    const std::vector<quint32> order = store.statementsInReadingOrder();
+    for (const quint32 index : order) {
+        const Model::ModelPrivate::StatementRecord statement = store.statement(index);
+        const Model::ModelPrivate::NodeRecord &predicate = store.node(statement.predicate);
+        // A predicate that is not a property reads as the null property, a subject that is not
+        // a resource as the null resource: neither is mapped.
+        if (predicate.kind != Model::ModelPrivate::PropertyKind
+            || store.node(statement.subject).kind == Model::ModelPrivate::LiteralKind)
+            continue;
+        auto target = mapped.find(statement.predicate);
+        if (target == mapped.end()) {
+            const auto it = table.constFind(predicate.value);
+            target = mapped.insert(statement.predicate, it == table.constEnd()
+                                       ? Model::ModelPrivate::None
+                                       : store.enter(it.value()));
+        }
+        if (target.value() != Model::ModelPrivate::None)
+            store.addStatement(statement.subject, target.value(), statement.object, false);
     }
 
     const QList<ResourcePtr> channels = model.resourcesWithType(rss09->channel());
@@ -145,28 +163,38 @@ void Parser::mapRss09ToRss10(Model &model) const
 
 void Parser::addRss09ItemSequence(Model &model) const
 {
-    const QList<ResourcePtr> items = model.resourcesWithType(RSS09Vocab::self()->item());
-    if (items.isEmpty())
+    Model::ModelPrivate &store = *model.d;
+    const std::vector<quint32> items = store.subjectsWithType(RSS09Vocab::self()->item().get());
+    if (items.empty())
         return;
     const QList<ResourcePtr> channels = model.resourcesWithType(RSSVocab::self()->channel());
     if (channels.isEmpty())
         return;
 
     const PropertyPtr indexProperty = model.createProperty(d->numbering.indexNamespace + d->numbering.indexName);
-    QMap<int, ResourcePtr> byIndex;
-    for (const ResourcePtr &item : items) {
+    const Model::ModelPrivate::PredicateMatch index(store, indexProperty.get());
+    QMap<int, quint32> byIndex;
+    for (const quint32 item : items) {
+        if (store.node(item).kind == Model::ModelPrivate::LiteralKind)
+            continue; // the null resource, which has no properties
         bool ok = false;
-        const int index = item->property(indexProperty)->asString().toInt(&ok, 10);
+        const int position = store.firstText(item, index).toInt(&ok, 10);
         if (ok)
-            byIndex.insert(index, item);
+            byIndex.insert(position, item);
     }
 
     const SequencePtr sequence = model.createSequence(QString());
     model.addStatement(channels.first(), RSSVocab::self()->items(), sequence);
+    if (byIndex.isEmpty())
+        return;
+    const quint32 sequenceNode = store.nodeIndex(sequence->id());
+    const quint32 type = store.enter(RDFVocab::self()->type());
+    const quint32 itemType = store.enter(RSSVocab::self()->item());
+    const quint32 li = store.enter(RDFVocab::self()->li());
     for (auto it = byIndex.cbegin(); it != byIndex.cend(); ++it) {
-        sequence->append(it.value());
-        model.addStatement(it.value(), RDFVocab::self()->type(), RSSVocab::self()->item());
-        model.addStatement(sequence, RDFVocab::self()->li(), it.value());
+        sequence->append(store.nodeObject(it.value()));
+        store.addStatement(it.value(), type, itemType, false);
+        store.addStatement(sequenceNode, li, it.value(), false);
     }
 }
 
