@@ -11,6 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle::Extensions {
 
+QString trimmed(QString text)
+{
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+        return text;
+    return std::move(text).trimmed();
+}
+
 bool isWord(QStringView text, QLatin1String word)
 {
     return text.size() == word.size()

@@ -21,6 +21,8 @@ double toNumber(const QString &text, double fallback = 0);
 bool toFlag(const QString &text);
 // A date, RFC 822 or ISO 8601 in the order `rfcFirst` says; 0 when unreadable.
 time_t toDate(const QString &text, bool rfcFirst);
+// `text` without the spacing around it; most values have none, and are handed back as they are.
+QString trimmed(QString text);
 // `text` is `word` in any case; the length first, then the case as written, decide at once
 // for most texts.
 bool isWord(QStringView text, QLatin1String word);

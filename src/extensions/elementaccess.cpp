@@ -1,6 +1,8 @@
 #include "extensions/elementaccess_p.h"
 
 #include "core/domtext_p.h"
+#include "core/oncecache_p.h"
+#include "extensions/convert_p.h"
 #include <Orvelle/atom/entrydocument.h>
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/model/feed.h>
@@ -11,6 +13,7 @@
 #include "rdf/property_p.h"
 #include "rdf/resource_p.h"
 #include "rdf/statement_p.h"
+#include "rss2/document_p.h"
 #include "rss2/item_p.h"
 
 #include <QDomNamedNodeMap>
@@ -188,6 +191,18 @@ private:
     int m_next = 0;
 };
 
+// A name as the vocabularies ask for it: short, so compared here rather than by Qt's call.
+inline bool sameName(QStringView name, QLatin1String asked)
+{
+    if (name.size() != asked.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].unicode() != uchar(asked[i].toLatin1()))
+            return false;
+    }
+    return true;
+}
+
 // A local name in one number, compared before the characters: most names of one element's
 // vocabulary children differ in length or in their first or last letters.
 template<typename Name>
@@ -263,6 +278,14 @@ bool asksTheDom(QLatin1String name)
     return name == "base"_L1 || name == "xmlns"_L1;
 }
 
+// ElementRef::trimmedText(), with the copy trimmed() makes only where there is spacing.
+QString trimmedText(const ElementRef &element)
+{
+    if (element.onTree())
+        return Extensions::trimmed(element.treeElement().text());
+    return element.trimmedText();
+}
+
 } // namespace
 
 bool isNamespace(Vocab vocab, QStringView ns)
@@ -308,8 +331,8 @@ struct Node::Index
         const Entry &entry = entries[i];
         if (entry.vocab != vocab || entry.key != key)
             return false;
-        return entry.element.onTree() ? entry.element.treeElement().localName() == name
-                                      : domNames.at(i) == name;
+        return entry.element.onTree() ? sameName(entry.element.treeElement().localName(), name)
+                                      : sameName(domNames.at(i), name);
     }
     // A bit per vocabulary present, and a bit per (vocabulary, name key) present: most
     // lookups ask for what is not there, and end here.
@@ -334,15 +357,25 @@ Node Node::indexed() const
         return *this;
     auto index = std::make_shared<Index>();
     VocabLookup lookup;
-    forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
-        Vocab vocab;
-        if (!lookup(ns, child.onTree(), &vocab))
+    if (m_element.onTree()) {
+        // The tree's children straight: a handle made only for the vocabulary ones.
+        auto step = [&](const XmlElement &child) {
+            Vocab vocab;
+            if (lookup(child.namespaceUri(), true, &vocab))
+                index->add(vocab, nameKey(child.localName()), ElementRef(child));
             return true;
-        index->add(vocab, nameKey(name), child);
-        if (!child.onTree())
+        };
+        walkChildren<TreeSteps>(m_element.treeElement(), m_aroundItems, step);
+    } else {
+        forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
+            Vocab vocab;
+            if (!lookup(ns, false, &vocab))
+                return true;
+            index->add(vocab, nameKey(name), child);
             index->domNames.append(child.localName());
-        return true;
-    });
+            return true;
+        });
+    }
     Node node = *this;
     node.m_index = index;
     return node;
@@ -361,12 +394,12 @@ Node::Node(const ElementRef &element)
 {
 }
 
-QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
+void Node::eachChild(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
+                     void *context) const
 {
-    QList<Node> result;
     if (m_rdf) {
         if (!m_rdf->resource)
-            return result;
+            return;
         for (const QString &ns : rdfNamespaces(vocab)) {
             const RDF::PropertyPtr property(new RDF::Property(ns + localName));
             for (const RDF::StatementPtr &statement : m_rdf->resource->properties(property)) {
@@ -379,26 +412,34 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
                     rdf->text = statement->asString();
                 Node node;
                 node.m_rdf = rdf;
-                result.append(node);
+                visit(context, node);
             }
         }
-        return result;
+        return;
     }
     if (m_index) {
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
-            return result;
+            return;
         for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
             if (m_index->matches(i, vocab, key, localName))
-                result.append(Node(m_index->entries[i].element));
+                visit(context, Node(m_index->entries[i].element));
         }
-        return result;
+        return;
     }
     forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
         if (name == localName && isNamespace(vocab, ns))
-            result.append(Node(child));
+            visit(context, Node(child));
         return true;
     });
+}
+
+QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
+{
+    QList<Node> result;
+    eachChild(vocab, localName, [](void *into, const Node &child) {
+        static_cast<QList<Node> *>(into)->append(child);
+    }, &result);
     return result;
 }
 
@@ -453,7 +494,7 @@ QString Node::childText(Vocab vocab, QLatin1String localName) const
             return QString();
         for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
             if (m_index->matches(i, vocab, key, localName))
-                return m_index->entries[i].element.trimmedText();
+                return trimmedText(m_index->entries[i].element);
         }
         return QString();
     }
@@ -504,7 +545,7 @@ QString Node::text() const
 {
     if (m_rdf)
         return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
-    return m_element.isNull() ? QString() : m_element.trimmedText();
+    return m_element.isNull() ? QString() : trimmedText(m_element);
 }
 
 QString Node::attribute(QLatin1String name) const
@@ -524,7 +565,7 @@ QString Node::attribute(QLatin1String name) const
         qsizetype found = -1;
         bool namespaced = false;
         for (qsizetype i = 0, count = element.attributeCount(); i < count && !namespaced; ++i) {
-            if (element.attributeLocalName(i) != name)
+            if (!sameName(element.attributeLocalName(i), name))
                 continue;
             if (element.attributeNamespaceUri(i).isEmpty())
                 found = i;
@@ -576,11 +617,12 @@ QString Node::attribute(Vocab vocab, QLatin1String name) const
 
 QString Node::url(QLatin1String name) const
 {
-    const QString raw = (name.isEmpty() ? text() : attribute(name)).trimmed();
+    const QString raw = Extensions::trimmed(name.isEmpty() ? text() : attribute(name));
     if (raw.isEmpty())
         return QString();
     for (const QChar c : raw) {
-        if (c.unicode() <= 0x20 || c == u'<' || c == u'>' || c == u'"')
+        const char16_t u = c.unicode();
+        if (u <= u'>' && (u <= 0x20 || u == u'<' || u == u'>' || u == u'"'))
             return QString();
     }
     if (hasScheme(raw) || m_element.isNull())
@@ -648,6 +690,8 @@ Node channelNode(const SpecificDocumentPtr &document)
 {
     if (!document || dynamic_cast<const Atom::EntryDocument *>(document.data()))
         return Node();
+    if (const auto *rss = dynamic_cast<const RSS2::Document *>(document.data()))
+        return Node::ofRssChannel(*rss);
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(document.data()))
         return Node(ElementRef::of(*wrapper)).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Document *>(document.data()))
@@ -660,18 +704,49 @@ Node channelNode(const FeedPtr &feed)
     return feed ? channelNode(feed->specificDocument()) : Node();
 }
 
+// What an RSS 2 document keeps for the vocabularies: the index of the channel's own elements
+// around its items (what every item inherits), and on first use that of all its children.
+struct Node::ChannelIndexes
+{
+    std::shared_ptr<const Index> aroundItems;
+    OncePointer<std::shared_ptr<const Index>> all;
+};
+
 Node Node::ofRssItem(const RSS2::Item &item, Node node)
 {
     // Every vocabulary asked about one item shares one index of its children.
     node.m_index = std::static_pointer_cast<const Node::Index>(item.extensionCache(
             [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
     // What items inherit, read once per channel rather than once per item.
-    node.m_channelIndex = std::static_pointer_cast<const Node::Index>(
+    const auto channel = std::static_pointer_cast<const ChannelIndexes>(
             item.channelExtensionCache([&node] {
-                const Node channel = channelOf(node);
-                return std::shared_ptr<const void>(channel.m_index);
+                auto indexes = std::make_shared<ChannelIndexes>();
+                indexes->aroundItems = channelOf(node).m_index;
+                return std::shared_ptr<const void>(indexes);
             }));
+    node.m_channelIndex = channel->aroundItems;
     return node;
+}
+
+Node Node::ofRssChannel(const RSS2::Document &document)
+{
+    Node channel(ElementRef::of(document));
+    if (channel.isNull())
+        return channel;
+    const auto indexes = std::static_pointer_cast<const ChannelIndexes>(
+            document.extensionCache([&channel] {
+                // As channelOf() gives it to the channel's items.
+                auto made = std::make_shared<ChannelIndexes>();
+                if (channel.localName() == "channel"_L1) {
+                    Node around = channel;
+                    around.m_aroundItems = true;
+                    made->aroundItems = around.indexed().m_index;
+                }
+                return std::shared_ptr<const void>(made);
+            }));
+    // The channel's own lookups, once per document rather than once per call.
+    channel.m_index = indexes->all.get([&channel] { return channel.indexed().m_index; });
+    return channel;
 }
 
 Node itemNode(const SpecificItemPtr &item)

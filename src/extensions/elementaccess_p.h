@@ -25,6 +25,7 @@ namespace RDF {
 class ResourceWrapper;
 }
 namespace RSS2 {
+class Document;
 class Item;
 }
 using FeedPtr = QSharedPointer<Feed>;
@@ -70,6 +71,9 @@ public:
 
     // Direct children of that name, in document order.
     QList<Node> children(Vocab vocab, QLatin1String localName) const;
+    // Calls visit(context, child) for each of them, with no list in between.
+    void eachChild(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
+                   void *context) const;
     // The first of those; null when there is none.
     Node child(Vocab vocab, QLatin1String localName) const;
     // Whether there is one: no node made for the lookups that find none.
@@ -121,6 +125,7 @@ private:
     // the last are read, so that what items inherit costs the same in a feed of any length.
     bool m_aroundItems = false;
     struct Index;
+    struct ChannelIndexes;
     std::shared_ptr<const Index> m_index;
     // For an item: the index of its channel's own elements, where the format keeps one.
     std::shared_ptr<const Index> m_channelIndex;
@@ -132,6 +137,8 @@ private:
     static Node ofResource(const RDF::ResourceWrapper &wrapper);
     // An RSS 2 item's node, with the indexes every vocabulary asked about it shares.
     static Node ofRssItem(const RSS2::Item &item, Node node);
+    // An RSS 2 channel's node, with the indexes its document keeps.
+    static Node ofRssChannel(const RSS2::Document &document);
 
     friend Node channelNode(const SpecificDocumentPtr &document);
     friend Node itemNode(const SpecificItemPtr &item);

@@ -85,6 +85,28 @@ public:
         }
         return *value.d;
     }
+    // Each child of `node` of that name as a T.
+    template<typename T>
+    static QList<T> makeChildren(const Extensions::Node &node, Extensions::Vocab vocab,
+                                 QLatin1String localName)
+    {
+        QList<T> result;
+        node.eachChild(vocab, localName, [](void *into, const Extensions::Node &child) {
+            static_cast<QList<T> *>(into)->append(make<T>(child));
+        }, &result);
+        return result;
+    }
+    // The children of that name of the first level that has any, each as a T.
+    template<typename T>
+    static QList<T> makeDeepest(const Extensions::Levels &levels, Extensions::Vocab vocab,
+                                QLatin1String localName)
+    {
+        for (const Extensions::Node &level : levels) {
+            if (level.has(vocab, localName))
+                return makeChildren<T>(level, vocab, localName);
+        }
+        return QList<T>();
+    }
     // Each of `nodes` as a T.
     template<typename T>
     static QList<T> makeAll(const QList<Extensions::Node> &nodes)

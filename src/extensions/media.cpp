@@ -49,8 +49,39 @@ uint dimension(const Node &node, QLatin1String name)
 
 QString optional(const Node &node, QLatin1String name)
 {
-    const QString value = node.attribute(name).trimmed();
+    const QString value = Extensions::trimmed(node.attribute(name));
     return value.isEmpty() ? QString() : value;
+}
+
+// The thumbnail bestThumbnail() chooses among the elements `nodes`, read without a value per
+// element; a null node when none has an address, which goes to `url`.
+Node bestThumbnailNode(const QList<Node> &nodes, QString *url)
+{
+    Node best;
+    quint64 bestArea = 0;
+    for (const Node &node : nodes) {
+        QString address = node.url("url"_L1);
+        if (address.isNull())
+            continue;
+        const quint64 area = quint64(dimension(node, "width"_L1)) * dimension(node, "height"_L1);
+        if (best.isNull() || area > bestArea) {
+            best = node;
+            bestArea = area;
+            *url = std::move(address);
+        }
+    }
+    return best;
+}
+
+// The levels an item's own metadata reads: the item, its groups, the channel.
+Levels itemLevels(const Levels &nodes)
+{
+    const Node &item = nodes.first();
+    Levels levels { item };
+    Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
+    for (qsizetype i = 1; i < nodes.size(); ++i)
+        levels.append(nodes.at(i));
+    return levels;
 }
 
 Metadata metadataOn(const Levels &levels)
@@ -355,17 +386,19 @@ QStringList Metadata::keywords() const
 
 QList<Thumbnail> Metadata::thumbnails() const
 {
-    return ExtensionValueAccess::makeAll<Thumbnail>(deepest(d->nodes, "thumbnail"_L1));
+    return ExtensionValueAccess::makeDeepest<Thumbnail>(d->nodes, Vocab::Media, "thumbnail"_L1);
 }
 
 Thumbnail Metadata::bestThumbnail() const
 {
-    return Media::bestThumbnail(thumbnails());
+    QString url;
+    return ExtensionValueAccess::make<Thumbnail>(
+            bestThumbnailNode(deepest(d->nodes, "thumbnail"_L1), &url));
 }
 
 QList<Category> Metadata::categories() const
 {
-    return ExtensionValueAccess::makeAll<Category>(deepest(d->nodes, "category"_L1));
+    return ExtensionValueAccess::makeDeepest<Category>(d->nodes, Vocab::Media, "category"_L1);
 }
 
 Reference Metadata::player() const
@@ -375,7 +408,7 @@ Reference Metadata::player() const
 
 QList<Credit> Metadata::credits() const
 {
-    return ExtensionValueAccess::makeAll<Credit>(deepest(d->nodes, "credit"_L1));
+    return ExtensionValueAccess::makeDeepest<Credit>(d->nodes, Vocab::Media, "credit"_L1);
 }
 
 QString Metadata::copyright() const
@@ -385,22 +418,22 @@ QString Metadata::copyright() const
 
 QList<Text> Metadata::texts() const
 {
-    return ExtensionValueAccess::makeAll<Text>(deepest(d->nodes, "text"_L1));
+    return ExtensionValueAccess::makeDeepest<Text>(d->nodes, Vocab::Media, "text"_L1);
 }
 
 QList<Restriction> Metadata::restrictions() const
 {
-    return ExtensionValueAccess::makeAll<Restriction>(deepest(d->nodes, "restriction"_L1));
+    return ExtensionValueAccess::makeDeepest<Restriction>(d->nodes, Vocab::Media, "restriction"_L1);
 }
 
 QList<Attributed> Metadata::ratings() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "rating"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "rating"_L1);
 }
 
 QList<Attributed> Metadata::hashes() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "hash"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "hash"_L1);
 }
 
 Community Metadata::community() const
@@ -424,12 +457,12 @@ Reference Metadata::embed() const
 
 QList<Attributed> Metadata::licenses() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "license"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "license"_L1);
 }
 
 QList<Attributed> Metadata::prices() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "price"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "price"_L1);
 }
 
 Attributed Metadata::status() const
@@ -439,17 +472,17 @@ Attributed Metadata::status() const
 
 QList<Reference> Metadata::subTitles() const
 {
-    return ExtensionValueAccess::makeAll<Reference>(deepest(d->nodes, "subTitle"_L1));
+    return ExtensionValueAccess::makeDeepest<Reference>(d->nodes, Vocab::Media, "subTitle"_L1);
 }
 
 QList<Reference> Metadata::peerLinks() const
 {
-    return ExtensionValueAccess::makeAll<Reference>(deepest(d->nodes, "peerLink"_L1));
+    return ExtensionValueAccess::makeDeepest<Reference>(d->nodes, Vocab::Media, "peerLink"_L1);
 }
 
 QList<Attributed> Metadata::locations() const
 {
-    return ExtensionValueAccess::makeAll<Attributed>(deepest(d->nodes, "location"_L1));
+    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "location"_L1);
 }
 
 Attributed Metadata::rights() const
@@ -681,18 +714,13 @@ QList<Group> ItemInfo::groups() const
 
 Metadata ItemInfo::metadata() const
 {
-    const Node &item = d->node();
-    Levels levels { item };
-    Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
-    for (qsizetype i = 1; i < d->nodes.size(); ++i)
-        levels.append(d->nodes.at(i));
-    return metadataOn(levels);
+    return metadataOn(itemLevels(d->nodes));
 }
 
 QString ItemInfo::thumbnail() const
 {
-    const QString best = metadata().bestThumbnail().url();
-    if (!best.isNull())
+    QString best;
+    if (!bestThumbnailNode(deepest(itemLevels(d->nodes), "thumbnail"_L1), &best).isNull())
         return best;
     QList<Content> all = contents();
     for (const Group &group : groups()) {

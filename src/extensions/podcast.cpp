@@ -32,7 +32,7 @@ namespace {
 
 QString optional(const Node &node, QLatin1String name)
 {
-    const QString value = node.attribute(name).trimmed();
+    const QString value = Extensions::trimmed(node.attribute(name));
     return value.isEmpty() ? QString() : value;
 }
 
@@ -55,23 +55,13 @@ uint dimension(const Node &node, QLatin1String name)
 template<typename T>
 QList<T> all(const Node &node, QLatin1String name)
 {
-    return ExtensionValueAccess::makeAll<T>(node.children(Vocab::Podcast, name));
+    return ExtensionValueAccess::makeChildren<T>(node, Vocab::Podcast, name);
 }
 
 template<typename T>
 T one(const Node &node, QLatin1String name)
 {
     return ExtensionValueAccess::make<T>(node.child(Vocab::Podcast, name));
-}
-
-// The item's elements `name`, else the channel's.
-QList<Node> inherited(const Extensions::Levels &levels, QLatin1String name)
-{
-    for (const Node &level : levels) {
-        if (level.has(Vocab::Podcast, name))
-            return level.children(Vocab::Podcast, name);
-    }
-    return QList<Node>();
 }
 
 void numberLine(QString &out, QLatin1String label, double value)
@@ -809,12 +799,12 @@ QString ItemInfo::seasonName() const
 
 QList<Person> ItemInfo::persons() const
 {
-    return ExtensionValueAccess::makeAll<Person>(inherited(d->nodes, "person"_L1));
+    return ExtensionValueAccess::makeDeepest<Person>(d->nodes, Vocab::Podcast, "person"_L1);
 }
 
 QList<Value> ItemInfo::values() const
 {
-    return ExtensionValueAccess::makeAll<Value>(inherited(d->nodes, "value"_L1));
+    return ExtensionValueAccess::makeDeepest<Value>(d->nodes, Vocab::Podcast, "value"_L1);
 }
 
 QList<AlternateEnclosure> ItemInfo::alternateEnclosures() const
