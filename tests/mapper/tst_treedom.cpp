@@ -225,6 +225,23 @@ void tst_TreeDom::documents_data()
                       "xmlns=\"http://purl.org/rss/1.0/\"><channel rdf:about=\"c\"><title>T"
                       "</title><link>l</link></channel><item rdf:about=\"i\"><title>I</title>"
                       "<link>i.html</link></item></rdf:RDF>");
+    // Where Qt's attribute rules need the DOM: a prefixed attribute sharing a local name, the
+    // root's base under an address.
+    QTest::newRow("attributes-sharing-a-local-name")
+        << QByteArray("<feed xmlns=\"http://www.w3.org/2005/Atom\" xmlns:x=\"urn:x\" "
+                      "xml:lang=\"en\" base=\"plain/\"><title>T</title><link href=\"a\" "
+                      "x:href=\"b\" rel=\"alternate\" x:rel=\"self\"/><entry xml:lang=\"\">"
+                      "<id>i</id><title type=\"text\" x:type=\"html\">&lt;b&gt;</title>"
+                      "<link href=\"e\" x:base=\"/no/\"/></entry></feed>");
+    QTest::newRow("rss2-text-of-many-nodes")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss version=\"2.0\" "
+                      "xmlns:content=\"http://purl.org/rss/1.0/modules/content/\"><channel>"
+                      "<title>A &amp; <!-- c --> B&#x20AC;\xe9</title><item><title><![CDATA[ ]]>"
+                      "</title><description> <!-- x --><![CDATA[<p>p</p>]]> tail</description>"
+                      "<content:encoded>\n  <![CDATA[<i>i</i>]]>\n</content:encoded>"
+                      "<guid isPermaLink=\"false\">  </guid><category domain=\"d\">c<b>x</b>"
+                      "</category><enclosure url=\"m.mp3\" length=\"-3\"/></item><item/>"
+                      "</channel></rss>");
     // The fuzzer's own JSON seeds (the XML ones are the fixtures and the corpus).
     QTest::newRow("json-seed-version-1")
         << QByteArray("{\"version\":\"https://jsonfeed.org/version/1\",\"title\":\"t\","
