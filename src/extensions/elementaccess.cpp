@@ -543,16 +543,22 @@ bool Node::isIn(Vocab vocab) const
 
 QString Node::text() const
 {
-    if (m_rdf)
-        return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
+    if (m_rdf) {
+        // An anonymous resource's name is one the graph made up: no text of the feed's.
+        if (m_rdf->resource)
+            return m_rdf->resource->isAnon() ? QString() : m_rdf->resource->uri();
+        return m_rdf->text.trimmed();
+    }
     return m_element.isNull() ? QString() : trimmedText(m_element);
 }
 
 QString Node::attribute(QLatin1String name) const
 {
     if (m_rdf) {
-        // An RDF property written with rdf:resource carries its address as the resource.
-        if (m_rdf->resource && (name == "href"_L1 || name == "url"_L1 || name == "uri"_L1))
+        // An RDF property written with rdf:resource carries its address as the resource; an
+        // anonymous one (a property element with attributes) has a made-up name, no address.
+        if (m_rdf->resource && !m_rdf->resource->isAnon()
+            && (name == "href"_L1 || name == "url"_L1 || name == "uri"_L1))
             return m_rdf->resource->uri();
         return QString();
     }
