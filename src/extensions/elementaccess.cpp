@@ -299,6 +299,8 @@ bool isNamespace(Vocab vocab, QStringView ns)
 template<typename Visit>
 void Node::forEachChild(Visit visit) const
 {
+    if (m_element.isNull())
+        return;
     if (m_element.onTree()) {
         auto step = [&visit](const XmlElement &child) {
             return visit(ElementRef(child), child.namespaceUri(), child.localName());
