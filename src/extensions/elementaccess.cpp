@@ -154,7 +154,7 @@ bool vocabOf(QStringView ns, Vocab *vocab)
 }
 
 // vocabOf() for the children of one element, which repeat a few namespaces: the tree hands out
-// each namespace as the same characters, so the last answer is reused.
+// each namespace as the same characters, so the answers for the last few are kept.
 class VocabLookup
 {
 public:
