@@ -3,7 +3,11 @@
 #include "core/domtext_p.h"
 #include "core/oncecache_p.h"
 #include "extensions/convert_p.h"
+#include "mapper/itematomimpl_p.h"
+#include "mapper/itemrss2impl_p.h"
+#include <Orvelle/atom/entry.h>
 #include <Orvelle/atom/entrydocument.h>
+#include "atom/atomchildren_p.h"
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
@@ -757,12 +761,23 @@ Node Node::ofRssChannel(const RSS2::Document &document)
     return channel;
 }
 
+Node Node::ofAtomEntry(const Atom::Entry &entry)
+{
+    Node node(ElementRef::of(entry));
+    // Every vocabulary asked about one entry shares one index of its children.
+    node.m_index = std::static_pointer_cast<const Node::Index>(Atom::entryExtensionCache(
+            entry, [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
+    return node;
+}
+
 Node itemNode(const SpecificItemPtr &item)
 {
     if (!item)
         return Node();
     if (const auto *rss = dynamic_cast<const RSS2::Item *>(item.data()))
         return Node::ofRssItem(*rss, Node(ElementRef::of(*rss)));
+    if (const auto *entry = dynamic_cast<const Atom::Entry *>(item.data()))
+        return Node::ofAtomEntry(*entry);
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
         return Node(ElementRef::of(*wrapper)).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data()))
@@ -772,6 +787,11 @@ Node itemNode(const SpecificItemPtr &item)
 
 Node itemNode(const ItemPtr &item)
 {
+    // The library's own items are read in place: specificItem() makes a new record each time.
+    if (const auto *rss = dynamic_cast<const ItemRSS2Impl *>(item.data()))
+        return Node::ofRssItem(rss->item(), Node(ElementRef::of(rss->item())));
+    if (const auto *atom = dynamic_cast<const ItemAtomImpl *>(item.data()))
+        return Node::ofAtomEntry(atom->entry());
     return item ? itemNode(item->specificItem()) : Node();
 }
 
