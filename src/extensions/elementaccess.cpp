@@ -154,7 +154,7 @@ bool vocabOf(QStringView ns, Vocab *vocab)
 }
 
 // vocabOf() for the children of one element, which repeat a few namespaces: the tree hands out
-// each namespace as the same characters, so the last answer is reused.
+// each namespace as the same characters, so the answers for the last few are kept.
 class VocabLookup
 {
 public:
@@ -299,6 +299,8 @@ bool isNamespace(Vocab vocab, QStringView ns)
 template<typename Visit>
 void Node::forEachChild(Visit visit) const
 {
+    if (m_element.isNull())
+        return;
     if (m_element.onTree()) {
         auto step = [&visit](const XmlElement &child) {
             return visit(ElementRef(child), child.namespaceUri(), child.localName());
