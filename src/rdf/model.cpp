@@ -54,7 +54,7 @@ std::atomic<quint64> s_nextSerial{1};
 
 // The chains of the URIs a thread asked about last, per model: the same dozen vocabulary
 // properties are asked about for every item. An entry holds the URI it was made for, so its
-// characters cannot be freed and reused by another URI while it is cached.
+// characters cannot be freed and reused by another URI while it is cached (see uriChain).
 struct UriChainEntry
 {
     quint64 model = 0;
@@ -71,6 +71,12 @@ thread_local unsigned t_uriChainTurn = 0;
 
 quint32 Model::ModelPrivate::uriChain(const Resource *resource) const
 {
+    // Only characters a cached copy keeps alive can name an entry: raw or static ones could be
+    // another URI's by the next query.
+    if (!resource->uriOwnsData()) {
+        const auto it = resources.constFind(resource->uri());
+        return it != resources.constEnd() ? nodes[it.value()].chain : None;
+    }
     const QStringView uri = resource->uriView();
     const auto address = quintptr(uri.data());
     // Four ways: the few properties asked about per item must not evict each other.
