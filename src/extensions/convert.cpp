@@ -26,15 +26,18 @@ bool isWord(QStringView text, QLatin1String word)
 
 namespace {
 
-// The value of plain decimal digits (at most 15, so that a double holds them exactly); -1 for
-// anything else, which Qt's converters read.
-qint64 plainDigits(QStringView text)
+// One code unit of each encoding QAnyStringView holds, as a number.
+inline char16_t unit(QChar c) { return c.unicode(); }
+inline char16_t unit(char c) { return uchar(c); }
+
+template<typename Char>
+qint64 digitsOf(const Char *text, qsizetype size)
 {
-    if (text.isEmpty() || text.size() > 15)
+    if (size == 0 || size > 15)
         return -1;
     qint64 value = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = unit(text[i]);
         if (u < u'0' || u > u'9')
             return -1;
         value = value * 10 + (u - u'0');
@@ -43,6 +46,12 @@ qint64 plainDigits(QStringView text)
 }
 
 } // namespace
+
+qint64 plainDigits(QAnyStringView text)
+{
+    // Latin-1, UTF-8 or UTF-16: a digit is one unit in each, anything else is no plain number.
+    return text.visit([](auto view) { return digitsOf(view.data(), view.size()); });
+}
 
 qint64 toInteger(const QString &text, qint64 fallback)
 {
@@ -89,6 +98,8 @@ time_t toDate(const QString &text, bool rfcFirst)
 QStringList toList(const QString &text, QChar separator)
 {
     QStringList result;
+    if (text.isEmpty())
+        return result;
     for (const QStringView part : QStringView(text).split(separator)) {
         const QStringView trimmed = part.trimmed();
         if (!trimmed.isEmpty())

@@ -1,6 +1,7 @@
 #ifndef ORVELLE_EXTENSIONS_CONVERT_P_H
 #define ORVELLE_EXTENSIONS_CONVERT_P_H
 
+#include <QAnyStringView>
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
@@ -13,6 +14,9 @@ namespace Orvelle::Extensions {
 
 // A base 10 integer, white space around it allowed; `fallback` when it is not one.
 qint64 toInteger(const QString &text, qint64 fallback = 0);
+// The value of plain decimal digits (at most 15, so that a double holds them exactly); -1 for
+// anything else, which toInteger() and toNumber() leave to Qt's converters.
+qint64 plainDigits(QAnyStringView text);
 // A positive integer that fits an int; 0 otherwise.
 int toPositive(const QString &text);
 // A finite decimal number; `fallback` otherwise.

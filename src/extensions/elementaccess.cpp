@@ -207,16 +207,10 @@ inline bool sameName(QStringView name, QLatin1String asked)
     return true;
 }
 
-// A local name in one number, compared before the characters: most names of one element's
-// vocabulary children differ in length or in their first or last letters.
 template<typename Name>
 quint32 nameKey(const Name &name)
 {
-    const qsizetype size = name.size();
-    if (size == 0)
-        return 0;
-    return quint32(size & 0xff) << 24 | quint32(name.at(0).unicode() & 0xfff) << 12
-            | quint32(name.at(size - 1).unicode() & 0xfff);
+    return Node::nameKey(name);
 }
 
 // The steps over the children of a tree element and of a DOM element.
@@ -344,10 +338,7 @@ struct Node::Index
     // lookups ask for what is not there, and end here.
     quint32 vocabs = 0;
     quint64 names = 0;
-    static quint64 nameBit(Vocab vocab, quint32 key)
-    {
-        return quint64(1) << ((key * 0x9E3779B1u + quint32(vocab) * 0x85EBCA77u) >> 26);
-    }
+    static quint64 nameBit(Vocab vocab, quint32 key) { return Node::nameBit(vocab, key); }
     void add(Vocab vocab, quint32 key, const ElementRef &element)
     {
         vocabs |= 1u << int(vocab);
@@ -383,7 +374,7 @@ Node Node::indexed() const
         });
     }
     Node node = *this;
-    node.m_index = index;
+    node.setIndex(std::move(index));
     return node;
 }
 
@@ -400,7 +391,13 @@ Node::Node(const ElementRef &element)
 {
 }
 
-void Node::eachChild(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
+void Node::setIndex(std::shared_ptr<const Index> index)
+{
+    m_names = index ? index->names : 0;
+    m_index = std::move(index);
+}
+
+void Node::eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
                      void *context) const
 {
     if (m_rdf) {
@@ -440,7 +437,7 @@ void Node::eachChild(Vocab vocab, QLatin1String localName, void (*visit)(void *,
     });
 }
 
-QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
+QList<Node> Node::childrenOf(Vocab vocab, QLatin1String localName) const
 {
     QList<Node> result;
     eachChild(vocab, localName, [](void *into, const Node &child) {
@@ -449,7 +446,7 @@ QList<Node> Node::children(Vocab vocab, QLatin1String localName) const
     return result;
 }
 
-Node Node::child(Vocab vocab, QLatin1String localName) const
+Node Node::childOf(Vocab vocab, QLatin1String localName) const
 {
     if (m_rdf)
         return children(vocab, localName).value(0);
@@ -476,7 +473,7 @@ Node Node::child(Vocab vocab, QLatin1String localName) const
     return found;
 }
 
-bool Node::has(Vocab vocab, QLatin1String localName) const
+bool Node::hasOf(Vocab vocab, QLatin1String localName) const
 {
     if (m_index && !m_rdf) {
         const quint32 key = nameKey(localName);
@@ -491,7 +488,7 @@ bool Node::has(Vocab vocab, QLatin1String localName) const
     return !child(vocab, localName).isNull();
 }
 
-QString Node::childText(Vocab vocab, QLatin1String localName) const
+QString Node::childTextOf(Vocab vocab, QLatin1String localName) const
 {
     if (m_index && !m_rdf) {
         // Straight from the index: most of these ask for what is not there.
@@ -570,26 +567,12 @@ QString Node::attribute(QLatin1String name) const
     }
     if (m_element.isNull() || name.size() > 64)
         return QString();
-    if (m_element.onTree() && !asksTheDom(name)) {
-        // The tree answers alone for a name in no namespace that no namespaced attribute
-        // shares (else the DOM's lookup rules decide, below). Present and empty is empty.
-        const XmlElement &element = m_element.treeElement();
-        qsizetype found = -1;
-        bool namespaced = false;
-        for (qsizetype i = 0, count = element.attributeCount(); i < count && !namespaced; ++i) {
-            if (!sameName(element.attributeLocalName(i), name))
-                continue;
-            if (element.attributeNamespaceUri(i).isEmpty())
-                found = i;
-            else
-                namespaced = true;
-        }
-        if (!namespaced) {
-            if (found < 0)
-                return QString();
-            const QString value = element.attributeValue(found).toString();
-            return value.isNull() ? QString(u""_s) : value;
-        }
+    if (const qsizetype found = treeAttribute(name); found != AskTheDom) {
+        if (found == NoAttribute)
+            return QString();
+        // Present and empty is empty.
+        const QString value = m_element.treeElement().attributeValue(found).toString();
+        return value.isNull() ? QString(u""_s) : value;
     }
     // The name as UTF-16 on the stack: the lookup only reads it, and the names are short.
     char16_t buffer[64];
@@ -601,6 +584,50 @@ QString Node::attribute(QLatin1String name) const
     if (!value.isNull())
         return value;
     return m_element.hasAttribute(key) ? QString(u""_s) : QString();
+}
+
+qsizetype Node::treeAttribute(QLatin1String name) const
+{
+    if (m_rdf || !m_element.onTree() || name.size() > 64 || asksTheDom(name))
+        return AskTheDom;
+    // The tree answers alone for a name in no namespace that no namespaced attribute shares
+    // (else the DOM's lookup rules decide).
+    const XmlElement &element = m_element.treeElement();
+    qsizetype found = NoAttribute;
+    for (qsizetype i = 0, count = element.attributeCount(); i < count; ++i) {
+        if (!sameName(element.attributeLocalName(i), name))
+            continue;
+        if (!element.attributeNamespaceUri(i).isEmpty())
+            return AskTheDom;
+        found = i;
+    }
+    return found;
+}
+
+qint64 Node::integerAttribute(QLatin1String name, qint64 fallback) const
+{
+    const qsizetype found = treeAttribute(name);
+    if (found == NoAttribute)
+        return fallback;
+    if (found >= 0) {
+        const qint64 plain = plainDigits(m_element.treeElement().attributeValue(found));
+        if (plain >= 0)
+            return plain;
+    }
+    return toInteger(attribute(name), fallback);
+}
+
+double Node::numberAttribute(QLatin1String name, double fallback) const
+{
+    const qsizetype found = treeAttribute(name);
+    if (found == NoAttribute)
+        return fallback;
+    if (found >= 0) {
+        const qint64 plain = plainDigits(m_element.treeElement().attributeValue(found));
+        if (plain >= 0)
+            return double(plain);
+    }
+    return toNumber(attribute(name), fallback);
 }
 
 QString Node::attribute(Vocab vocab, QLatin1String name) const
@@ -629,6 +656,8 @@ QString Node::attribute(Vocab vocab, QLatin1String name) const
 
 QString Node::url(QLatin1String name) const
 {
+    if (isNull())
+        return QString();
     const QString raw = Extensions::trimmed(name.isEmpty() ? text() : attribute(name));
     if (raw.isEmpty())
         return QString();
@@ -727,8 +756,8 @@ struct Node::ChannelIndexes
 Node Node::ofRssItem(const RSS2::Item &item, Node node)
 {
     // Every vocabulary asked about one item shares one index of its children.
-    node.m_index = std::static_pointer_cast<const Node::Index>(item.extensionCache(
-            [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
+    node.setIndex(std::static_pointer_cast<const Node::Index>(item.extensionCache(
+            [&node] { return std::shared_ptr<const void>(node.indexed().m_index); })));
     // What items inherit, read once per channel rather than once per item.
     const auto channel = std::static_pointer_cast<const ChannelIndexes>(
             item.channelExtensionCache([&node] {
@@ -757,7 +786,7 @@ Node Node::ofRssChannel(const RSS2::Document &document)
                 return std::shared_ptr<const void>(made);
             }));
     // The channel's own lookups, once per document rather than once per call.
-    channel.m_index = indexes->all.get([&channel] { return channel.indexed().m_index; });
+    channel.setIndex(indexes->all.get([&channel] { return channel.indexed().m_index; }));
     return channel;
 }
 
@@ -765,8 +794,8 @@ Node Node::ofAtomEntry(const Atom::Entry &entry)
 {
     Node node(ElementRef::of(entry));
     // Every vocabulary asked about one entry shares one index of its children.
-    node.m_index = std::static_pointer_cast<const Node::Index>(Atom::entryExtensionCache(
-            entry, [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
+    node.setIndex(std::static_pointer_cast<const Node::Index>(Atom::entryExtensionCache(
+            entry, [&node] { return std::shared_ptr<const void>(node.indexed().m_index); })));
     return node;
 }
 
@@ -803,7 +832,7 @@ Node channelOf(const Node &item)
     if (name == "channel"_L1 || (name == "feed"_L1 && parent.isIn(Vocab::Atom))) {
         Node channel = parent;
         channel.m_aroundItems = true;
-        channel.m_index = item.m_channelIndex;
+        channel.setIndex(item.m_channelIndex);
         return channel.indexed();
     }
     return Node();

@@ -73,16 +73,32 @@ public:
     bool isNull() const { return m_element.isNull() && !m_rdf; }
 
     // Direct children of that name, in document order.
-    QList<Node> children(Vocab vocab, QLatin1String localName) const;
+    QList<Node> children(Vocab vocab, QLatin1String localName) const
+    {
+        return lacks(vocab, localName) ? QList<Node>() : childrenOf(vocab, localName);
+    }
     // Calls visit(context, child) for each of them, with no list in between.
     void eachChild(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
-                   void *context) const;
+                   void *context) const
+    {
+        if (!lacks(vocab, localName))
+            eachChildOf(vocab, localName, visit, context);
+    }
     // The first of those; null when there is none.
-    Node child(Vocab vocab, QLatin1String localName) const;
+    Node child(Vocab vocab, QLatin1String localName) const
+    {
+        return lacks(vocab, localName) ? Node() : childOf(vocab, localName);
+    }
     // Whether there is one: no node made for the lookups that find none.
-    bool has(Vocab vocab, QLatin1String localName) const;
+    bool has(Vocab vocab, QLatin1String localName) const
+    {
+        return !lacks(vocab, localName) && hasOf(vocab, localName);
+    }
     // The trimmed text of child(); null when there is none.
-    QString childText(Vocab vocab, QLatin1String localName) const;
+    QString childText(Vocab vocab, QLatin1String localName) const
+    {
+        return lacks(vocab, localName) ? QString() : childTextOf(vocab, localName);
+    }
     // Some direct child is in one of the vocabularies. A graph is asked for the names given
     // (it has no cheap walk over one resource's statements).
     bool hasChildIn(std::initializer_list<Vocab> vocabs,
@@ -96,6 +112,10 @@ public:
     QString text() const;
     // An attribute in no namespace; null when missing.
     QString attribute(QLatin1String name) const;
+    // toInteger(attribute(name), fallback) and toNumber(attribute(name), fallback), without a
+    // copy of the value where the tree holds plain digits.
+    qint64 integerAttribute(QLatin1String name, qint64 fallback = 0) const;
+    double numberAttribute(QLatin1String name, double fallback = 0) const;
     // An attribute in a vocabulary (thr:count); null when missing.
     QString attribute(Vocab vocab, QLatin1String name) const;
     // A URL written in an attribute (or, with a null name, as the text), completed against the
@@ -133,8 +153,47 @@ private:
     // For an item: the index of its channel's own elements, where the format keeps one.
     std::shared_ptr<const Index> m_channelIndex;
 
+    // The index's bits of the (vocabulary, name) pairs present, copied here: most lookups ask
+    // for what an element does not hold, and end in the caller without a call.
+    quint64 m_names = 0;
+    void setIndex(std::shared_ptr<const Index> index);
+
+public:
+    // A local name in one number, compared before the characters: most names of one element's
+    // vocabulary children differ in length or in their first or last letters.
+    template<typename Name>
+    static quint32 nameKey(const Name &name)
+    {
+        const qsizetype size = name.size();
+        if (size == 0)
+            return 0;
+        return quint32(size & 0xff) << 24 | quint32(name.at(0).unicode() & 0xfff) << 12
+                | quint32(name.at(size - 1).unicode() & 0xfff);
+    }
+    static quint64 nameBit(Vocab vocab, quint32 key)
+    {
+        return quint64(1) << ((key * 0x9E3779B1u + quint32(vocab) * 0x85EBCA77u) >> 26);
+    }
+
+private:
+    // The index says there is no such child.
+    bool lacks(Vocab vocab, QLatin1String localName) const
+    {
+        return m_index && !(m_names & nameBit(vocab, nameKey(localName)));
+    }
+    QList<Node> childrenOf(Vocab vocab, QLatin1String localName) const;
+    void eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),
+                     void *context) const;
+    Node childOf(Vocab vocab, QLatin1String localName) const;
+    bool hasOf(Vocab vocab, QLatin1String localName) const;
+    QString childTextOf(Vocab vocab, QLatin1String localName) const;
+
     template<typename Visit>
     void forEachChild(Visit visit) const;
+    // Where the tree alone answers attribute(name): the attribute's number, or NoAttribute;
+    // AskTheDom where the DOM's lookup rules decide.
+    enum : qsizetype { NoAttribute = -1, AskTheDom = -2 };
+    qsizetype treeAttribute(QLatin1String name) const;
 
     // The channel or item resource of an RSS 1.0 document.
     static Node ofResource(const RDF::ResourceWrapper &wrapper);

@@ -43,7 +43,7 @@ Node deepestOne(const Levels &levels, QLatin1String name)
 
 uint dimension(const Node &node, QLatin1String name)
 {
-    const qint64 value = Extensions::toInteger(node.attribute(name), 0);
+    const qint64 value = node.integerAttribute(name, 0);
     return value > 0 && value <= std::numeric_limits<uint>::max() ? uint(value) : 0;
 }
 
@@ -301,38 +301,35 @@ QString Attributed::debugInfo() const
 
 double Community::starAverage() const
 {
-    return Extensions::toNumber(
-            d->node().child(Vocab::Media, "starRating"_L1).attribute("average"_L1));
+    return d->node().child(Vocab::Media, "starRating"_L1).numberAttribute("average"_L1);
 }
 
 qint64 Community::starCount() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(
-            d->node().child(Vocab::Media, "starRating"_L1).attribute("count"_L1)));
+    return qMax<qint64>(
+            0, d->node().child(Vocab::Media, "starRating"_L1).integerAttribute("count"_L1));
 }
 
 double Community::starMin() const
 {
-    return Extensions::toNumber(
-            d->node().child(Vocab::Media, "starRating"_L1).attribute("min"_L1));
+    return d->node().child(Vocab::Media, "starRating"_L1).numberAttribute("min"_L1);
 }
 
 double Community::starMax() const
 {
-    return Extensions::toNumber(
-            d->node().child(Vocab::Media, "starRating"_L1).attribute("max"_L1));
+    return d->node().child(Vocab::Media, "starRating"_L1).numberAttribute("max"_L1);
 }
 
 qint64 Community::views() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(
-            d->node().child(Vocab::Media, "statistics"_L1).attribute("views"_L1)));
+    return qMax<qint64>(
+            0, d->node().child(Vocab::Media, "statistics"_L1).integerAttribute("views"_L1));
 }
 
 qint64 Community::favorites() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(
-            d->node().child(Vocab::Media, "statistics"_L1).attribute("favorites"_L1)));
+    return qMax<qint64>(
+            0, d->node().child(Vocab::Media, "statistics"_L1).integerAttribute("favorites"_L1));
 }
 
 QStringList Community::tags() const
@@ -529,7 +526,7 @@ QString Content::url() const
 
 qint64 Content::fileSize() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(d->node().attribute("fileSize"_L1)));
+    return qMax<qint64>(0, d->node().integerAttribute("fileSize"_L1));
 }
 
 QString Content::type() const
@@ -559,17 +556,17 @@ Expression Content::expression() const
 
 double Content::bitrate() const
 {
-    return qMax(0.0, Extensions::toNumber(d->node().attribute("bitrate"_L1)));
+    return qMax(0.0, d->node().numberAttribute("bitrate"_L1));
 }
 
 double Content::framerate() const
 {
-    return qMax(0.0, Extensions::toNumber(d->node().attribute("framerate"_L1)));
+    return qMax(0.0, d->node().numberAttribute("framerate"_L1));
 }
 
 double Content::samplingrate() const
 {
-    return qMax(0.0, Extensions::toNumber(d->node().attribute("samplingrate"_L1)));
+    return qMax(0.0, d->node().numberAttribute("samplingrate"_L1));
 }
 
 int Content::channels() const

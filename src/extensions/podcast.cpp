@@ -43,12 +43,12 @@ QString nonEmpty(const QString &text)
 
 double number(const Node &node, QLatin1String name)
 {
-    return qMax(0.0, Extensions::toNumber(node.attribute(name)));
+    return qMax(0.0, node.numberAttribute(name));
 }
 
 uint dimension(const Node &node, QLatin1String name)
 {
-    const qint64 value = Extensions::toInteger(node.attribute(name), 0);
+    const qint64 value = node.integerAttribute(name, 0);
     return value > 0 && value <= std::numeric_limits<uint>::max() ? uint(value) : 0;
 }
 
@@ -209,7 +209,7 @@ QString ValueRecipient::address() const
 
 int ValueRecipient::split() const
 {
-    const qint64 split = Extensions::toInteger(d->node().attribute("split"_L1), 0);
+    const qint64 split = d->node().integerAttribute("split"_L1, 0);
     return split > 0 && split <= std::numeric_limits<int>::max() ? int(split) : 0;
 }
 
@@ -405,7 +405,7 @@ time_t Trailer::pubDate() const
 
 qint64 Trailer::length() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(d->node().attribute("length"_L1)));
+    return qMax<qint64>(0, d->node().integerAttribute("length"_L1));
 }
 
 QString Trailer::type() const
@@ -562,7 +562,7 @@ QString AlternateEnclosure::type() const
 
 qint64 AlternateEnclosure::length() const
 {
-    return qMax<qint64>(0, Extensions::toInteger(d->node().attribute("length"_L1)));
+    return qMax<qint64>(0, d->node().integerAttribute("length"_L1));
 }
 
 double AlternateEnclosure::bitrate() const
