@@ -346,12 +346,23 @@ struct Node::Index
         entries.append({ vocab, key, element });
     }
     bool mayHave(Vocab vocab, quint32 key) const { return names & nameBit(vocab, key); }
+    // An item's: the index of its channel's elements around the items, where there is one.
+    std::shared_ptr<const Index> channel;
 };
 
 Node Node::indexed() const
 {
     if (m_rdf || m_element.isNull() || m_index)
         return *this;
+    Node node = *this;
+    node.setIndex(makeIndex());
+    return node;
+}
+
+std::shared_ptr<Node::Index> Node::makeIndex() const
+{
+    if (m_rdf || m_element.isNull())
+        return nullptr;
     auto index = std::make_shared<Index>();
     VocabLookup lookup;
     if (m_element.onTree()) {
@@ -373,9 +384,7 @@ Node Node::indexed() const
             return true;
         });
     }
-    Node node = *this;
-    node.setIndex(std::move(index));
-    return node;
+    return index;
 }
 
 // An RDF node: a resource with its statements, or the text of a literal.
@@ -755,17 +764,20 @@ struct Node::ChannelIndexes
 
 Node Node::ofRssItem(const RSS2::Item &item, Node node)
 {
-    // Every vocabulary asked about one item shares one index of its children.
-    node.setIndex(std::static_pointer_cast<const Node::Index>(item.extensionCache(
-            [&node] { return std::shared_ptr<const void>(node.indexed().m_index); })));
-    // What items inherit, read once per channel rather than once per item.
-    const auto channel = std::static_pointer_cast<const ChannelIndexes>(
-            item.channelExtensionCache([&node] {
-                auto indexes = std::make_shared<ChannelIndexes>();
-                indexes->aroundItems = channelOf(node).m_index;
-                return std::shared_ptr<const void>(indexes);
-            }));
-    node.m_channelIndex = channel->aroundItems;
+    // Every vocabulary asked about one item shares one index of its children, which holds
+    // what items inherit, read once per channel rather than once per item.
+    node.setIndex(std::static_pointer_cast<const Node::Index>(item.extensionCache([&node, &item] {
+        const auto channel = std::static_pointer_cast<const ChannelIndexes>(
+                item.channelExtensionCache([&node] {
+                    auto indexes = std::make_shared<ChannelIndexes>();
+                    indexes->aroundItems = channelOf(node).m_index;
+                    return std::shared_ptr<const void>(indexes);
+                }));
+        std::shared_ptr<Index> index = node.makeIndex();
+        if (index)
+            index->channel = channel->aroundItems;
+        return std::shared_ptr<const void>(std::move(index));
+    })));
     return node;
 }
 
@@ -826,13 +838,19 @@ Node itemNode(const ItemPtr &item)
 
 Node channelOf(const Node &item)
 {
+    if (item.m_index && item.m_index->channel) {
+        // Kept only for items whose channel was found: every item of a document stands in it.
+        Node channel = item.parent();
+        channel.m_aroundItems = true;
+        channel.setIndex(item.m_index->channel);
+        return channel;
+    }
     const Node parent = item.parent();
     const QString name = parent.localName();
     // RSS items stand in the channel, Atom entries in the feed; an entry document has none.
     if (name == "channel"_L1 || (name == "feed"_L1 && parent.isIn(Vocab::Atom))) {
         Node channel = parent;
         channel.m_aroundItems = true;
-        channel.setIndex(item.m_channelIndex);
         return channel.indexed();
     }
     return Node();

@@ -149,14 +149,16 @@ private:
     bool m_aroundItems = false;
     struct Index;
     struct ChannelIndexes;
+    // For an item, its index also holds that of its channel's own elements, where the format
+    // keeps one: one pointer to copy with every node.
     std::shared_ptr<const Index> m_index;
-    // For an item: the index of its channel's own elements, where the format keeps one.
-    std::shared_ptr<const Index> m_channelIndex;
 
     // The index's bits of the (vocabulary, name) pairs present, copied here: most lookups ask
     // for what an element does not hold, and end in the caller without a call.
     quint64 m_names = 0;
     void setIndex(std::shared_ptr<const Index> index);
+    // The index indexed() gives; null for an RDF or null node.
+    std::shared_ptr<Index> makeIndex() const;
 
 public:
     // A local name in one number, compared before the characters: most names of one element's
