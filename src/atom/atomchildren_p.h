@@ -47,6 +47,11 @@ public:
 const AtomChildren &entryChildren(const Entry &entry);
 const AtomChildren &feedChildren(const FeedDocument &feed);
 
+// What the vocabulary readers (src/extensions) keep of an entry, built by `build` on first use
+// and shared by every copy of the entry.
+std::shared_ptr<const void>
+entryExtensionCache(const Entry &entry, const std::function<std::shared_ptr<const void>()> &build);
+
 } // namespace Orvelle::Atom
 
 #endif

@@ -19,11 +19,18 @@ class Entry::EntryPrivate
 {
 public:
     OncePointer<AtomChildren> children;
+    OnceCache<std::shared_ptr<const void>> extensions;
 };
 
 const AtomChildren &entryChildren(const Entry &entry)
 {
     return entry.d->children.get([&entry] { return AtomChildren(ElementRef::of(entry)); });
+}
+
+std::shared_ptr<const void>
+entryExtensionCache(const Entry &entry, const std::function<std::shared_ptr<const void>()> &build)
+{
+    return entry.d->extensions.get(build);
 }
 
 Entry::Entry()

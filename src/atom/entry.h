@@ -15,6 +15,9 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace Orvelle {
 class SpecificItemVisitor;
 }
@@ -74,6 +77,9 @@ public:
 
 private:
     friend const AtomChildren &entryChildren(const Entry &entry);
+    friend std::shared_ptr<const void>
+    entryExtensionCache(const Entry &entry,
+                        const std::function<std::shared_ptr<const void>()> &build);
 
     class EntryPrivate;
     QSharedPointer<EntryPrivate> d; // shared by copies, like the element wrapper's record

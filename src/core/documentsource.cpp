@@ -578,7 +578,8 @@ bool DocumentSourceInternal::isWellFormedXml(const DocumentSource &source)
 bool DocumentSourceInternal::mayStream(const DocumentSource &source)
 {
     DocumentSource::DocumentSourcePrivate &d = *source.d;
-    return !d.parsed.load(std::memory_order_acquire) && d.isPlainXml();
+    return !d.parsed.load(std::memory_order_acquire) && d.isPlainXml()
+        && !d.throughDom.load(std::memory_order_relaxed);
 }
 
 } // namespace Orvelle

@@ -36,7 +36,8 @@ public:
     static std::optional<RootElement> rootElement(const DocumentSource &source);
 
     /// Whether a reader may take the bytes straight instead of the tree: read strictly, past
-    /// the pre-scan, and no tree built yet (then the tree is the cheaper way).
+    /// the pre-scan, no tree built yet (then the tree is the cheaper way), and not a source set
+    /// to readThroughDom().
     static bool mayStream(const DocumentSource &source);
 
     /// The compact tree of the bytes, read once per source and shared by its copies, on any

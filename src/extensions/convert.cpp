@@ -24,6 +24,10 @@ bool isWord(QStringView text, QLatin1String word)
             && (text == word || text.compare(word, Qt::CaseInsensitive) == 0);
 }
 
+namespace {
+
+// The value of plain decimal digits (at most 15, so that a double holds them exactly); -1 for
+// anything else, which Qt's converters read.
 qint64 plainDigits(QStringView text)
 {
     if (text.isEmpty() || text.size() > 15)
@@ -37,6 +41,8 @@ qint64 plainDigits(QStringView text)
     }
     return value;
 }
+
+} // namespace
 
 qint64 toInteger(const QString &text, qint64 fallback)
 {

@@ -26,9 +26,6 @@ QString trimmed(QString text);
 // `text` is `word` in any case; the length first, then the case as written, decide at once
 // for most texts.
 bool isWord(QStringView text, QLatin1String word);
-// The value of plain decimal digits (at most 15, so that a double holds them exactly); -1 for
-// anything else.
-qint64 plainDigits(QStringView text);
 // "a, b,c" as ["a", "b", "c"]: trimmed, empty parts dropped.
 QStringList toList(const QString &text, QChar separator = u',');
 

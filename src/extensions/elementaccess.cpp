@@ -3,7 +3,11 @@
 #include "core/domtext_p.h"
 #include "core/oncecache_p.h"
 #include "extensions/convert_p.h"
+#include "mapper/itematomimpl_p.h"
+#include "mapper/itemrss2impl_p.h"
+#include <Orvelle/atom/entry.h>
 #include <Orvelle/atom/entrydocument.h>
+#include "atom/atomchildren_p.h"
 #include <Orvelle/core/elementwrapper.h>
 #include <Orvelle/model/feed.h>
 #include <Orvelle/model/item.h>
@@ -154,7 +158,7 @@ bool vocabOf(QStringView ns, Vocab *vocab)
 }
 
 // vocabOf() for the children of one element, which repeat a few namespaces: the tree hands out
-// each namespace as the same characters, so the last answer is reused.
+// each namespace as the same characters, so the answers for the last few are kept.
 class VocabLookup
 {
 public:
@@ -299,6 +303,8 @@ bool isNamespace(Vocab vocab, QStringView ns)
 template<typename Visit>
 void Node::forEachChild(Visit visit) const
 {
+    if (m_element.isNull())
+        return;
     if (m_element.onTree()) {
         auto step = [&visit](const XmlElement &child) {
             return visit(ElementRef(child), child.namespaceUri(), child.localName());
@@ -543,16 +549,22 @@ bool Node::isIn(Vocab vocab) const
 
 QString Node::text() const
 {
-    if (m_rdf)
-        return m_rdf->resource ? m_rdf->resource->uri() : m_rdf->text.trimmed();
+    if (m_rdf) {
+        // An anonymous resource's name is one the graph made up: no text of the feed's.
+        if (m_rdf->resource)
+            return m_rdf->resource->isAnon() ? QString() : m_rdf->resource->uri();
+        return m_rdf->text.trimmed();
+    }
     return m_element.isNull() ? QString() : trimmedText(m_element);
 }
 
 QString Node::attribute(QLatin1String name) const
 {
     if (m_rdf) {
-        // An RDF property written with rdf:resource carries its address as the resource.
-        if (m_rdf->resource && (name == "href"_L1 || name == "url"_L1 || name == "uri"_L1))
+        // An RDF property written with rdf:resource carries its address as the resource; an
+        // anonymous one (a property element with attributes) has a made-up name, no address.
+        if (m_rdf->resource && !m_rdf->resource->isAnon()
+            && (name == "href"_L1 || name == "url"_L1 || name == "uri"_L1))
             return m_rdf->resource->uri();
         return QString();
     }
@@ -749,12 +761,23 @@ Node Node::ofRssChannel(const RSS2::Document &document)
     return channel;
 }
 
+Node Node::ofAtomEntry(const Atom::Entry &entry)
+{
+    Node node(ElementRef::of(entry));
+    // Every vocabulary asked about one entry shares one index of its children.
+    node.m_index = std::static_pointer_cast<const Node::Index>(Atom::entryExtensionCache(
+            entry, [&node] { return std::shared_ptr<const void>(node.indexed().m_index); }));
+    return node;
+}
+
 Node itemNode(const SpecificItemPtr &item)
 {
     if (!item)
         return Node();
     if (const auto *rss = dynamic_cast<const RSS2::Item *>(item.data()))
         return Node::ofRssItem(*rss, Node(ElementRef::of(*rss)));
+    if (const auto *entry = dynamic_cast<const Atom::Entry *>(item.data()))
+        return Node::ofAtomEntry(*entry);
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
         return Node(ElementRef::of(*wrapper)).indexed();
     if (const auto *rdf = dynamic_cast<const RDF::Item *>(item.data()))
@@ -764,6 +787,11 @@ Node itemNode(const SpecificItemPtr &item)
 
 Node itemNode(const ItemPtr &item)
 {
+    // The library's own items are read in place: specificItem() makes a new record each time.
+    if (const auto *rss = dynamic_cast<const ItemRSS2Impl *>(item.data()))
+        return Node::ofRssItem(rss->item(), Node(ElementRef::of(rss->item())));
+    if (const auto *atom = dynamic_cast<const ItemAtomImpl *>(item.data()))
+        return Node::ofAtomEntry(atom->entry());
     return item ? itemNode(item->specificItem()) : Node();
 }
 

@@ -28,6 +28,9 @@ namespace RSS2 {
 class Document;
 class Item;
 }
+namespace Atom {
+class Entry;
+}
 using FeedPtr = QSharedPointer<Feed>;
 using ItemPtr = QSharedPointer<Item>;
 
@@ -137,11 +140,14 @@ private:
     static Node ofResource(const RDF::ResourceWrapper &wrapper);
     // An RSS 2 item's node, with the indexes every vocabulary asked about it shares.
     static Node ofRssItem(const RSS2::Item &item, Node node);
+    // An Atom entry, its index kept by the entry.
+    static Node ofAtomEntry(const Atom::Entry &entry);
     // An RSS 2 channel's node, with the indexes its document keeps.
     static Node ofRssChannel(const RSS2::Document &document);
 
     friend Node channelNode(const SpecificDocumentPtr &document);
     friend Node itemNode(const SpecificItemPtr &item);
+    friend Node itemNode(const ItemPtr &item);
     friend Node channelOf(const Node &item);
     friend Node nodeOf(const ElementWrapper &wrapper);
 };

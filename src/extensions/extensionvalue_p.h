@@ -59,9 +59,8 @@ public:
             return value; // the shared null record
         auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
         d->nodes.append(node);
-        d->null = node.isNull();
-        if (!d->null)
-            d->owner = node.owner();
+        d->null = false;
+        d->owner = node.owner();
         static_cast<ExtensionValue &>(value).d = std::move(d);
         return value;
     }

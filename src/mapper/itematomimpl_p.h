@@ -31,6 +31,9 @@ public:
     QMultiMap<QString, QDomElement> additionalProperties() const override;
     QString contentBase() const override;
 
+    // The entry read, for the vocabulary readers: specificItem() makes a new one on each call.
+    const Atom::Entry &entry() const { return m_entry; }
+
 private:
     Atom::Entry m_entry;
 };

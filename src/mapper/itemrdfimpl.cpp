@@ -98,12 +98,12 @@ QString ItemRDFImpl::content() const
 
 time_t ItemRDFImpl::datePublished() const
 {
-    return m_item.dublinCore().date();
+    return m_item.date();
 }
 
 time_t ItemRDFImpl::dateUpdated() const
 {
-    return m_item.dublinCore().date();
+    return m_item.date();
 }
 
 QString ItemRDFImpl::id() const

@@ -30,6 +30,9 @@ public:
     QMultiMap<QString, QDomElement> additionalProperties() const override;
     QString contentBase() const override;
 
+    // The item read, for the vocabulary readers: specificItem() makes a new one on each call.
+    const RSS2::Item &item() const { return m_item; }
+
 private:
     RSS2::Item m_item;
 };

@@ -1,6 +1,7 @@
 #include "rdf/item_p.h"
 
 #include "core/dump_p.h"
+#include "core/oncecache_p.h"
 #include <Orvelle/core/specificitemvisitor.h>
 #include <Orvelle/core/tools.h>
 #include "rdf/contentvocab_p.h"
@@ -16,6 +17,7 @@ class Item::ItemPrivate
 {
 public:
     DocumentPtr document;
+    OnceCache<time_t> date;
 };
 
 Item::Item()
@@ -99,6 +101,11 @@ QString Item::encodedContent() const
 DublinCore Item::dublinCore() const
 {
     return DublinCore(static_cast<const ResourceWrapper &>(*this));
+}
+
+time_t Item::date() const
+{
+    return d->date.get([this] { return dublinCore().date(); });
 }
 
 QString Item::debugInfo() const

@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <ctime>
 #include <memory>
 
 namespace Orvelle::RDF {
@@ -38,6 +39,8 @@ public:
     /// content:encoded, unchanged; null when absent.
     QString encodedContent() const;
     DublinCore dublinCore() const;
+    /// dublinCore().date(), read once per item: published and updated dates both ask for it.
+    time_t date() const;
     QString debugInfo() const;
 
 private:

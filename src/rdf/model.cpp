@@ -54,7 +54,7 @@ std::atomic<quint64> s_nextSerial{1};
 
 // The chains of the URIs a thread asked about last, per model: the same dozen vocabulary
 // properties are asked about for every item. An entry holds the URI it was made for, so its
-// characters cannot be freed and reused by another URI while it is cached.
+// characters cannot be freed and reused by another URI while it is cached (see uriChain).
 struct UriChainEntry
 {
     quint64 model = 0;
@@ -65,22 +65,40 @@ struct UriChainEntry
 
 constexpr int UriChainSlots = 64;
 thread_local UriChainEntry t_uriChains[UriChainSlots];
+thread_local unsigned t_uriChainTurn = 0;
 
 } // namespace
 
 quint32 Model::ModelPrivate::uriChain(const Resource *resource) const
 {
+    // Only characters a cached copy keeps alive can name an entry: raw or static ones could be
+    // another URI's by the next query.
+    if (!resource->uriOwnsData()) {
+        const auto it = resources.constFind(resource->uri());
+        return it != resources.constEnd() ? nodes[it.value()].chain : None;
+    }
     const QStringView uri = resource->uriView();
     const auto address = quintptr(uri.data());
-    UriChainEntry &entry = t_uriChains[((address >> 4) ^ (address >> 10)) % UriChainSlots];
+    // Four ways: the few properties asked about per item must not evict each other.
+    UriChainEntry *const cache = t_uriChains + (((address >> 4) ^ (address >> 12)) % (UriChainSlots / 4)) * 4;
     // A new URI changes the count; a node entered under a known URI shares its chain.
     const qsizetype stamp = resources.size();
-    if (entry.model == serial && entry.stamp == stamp && entry.uri.constData() == uri.data()
-        && entry.uri.size() == uri.size())
-        return entry.chain;
+    for (size_t way = 0; way < 4; ++way) {
+        const UriChainEntry &entry = cache[way];
+        if (entry.model == serial && entry.stamp == stamp && entry.uri.constData() == uri.data()
+            && entry.uri.size() == uri.size())
+            return entry.chain;
+    }
     const QString key = resource->uri();
     const auto it = resources.constFind(key);
     const quint32 chain = it != resources.constEnd() ? nodes[it.value()].chain : None;
+    // The way of another model, or a stale one, else the next in turn.
+    size_t way = 0;
+    while (way < 4 && cache[way].model == serial && cache[way].stamp == stamp)
+        ++way;
+    if (way == 4)
+        way = t_uriChainTurn++ % 4;
+    UriChainEntry &entry = cache[way];
     entry.model = serial;
     entry.uri = key;
     entry.stamp = stamp;
@@ -209,6 +227,15 @@ quint32 Model::ModelPrivate::literalNode(QString text)
 {
     NodeRecord record;
     record.value = std::move(text);
+    record.id = takeId();
+    return appendNode(std::move(record));
+}
+
+quint32 Model::ModelPrivate::arenaLiteral()
+{
+    NodeRecord record;
+    record.value = arena.close();
+    record.inArena = true;
     record.id = takeId();
     return appendNode(std::move(record));
 }
@@ -373,7 +400,7 @@ QString Model::ModelPrivate::textOf(NodeId id) const
     const quint32 index = table.find(id);
     if (index == None || nodes[index].kind != LiteralKind)
         return QString();
-    return nodes[index].value;
+    return nodes[index].text();
 }
 
 NodePtr Model::ModelPrivate::makeObject(quint32 index, Kind kind) const
@@ -382,7 +409,7 @@ NodePtr Model::ModelPrivate::makeObject(quint32 index, Kind kind) const
     ResourcePtr resource;
     switch (kind) {
     case LiteralKind:
-        return LiteralPtr::create(record.value, record.id);
+        return LiteralPtr::create(record.text(), record.id);
     case ResourceKind:
         resource = ResourcePtr::create(record.value, record.id, record.anon);
         break;
@@ -543,7 +570,7 @@ QString Model::ModelPrivate::firstText(quint32 subject, const PredicateMatch &ma
         const StatementRecord &s = statementRecords[at];
         if (matches(s.predicate, match)) {
             const NodeRecord &object = nodes[s.object];
-            return object.kind == LiteralKind ? object.value : QString();
+            return object.kind == LiteralKind ? object.text() : QString();
         }
         at = s.next;
     }
@@ -679,7 +706,7 @@ QString Model::resourceText(const Resource *resource, const Property *property) 
         const ModelPrivate::StatementRecord &s = d->statement(at);
         if (d->matches(s.predicate, match)) {
             const ModelPrivate::NodeRecord &object = d->node(s.object);
-            return object.kind == ModelPrivate::LiteralKind ? object.value : QString();
+            return object.kind == ModelPrivate::LiteralKind ? object.text() : QString();
         }
         at = s.next;
     }
@@ -697,7 +724,7 @@ QStringList Model::resourceTexts(const Resource *resource, const Property *prope
         if (d->matches(s.predicate, match)) {
             const ModelPrivate::NodeRecord &object = d->node(s.object);
             if (object.kind == ModelPrivate::LiteralKind && !object.value.isNull())
-                texts.append(object.value);
+                texts.append(object.text());
         }
         at = s.next;
     }

@@ -60,6 +60,55 @@ private:
     quint32 m_size = 0;
 };
 
+// The texts of a read's literals, back to back in large blocks: no allocation, header or slack
+// per text, and one free per block when the graph goes. One text is open at a time; it grows
+// in place and moves to a larger block when the current one is full.
+class TextArena
+{
+public:
+    void open() { m_start = m_used; }
+    void append(QStringView text)
+    {
+        const size_t length = size_t(text.size());
+        if (m_used + length > m_capacity)
+            grow(length);
+        std::copy_n(text.utf16(), length, m_block + m_used);
+        m_used += length;
+    }
+    size_t openLength() const { return m_used - m_start; }
+    // The open text, as a view of the block: whoever hands it out copies it.
+    QString close() const
+    {
+        return QString::fromRawData(reinterpret_cast<const QChar *>(m_block + m_start),
+                                    qsizetype(m_used - m_start));
+    }
+    // Gives back the room of the open text.
+    void abandon() { m_used = m_start; }
+
+private:
+    void grow(size_t length)
+    {
+        const size_t open = m_used - m_start;
+        m_nextSize = std::min<size_t>(m_nextSize * 2, MaxBlock);
+        const size_t size = std::max(m_nextSize, open + length);
+        std::unique_ptr<char16_t[]> block(new char16_t[size]); // left unwritten until used
+        std::copy_n(m_block + m_start, open, block.get());
+        m_block = block.get();
+        m_blocks.push_back(std::move(block));
+        m_capacity = size;
+        m_start = 0;
+        m_used = open;
+    }
+
+    static constexpr size_t MaxBlock = 32 * 1024; // characters: 64 KB, below the mmap threshold
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t *m_block = nullptr;
+    size_t m_capacity = 0;
+    size_t m_used = 0;
+    size_t m_start = 0;
+    size_t m_nextSize = 1024;
+};
+
 // Record positions by node id. Ids come from one counter, so the nodes of one document are
 // nearly consecutive: they sit in a vector from the first id entered, which spares a hash
 // lookup on every access; ids far below or beyond it go to a hash.
@@ -118,6 +167,9 @@ public:
         quint32 chain = None; // the statements with this node's URI as subject
         Kind kind = LiteralKind;
         bool anon = false;
+        bool inArena = false; // a literal's text that lives in the arena: copied when handed out
+
+        QString text() const { return inArena ? QString(value.constData(), value.size()) : value; }
     };
 
     struct StatementRecord
@@ -171,6 +223,8 @@ public:
     quint32 propertyNode(const QString &uri);
     quint32 sequenceNode(const QString &uri);
     quint32 literalNode(QString text);
+    // A literal with the text the arena holds open, which it closes.
+    quint32 arenaLiteral();
     // The record of a node from outside, entered (as a clone bound to this model) when no
     // record has its id; None for a null node.
     quint32 enter(const NodePtr &node);
@@ -231,6 +285,7 @@ public:
 
     QWeakPointer<ModelPrivate> self;
     const quint64 serial; // unique in the process, unlike the address
+    TextArena arena; // before the records, which view it, so that it goes after them
     ChunkedList<NodeRecord> nodes;
     ChunkedList<StatementRecord> statementRecords;
     std::vector<Chain> chains;

@@ -375,8 +375,7 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
         quint32 predicate;
         bool textOnly;  // an RSS or Dublin Core text, never holding a node element
         bool li;        // rdf:li
-        QString text;
-        int parts = 0;           // text tokens read; more than one are joined in scratch
+        int parts = 0;           // text tokens read into the store's arena
         bool hasText = false;    // more than XML white space
         bool hasElement = false; // its node element was read
     };
@@ -396,7 +395,6 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
     std::vector<Property> properties;
     bool inDocument = false;
     QString value;
-    QString scratch; // the text of a property read in several tokens, joined
     qsizetype numbered = 0; // numbered items so far, in document order
     const auto isNumbered = [&xml, &numbering] {
         return xml.name() == numbering.itemName && xml.namespaceUri() == numbering.itemNamespace;
@@ -439,6 +437,8 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                     if (holder.hasElement || holder.hasText || holder.textOnly)
                         return false;
                     holder.hasElement = true;
+                    if (holder.parts > 0)
+                        store.arena.abandon(); // its white space, never read
                 }
                 value = QString();
                 if (!uniqueAttribute(xml.attributes(), u"about", &value))
@@ -483,7 +483,7 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                 }
                 break;
             }
-            properties.push_back({entry.node, entry.flag, entry.li, QString()});
+            properties.push_back({entry.node, entry.flag, entry.li});
             break;
         }
         case QXmlStreamReader::EndElement: {
@@ -506,16 +506,15 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
                 properties.pop_back();
                 if (done.hasElement)
                     break;
-                if (done.parts > 1)
-                    done.text = QString(scratch.constData(), scratch.size());
                 // An empty property element stands for a new blank node, as the tree reads it.
-                if (done.text.isEmpty()) {
+                if (done.parts > 0 && store.arena.openLength() == 0)
+                    store.arena.abandon();
+                if (done.parts == 0 || store.arena.openLength() == 0) {
                     const quint32 blank
                         = enterNode(store.resourceNode(QString()), false, trimmedXmlSpace(QString()));
                     attach(nodes.back(), done.predicate, done.li, blank, false);
                 } else {
-                    attach(nodes.back(), done.predicate, done.li,
-                           store.literalNode(std::move(done.text)), true);
+                    attach(nodes.back(), done.predicate, done.li, store.arenaLiteral(), true);
                 }
             }
             break;
@@ -533,17 +532,11 @@ bool RdfXmlReader::readModel(const QByteArray &bytes, const ItemNumbering &numbe
             }
             if (property.hasElement)
                 break; // white space beside the node element: never read
-            // One allocation of the exact size per value: a text in one token is copied as
-            // it is, one in several is joined in scratch and copied once at the end.
-            if (property.parts == 0) {
-                property.text = text.toString();
-            } else {
-                if (property.parts == 1) {
-                    scratch.clear();
-                    scratch.append(property.text);
-                }
-                scratch.append(text);
-            }
+            // Straight into the arena, the tokens of one text back to back: no allocation per
+            // text, and a field that reads it makes its one copy.
+            if (property.parts == 0)
+                store.arena.open();
+            store.arena.append(text);
             ++property.parts;
             break;
         }

@@ -137,6 +137,11 @@ QStringView Resource::uriView() const
     return d ? QStringView(d->uri) : QStringView();
 }
 
+bool Resource::uriOwnsData() const
+{
+    return d && d->uri.data_ptr().d_ptr() != nullptr;
+}
+
 void Resource::bindIndex(const void *store, quint32 index)
 {
     if (d && !d->frozen) {

@@ -64,6 +64,9 @@ public:
 
     /// The URI without a copy; empty for a null resource.
     QStringView uriView() const;
+    /// Whether the URI's characters are held by the string itself (not raw or static data), so
+    /// that they live as long as a copy of it.
+    bool uriOwnsData() const;
     /// Notes that the model `store` holds this node as its record `index`, which spares its
     /// queries a lookup by URI. Binding to another model forgets it.
     void bindIndex(const void *store, quint32 index);

@@ -146,7 +146,8 @@ void tst_ITunes::googlePlayFallbacks()
     QCOMPARE(info.categories().first().text(), u"Technology"_s);
 }
 
-// RSS 1.0: a tag is a literal (its text) or a resource (its address stands for href).
+// RSS 1.0: a tag is a literal (its text) or a resource (its address stands for href); a tag
+// with attributes is an anonymous resource, whose made-up name is no address.
 void tst_ITunes::rdfLiteralsAndResources()
 {
     const QByteArray bytes = R"(<?xml version="1.0"?>
@@ -156,7 +157,8 @@ void tst_ITunes::rdfLiteralsAndResources()
   <itunes:author>Rdf Author</itunes:author><itunes:image rdf:resource="http://e.com/art.jpg"/>
   <items><rdf:Seq><rdf:li rdf:resource="http://e.com/1"/></rdf:Seq></items></channel>
  <item rdf:about="http://e.com/1"><title>one</title><link>http://e.com/1</link>
-  <itunes:duration>1:00</itunes:duration><itunes:episode>4</itunes:episode></item>
+  <itunes:duration>1:00</itunes:duration><itunes:episode>4</itunes:episode>
+  <itunes:image href="http://e.com/1.jpg"/><itunes:summary rdf:parseType="Resource"/></item>
 </rdf:RDF>)";
     const FeedPtr feed = parseBytes(bytes);
     QVERIFY(feed);
@@ -170,6 +172,8 @@ void tst_ITunes::rdfLiteralsAndResources()
     QCOMPARE(item.duration(), 60u);
     QCOMPARE(item.episode(), 4);
     QVERIFY(item.title().isNull());
+    QVERIFY(item.image().isNull());
+    QVERIFY(item.summary().isNull());
 }
 
 void tst_ITunes::namespaceSpellings_data()

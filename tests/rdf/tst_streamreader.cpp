@@ -119,6 +119,7 @@ private slots:
     void sameCorpusFeed();
     void brokenAfterTheRootIsNotWellFormed();
     void repeatedStatementsStoredOnce();
+    void textsOutliveTheGraph();
 };
 
 void tst_StreamReader::sameGraph_data()
@@ -162,6 +163,12 @@ void tst_StreamReader::sameGraph_data()
         "<item rdf:about=\"i\"><title>&lt;p&gt;one &#8211; two<![CDATA[ <three> ]]>&amp;"
         "<!-- c -->four</title><link>single</link><description>a&amp;b</description>"
         "<x:p>\n<x:N><x:q>x&amp;y</x:q></x:N>\n</x:p><dc:subject>&#169;</dc:subject></item>",
+        true);
+    // Texts of many tokens larger than the blocks the reader keeps texts in.
+    row("texts-across-blocks",
+        "<item rdf:about=\"i\"><title>" + QByteArray("0123456789&amp;").repeated(3000)
+            + "</title><description>" + QByteArray("x&lt;").repeated(20000)
+            + "</description><link>l</link></item>",
         true);
     // The same statement twice, and a node described twice, are stored once.
     row("repeated-statements",
@@ -288,6 +295,31 @@ void tst_StreamReader::repeatedStatementsStoredOnce()
     const RDF::ResourcePtr item = model.createResource(u"i"_s);
     QCOMPARE(item->properties(model.createProperty(u"urn:xr"_s)).size(), 40);
     QCOMPARE(model.statements().size(), 41); // and the one type statement
+}
+
+void tst_StreamReader::textsOutliveTheGraph()
+{
+    // The graph keeps its texts in blocks of its own: what a caller was given is a copy.
+    const QByteArray bytes = document(
+        "<channel rdf:about=\"c\"><title>Channel &amp; more</title><items><rdf:Seq>"
+        "<rdf:li rdf:resource=\"i\"/></rdf:Seq></items></channel>"
+        "<item rdf:about=\"i\"><title>Item &lt;1&gt;</title><dc:creator>Jo</dc:creator>"
+        "</item>");
+    QString channelTitle;
+    QString itemTitle;
+    QList<PersonPtr> authors;
+    {
+        const FeedPtr feed = parse(DocumentSource(bytes, QString()));
+        QVERIFY(feed);
+        channelTitle = feed->title();
+        QCOMPARE(feed->items().size(), 1);
+        itemTitle = feed->items().first()->title();
+        authors = feed->items().first()->authors();
+    }
+    QCOMPARE(channelTitle, u"Channel &amp; more"_s);
+    QCOMPARE(itemTitle, u"Item <1>"_s);
+    QCOMPARE(authors.size(), 1);
+    QCOMPARE(authors.first()->name(), u"Jo"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_StreamReader)
