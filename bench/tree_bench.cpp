@@ -8,6 +8,8 @@
 //   tree_bench --time FILE MODE SECONDS   (child: CPU ms and minor faults per run, after one
 //                                          warm-up; orvelle_bench times its tree mode so)
 //   tree_bench --markup FILE [REPS]   (Atom XHTML content written from the tree and the DOM)
+//   tree_bench --domfrom FILE [REPS]  (the first domDocument() of a tree read beforehand, against
+//                                      the DOM builder reading the same bytes)
 
 #include "core/dombuilder_p.h"
 #include "core/markupwriter_p.h"
@@ -202,6 +204,46 @@ int markupRun(const char *path, int reps)
     return 0;
 }
 
+// The DOM a tree hands out on its first domDocument(), built from the tree, against the DOM
+// builder's pass over the bytes (what the tree rebuilt from before), the address applied to
+// both. The tree is read, and each DOM torn down, off the clock.
+int domFromRun(const char *path, int reps)
+{
+    const QByteArray bytes = readFile(QString::fromLocal8Bit(path));
+    const QString address = u"http://example.com/feed.xml"_s;
+    double bestTree = 1e18;
+    double bestFromTree = 1e18;
+    double bestFromBytes = 1e18;
+    for (int rep = 0; rep < reps; ++rep) {
+        double start = cpuMs();
+        std::shared_ptr<const Orvelle::XmlTree> tree = Orvelle::XmlTree::read(bytes, address);
+        bestTree = std::min(bestTree, cpuMs() - start);
+        if (!tree) {
+            std::fprintf(stderr, "%s: not read\n", path);
+            return 1;
+        }
+        start = cpuMs();
+        QDomDocument fromTree = tree->domDocument();
+        bestFromTree = std::min(bestFromTree, cpuMs() - start);
+        fromTree = QDomDocument();
+        tree.reset();
+
+        start = cpuMs();
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        QDomDocument fromBytes;
+        Orvelle::DomBuildError error;
+        Orvelle::buildDomDocument(&device, &fromBytes, &error);
+        Orvelle::applyDocumentAddress(fromBytes, address);
+        bestFromBytes = std::min(bestFromBytes, cpuMs() - start);
+    }
+    std::printf("%-40s | tree %8.2f ms | DOM from tree %8.2f ms | from bytes %8.2f ms | "
+                "tree/bytes %.2f\n",
+                path, bestTree, bestFromTree, bestFromBytes, bestFromTree / bestFromBytes);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,6 +254,8 @@ int main(int argc, char **argv)
         return timeChild(argv[2], argv[3], std::atof(argv[4]));
     if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "--markup"))
         return markupRun(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
+    if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "--domfrom"))
+        return domFromRun(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
     QString feeds;
     QStringList sizes { u"1000"_s, u"10000"_s, u"50000"_s };
     QStringList formats { u"rss2"_s, u"atom"_s, u"rdf"_s };

@@ -1,8 +1,9 @@
 // The library's own XML readers on arbitrary bytes that pass the hostile-input pre-scan: the DOM
 // builder must give Qt's setContent tree (with the spacing kept) or its very error, and the
-// compact tree must hold what its DOM holds, element by element, and a wrapper over one of its
-// elements must answer as one over the DOM element of the same bytes does, and the markup
-// written from an element of it must be the markup written from the DOM element.
+// compact tree must hold what its DOM holds, element by element, and build node for node the
+// DOM the builder reads from the bytes, and a wrapper over one of its elements must answer as
+// one over the DOM element of the same bytes does, and the markup written from an element of
+// it must be the markup written from the DOM element.
 #include "fuzzsupport.h"
 
 #include <Orvelle/core/documentsource.h>
@@ -36,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString tree = TestSupport::treeDiffersFromDom(bytes);
     if (!tree.isNull())
         FuzzSupport::fail(u"the compact tree is not the DOM"_s, tree);
+    const QString fromTree = TestSupport::domFromTreeDiffers(bytes, u"http://example.com/f.xml"_s);
+    if (!fromTree.isNull())
+        FuzzSupport::fail(u"the DOM built from the tree is not the one from the bytes"_s, fromTree);
     const Orvelle::DocumentSource source(bytes, u"http://example.com/feeds/feed.xml"_s);
     const std::shared_ptr<const Orvelle::XmlTree> read = Orvelle::XmlTree::read(
         Orvelle::DocumentSourceInternal::xmlBytes(source), source.url());

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace Orvelle {
 
@@ -40,15 +41,21 @@ public:
         Kind kind;
         ElementRef element;
     };
-    using Children = QVarLengthArray<Child, 24>; // room for the usual item, in one allocation
+    // Exactly as many as there are: a feed of a million small items keeps a million indexes,
+    // and one of thousands of children in a channel keeps no room to spare.
+    using Children = std::vector<Child>;
     using Classify = Kind (*)(QStringView namespaceUri, QStringView localName);
 
     ChildIndex(const ElementRef &parent, Classify classify)
     {
         if (parent.onTree()) {
-            for (XmlElement child = parent.treeElement().firstChildElement(); !child.isNull();
-                 child = child.nextSiblingElement())
-                m_children.append({ classify(child.namespaceUri(), child.localName()), child });
+            const XmlElement first = parent.treeElement().firstChildElement();
+            size_t count = 0;
+            for (XmlElement child = first; !child.isNull(); child = child.nextSiblingElement())
+                ++count;
+            m_children.reserve(count);
+            for (XmlElement child = first; !child.isNull(); child = child.nextSiblingElement())
+                m_children.push_back({ classify(child.namespaceUri(), child.localName()), child });
         } else {
             readDom(parent.toDom(), classify);
         }
@@ -101,15 +108,17 @@ private:
         // The tree is long cold when a record is first read, and each step along the siblings
         // waits for memory: two walkers, from either end, wait at the same time, and each
         // child's names are read as it is reached, so that their waits overlap with the walk's.
-        const auto take = [classify](Children &into, const QDomNode &node) {
+        using Found = QVarLengthArray<Child, 24>;
+        const auto take = [classify](Found &into, const QDomNode &node) {
             if (node.isElement())
                 into.append({ classify(node.namespaceURI(), node.localName()), node.toElement() });
         };
-        Children fromBack;
+        Found fromFront;
+        Found fromBack;
         QDomNode front = parent.firstChild();
         QDomNode back = parent.lastChild();
         while (!front.isNull()) {
-            take(m_children, front);
+            take(fromFront, front);
             if (front == back)
                 break;
             take(fromBack, back);
@@ -118,13 +127,14 @@ private:
                 break;
             back = back.previousSibling();
             if (back == next) {
-                take(m_children, next);
+                take(fromFront, next);
                 break;
             }
             front = next;
         }
-        for (auto it = fromBack.crbegin(); it != fromBack.crend(); ++it)
-            m_children.append(*it);
+        m_children.reserve(size_t(fromFront.size() + fromBack.size()));
+        m_children.insert(m_children.end(), fromFront.cbegin(), fromFront.cend());
+        m_children.insert(m_children.end(), fromBack.crbegin(), fromBack.crend());
     }
 
     static constexpr int Kinds = int(Kind::Other) + 1;

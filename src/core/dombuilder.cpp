@@ -24,17 +24,6 @@ struct PrologNode
     QString data;
 };
 
-// Qt writes the XML declaration into the tree as a processing instruction of this form.
-QString declarationData(const QXmlStreamReader &xml)
-{
-    QString value = u"version='"_s + xml.documentVersion().toString() + u'\'';
-    if (!xml.documentEncoding().isEmpty())
-        value += u" encoding='"_s + xml.documentEncoding().toString() + u'\'';
-    if (xml.isStandaloneDocument())
-        value += u" standalone='yes'"_s;
-    return value;
-}
-
 // The document type's internal subset and declarations have no setters in the DOM API; reading
 // the declaration again on its own gives the very node Qt builds.
 QDomDocument documentWithType(const QXmlStreamReader &xml)
@@ -99,6 +88,17 @@ private:
 
 } // namespace
 
+// Qt writes the XML declaration into the tree as a processing instruction of this form.
+QString xmlDeclarationData(const QXmlStreamReader &xml)
+{
+    QString value = u"version='"_s + xml.documentVersion().toString() + u'\'';
+    if (!xml.documentEncoding().isEmpty())
+        value += u" encoding='"_s + xml.documentEncoding().toString() + u'\'';
+    if (xml.isStandaloneDocument())
+        value += u" standalone='yes'"_s;
+    return value;
+}
+
 bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *error,
                       ElementLines *lines)
 {
@@ -139,7 +139,7 @@ bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *
         switch (token) {
         case QXmlStreamReader::StartDocument:
             if (!xml.documentVersion().isEmpty())
-                prolog.append({ false, u"xml"_s, declarationData(xml) });
+                prolog.append({ false, u"xml"_s, xmlDeclarationData(xml) });
             break;
         case QXmlStreamReader::DTD:
             // The reader lets a declaration through after the document element has begun;

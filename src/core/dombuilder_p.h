@@ -6,6 +6,7 @@
 #include <QString>
 
 class QIODevice;
+class QXmlStreamReader;
 
 namespace Orvelle {
 
@@ -43,6 +44,10 @@ struct ElementLines
 /// `document` is then to be discarded. Given `lines`, fills it as well.
 bool buildDomDocument(QIODevice *device, QDomDocument *document, DomBuildError *error,
                       ElementLines *lines = nullptr);
+
+/// The data of the processing instruction Qt writes into the DOM for the XML declaration the
+/// reader has just read (its StartDocument token).
+QString xmlDeclarationData(const QXmlStreamReader &xml);
 
 /// Sets the document element's xml:base to `url` resolved with the base the element declares
 /// itself, if any: the document's address is the outermost base of every relative reference in

@@ -3,7 +3,10 @@
 #include "core/dombuilder_p.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QXmlStreamReader>
+
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -19,19 +22,24 @@ public:
         t->m_nodes.push_back(XmlTree::Node()); // node 0: none
     }
 
-    bool build()
+    bool build(const QByteArray &bytes)
     {
         QBuffer device;
-        device.setData(t->m_bytes);
+        device.setData(bytes);
         device.open(QIODevice::ReadOnly);
         QXmlStreamReader xml(&device);
         xml.setNamespaceProcessing(true);
         quint32 current = 0;
         while (!xml.atEnd()) {
             switch (xml.readNext()) {
+            case QXmlStreamReader::StartDocument:
+                if (!xml.documentVersion().isEmpty())
+                    appendInstruction(0, u"xml", xmlDeclarationData(xml));
+                break;
             case QXmlStreamReader::StartElement: {
                 const quint32 node = append(current, XmlTree::Element);
                 XmlTree::Node &n = t->m_nodes[node];
+                n.emptyNamespace = isEmptyNotNull(xml.namespaceUri());
                 n.a = nameId(xml.namespaceUri());
                 n.b = nameId(xml.name());
                 n.c = nameId(xml.prefix());
@@ -43,12 +51,15 @@ public:
                     XmlTree::Attribute stored { nameId(attribute.namespaceUri()),
                                                 nameId(attribute.name()), 0, 0, 0, false };
                     stored.prefix = nameId(attribute.prefix());
+                    stored.emptyNamespace = isEmptyNotNull(attribute.namespaceUri());
                     stored.wide = store(attribute.value(), &stored.chunk, &stored.offset,
                                         &stored.length);
                     t->m_attributes.push_back(stored);
                 }
-                if (!current)
+                if (!current) {
                     t->m_root = node;
+                    t->m_documentNodes.push_back(node);
+                }
                 current = node;
                 break;
             }
@@ -62,8 +73,11 @@ public:
                                      xml.text());
                 break;
             case QXmlStreamReader::Comment:
-                if (current)
-                    appendCharacters(current, XmlTree::Comment, xml.text());
+                appendCharacters(current, XmlTree::Comment, xml.text());
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                appendInstruction(current, xml.processingInstructionTarget(),
+                                  xml.processingInstructionData());
                 break;
             case QXmlStreamReader::DTD:
             case QXmlStreamReader::EntityReference:
@@ -97,12 +111,25 @@ private:
         return node;
     }
 
-    void appendCharacters(quint32 parent, XmlTree::Kind kind, QStringView text)
+    // Outside the document element (no parent), a node of the document's own.
+    quint32 appendCharacters(quint32 parent, XmlTree::Kind kind, QStringView text)
     {
         const quint32 node = append(parent, kind);
+        if (!parent)
+            t->m_documentNodes.push_back(node);
         XmlTree::Node &n = t->m_nodes[node];
         n.wide = store(text, &n.a, &n.b, &n.c);
+        n.nullCharacters = text.isNull();
+        return node;
     }
+
+    void appendInstruction(quint32 parent, QStringView target, QStringView data)
+    {
+        const quint32 node = appendCharacters(parent, XmlTree::Pi, data);
+        t->m_nodes[node].attributes = nameId(target);
+    }
+
+    static bool isEmptyNotNull(QStringView name) { return name.isEmpty() && !name.isNull(); }
 
     // Whether the characters went to the wide chunks.
     bool store(QStringView text, quint32 *chunk, quint32 *offset, quint32 *length)
@@ -180,41 +207,135 @@ private:
 std::shared_ptr<const XmlTree> XmlTree::read(const QByteArray &bytes, const QString &address)
 {
     std::shared_ptr<XmlTree> tree(new XmlTree);
-    tree->m_bytes = bytes;
     tree->m_address = address;
-    if (!XmlTreeBuilder(tree.get()).build())
+    if (!XmlTreeBuilder(tree.get()).build(bytes))
         return nullptr;
     return tree;
+}
+
+namespace {
+
+// XML's white space alone: the text the reader reports as white space.
+bool isXmlWhitespace(QStringView view)
+{
+    for (const QChar c : view) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    }
+    return true;
+}
+
+bool isXmlWhitespace(QLatin1StringView view)
+{
+    for (const char c : view) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The calls buildDomDocument() makes for the same bytes, in the same order, with the names
+// shared the same way (the tree holds each once already), the same spacing strings shared,
+// and no second tokenizing pass.
+void XmlTree::buildDom() const
+{
+    QDomDocument dom = QDomDocument(QDomDocumentType());
+    const QString emptyName = QString(u""_s);
+    const auto namespaceOf = [&](quint32 id, bool empty) -> const QString & {
+        return empty ? emptyName : m_names.at(id);
+    };
+    // Qualified names of prefixed names, one string per prefix and local name.
+    QHash<quint64, QString> qualified;
+    const auto qualifiedName = [&](quint32 prefix, quint32 local) -> QString {
+        if (!prefix)
+            return m_names.at(local);
+        QString &name = qualified[(quint64(prefix) << 32) | local];
+        if (name.isNull())
+            name = m_names.at(prefix) + u':' + m_names.at(local);
+        return name;
+    };
+    const auto value = [&](const Node &n) {
+        return n.nullCharacters ? QString() : characters(n).toString();
+    };
+    QString spacing[16];
+    const auto textNode = [&](const Node &n) {
+        const Characters c = characters(n);
+        if (c.isWide ? isXmlWhitespace(c.wide) : isXmlWhitespace(c.narrow)) {
+            // Indentation repeats: the nodes share a few strings instead of one each.
+            QString &shared = spacing[n.c % std::size(spacing)];
+            if (c.isWide ? shared != c.wide : shared != c.narrow)
+                shared = c.toString();
+            return dom.createTextNode(shared);
+        }
+        return dom.createTextNode(value(n));
+    };
+    const auto leaf = [&](const Node &n) -> QDomNode {
+        switch (n.kind) {
+        case Text:
+            return textNode(n);
+        case Cdata:
+            return dom.createCDATASection(value(n));
+        case Comment:
+            return dom.createComment(value(n));
+        default:
+            return dom.createProcessingInstruction(m_names.at(n.attributes), value(n));
+        }
+    };
+
+    m_domElements.reserve(m_elements);
+    std::vector<QDomNode> open; // the DOM element of each open element of the tree
+    for (const quint32 top : m_documentNodes) {
+        if (top != m_root) {
+            dom.appendChild(leaf(m_nodes[top]));
+            continue;
+        }
+        quint32 node = m_root;
+        QDomNode parent = dom;
+        for (;;) {
+            const Node &n = m_nodes[node];
+            if (n.kind == Element) {
+                QDomElement element = dom.createElementNS(namespaceOf(n.a, n.emptyNamespace),
+                                                          qualifiedName(n.c, n.b));
+                for (quint32 i = n.attributes; i < n.attributes + n.attributeCount; ++i) {
+                    const Attribute &a = m_attributes[i];
+                    element.setAttributeNS(
+                        namespaceOf(a.namespaceUri, a.emptyNamespace),
+                        qualifiedName(a.prefix, a.localName),
+                        characters(a.wide, a.chunk, a.offset, a.length).toString());
+                }
+                parent.appendChild(element);
+                m_domElements.push_back(element);
+                if (n.first) {
+                    open.push_back(element);
+                    parent = element;
+                    node = n.first;
+                    continue;
+                }
+            } else {
+                parent.appendChild(leaf(n));
+            }
+            // On to the next node in document order, closing the elements that end here.
+            while (node != m_root && !m_nodes[node].next) {
+                node = m_nodes[node].parent;
+                open.pop_back();
+            }
+            if (node == m_root)
+                break;
+            node = m_nodes[node].next;
+            parent = open.empty() ? QDomNode(dom) : open.back();
+        }
+    }
+    applyDocumentAddress(dom, m_address);
+    m_dom = dom;
 }
 
 QDomDocument XmlTree::domDocument() const
 {
     std::call_once(m_domOnce, [this] {
         m_domRequested.store(true, std::memory_order_release);
-        QBuffer device;
-        device.setData(m_bytes);
-        device.open(QIODevice::ReadOnly);
-        DomBuildError error;
-        if (!buildDomDocument(&device, &m_dom, &error))
-            return; // the tree read the same bytes: not reached
-        applyDocumentAddress(m_dom, m_address);
-        m_domElements.reserve(m_elements);
-        const QDomElement root = m_dom.documentElement();
-        QDomNode node = root;
-        while (!node.isNull()) {
-            if (node.isElement())
-                m_domElements.push_back(node.toElement());
-            QDomNode child = node.isElement() ? node.firstChild() : QDomNode();
-            if (!child.isNull()) {
-                node = child;
-                continue;
-            }
-            while (node != root && node.nextSibling().isNull())
-                node = node.parentNode();
-            if (node == root)
-                break;
-            node = node.nextSibling();
-        }
+        buildDom();
     });
     return m_dom;
 }
@@ -434,6 +555,8 @@ bool XmlElement::opensWithCdata() const
     for (quint32 node = m_tree->m_nodes[m_node].first; node;
          node = m_tree->m_nodes[node].next) {
         const XmlTree::Node &n = m_tree->m_nodes[node];
+        if (n.kind == XmlTree::Pi)
+            continue;
         if (n.kind == XmlTree::Text) {
             const XmlTree::Characters c = m_tree->characters(n);
             if (c.isWide ? isSpacing(c.wide) : isSpacing(c.narrow))
@@ -499,20 +622,40 @@ QAnyStringView XmlElement::Node::characters() const
     return anyView(m_tree->characters(m_tree->m_nodes[m_node]));
 }
 
+namespace {
+
+// The node itself or the first after it among its siblings that is not a processing
+// instruction: those are kept for the DOM alone.
+template <typename Nodes>
+quint32 skipInstructions(const Nodes &nodes, quint32 node, quint8 pi)
+{
+    while (node && nodes[node].kind == pi)
+        node = nodes[node].next;
+    return node;
+}
+
+} // namespace
+
 XmlElement::Node XmlElement::Node::nextSibling() const
 {
-    return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].next) : Node();
+    if (!m_tree)
+        return Node();
+    return Node(m_tree, skipInstructions(m_tree->m_nodes, m_tree->m_nodes[m_node].next,
+                                         XmlTree::Pi));
 }
 
 XmlElement::Node XmlElement::Node::firstChild() const
 {
     // Only elements have children: `first` is 0 for the other kinds.
-    return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].first) : Node();
+    if (!m_tree)
+        return Node();
+    return Node(m_tree, skipInstructions(m_tree->m_nodes, m_tree->m_nodes[m_node].first,
+                                         XmlTree::Pi));
 }
 
 XmlElement::Node XmlElement::firstChildNode() const
 {
-    return m_tree ? Node(m_tree, m_tree->m_nodes[m_node].first) : Node();
+    return asNode().firstChild();
 }
 
 XmlElement::Node XmlElement::asNode() const

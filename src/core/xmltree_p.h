@@ -104,7 +104,7 @@ private:
 
 public:
     /// A child node of any kind (element, text, CDATA section, comment), for code that copies
-    /// content as written. Null past the last child.
+    /// content as written; processing instructions are passed over. Null past the last child.
     class Node
     {
     public:
@@ -145,8 +145,9 @@ public:
 /// A compact read-only tree of one document, read in one QXmlStreamReader pass with namespace
 /// processing: elements with their namespace, local name and prefix (each name held once per
 /// document), attributes, every text node (spacing included; CDATA as text) and comments, all
-/// in a few arrays. Processing instructions are left out. The DOM of the same bytes is built
-/// on request, once, on any thread.
+/// in a few arrays. Processing instructions, and the comments and processing instructions
+/// around the document element, are kept for the DOM alone: no XmlElement call sees them. The
+/// DOM of the same document is built from the tree on request, once, on any thread.
 class XmlTree : public std::enable_shared_from_this<XmlTree>
 {
 public:
@@ -163,8 +164,9 @@ public:
     XmlElement documentElement() const { return XmlElement(this, m_root); }
     quint32 elementCount() const { return m_elements; }
 
-    /// The DOM of the same bytes, built on the first call (with the spacing kept and the
-    /// address applied, as DocumentSource builds it), then shared.
+    /// The DOM of the same bytes, built from the tree on the first call: the very nodes
+    /// buildDomDocument() gives for them (spacing kept), with the address applied, as
+    /// DocumentSource builds it; then shared.
     QDomDocument domDocument() const;
     /// The DOM element numbered `number` in document order; null past the last.
     QDomElement domElement(quint32 number) const;
@@ -180,11 +182,18 @@ private:
     friend class XmlTreeBuilder;
     XmlTree() = default;
 
-    enum Kind : quint8 { Element, Text, Cdata, Comment };
+    // Processing instructions: the target's name id in `attributes`, the data as characters.
+    enum Kind : quint8 { Element, Text, Cdata, Comment, Pi };
     struct Node
     {
         quint8 kind = Element;
         bool wide = false; // characters kept as UTF-16, else as Latin-1
+        // An element whose namespace is given, but empty (inside xmlns=""): the DOM tells it
+        // from no namespace at all.
+        bool emptyNamespace = false;
+        // Characters the reader gave as a null string (a processing instruction without
+        // data): the DOM keeps that too.
+        bool nullCharacters = false;
         quint32 parent = 0;
         quint32 next = 0;
         quint32 first = 0;
@@ -205,7 +214,8 @@ private:
         quint32 offset;
         quint32 length;
         bool wide;
-    quint32 prefix = 0; // name id, for writers that copy markup
+        bool emptyNamespace = false; // as for elements
+        quint32 prefix = 0; // name id, for writers that copy markup
     };
 
     QStringView name(quint32 id) const { return m_names.at(id); }
@@ -236,7 +246,6 @@ private:
         return characters(node.wide, node.a, node.b, node.c);
     }
 
-    QByteArray m_bytes;
     QString m_address;
     BlockArray<Node> m_nodes; // 0 names no node
     BlockArray<Attribute> m_attributes;
@@ -247,11 +256,16 @@ private:
     std::vector<QString> m_wide;
     quint32 m_root = 0;
     quint32 m_elements = 0;
+    // The document's children in order: the root and the comments and processing instructions
+    // around it (the XML declaration as the DOM writes it among them).
+    std::vector<quint32> m_documentNodes;
 
     mutable std::once_flag m_domOnce;
     mutable std::atomic<bool> m_domRequested { false };
     mutable QDomDocument m_dom;
     mutable std::vector<QDomElement> m_domElements;
+
+    void buildDom() const;
 };
 
 } // namespace Orvelle

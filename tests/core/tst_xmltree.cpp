@@ -23,6 +23,11 @@ void compareTrees(const QByteArray &bytes)
 {
     const QString difference = TestSupport::treeDiffersFromDom(bytes);
     QVERIFY2(difference.isNull(), qPrintable(difference));
+    // The DOM the tree builds is node for node the one the bytes give.
+    for (const QString &address : { QString(), u"http://example.com/feeds/a.xml"_s }) {
+        const QString dom = TestSupport::domFromTreeDiffers(bytes, address);
+        QVERIFY2(dom.isNull(), qPrintable(dom));
+    }
 }
 
 } // namespace
@@ -52,6 +57,34 @@ void tst_XmlTree::sameAsDom_data()
     QTest::newRow("mixed") << QByteArray(
         "<r xmlns='u' xmlns:p='q' p:a='1' a='' b='x'>\n  <![CDATA[c]]> t <!-- n --><?pi d?>"
         "<p:s xmlns:p='z' p:b='2'>a &amp; <e>b</e> c</p:s>\n<t/><t>&#160;</t></r>");
+    // What the DOM holds and the tree's readers never see.
+    QTest::newRow("prolog-and-epilogue") << QByteArray(
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<!-- first -->"
+        "<?xml-stylesheet href='s.xsl' type='text/xsl'?>\n<r><a/></r>\n<!--after--><?end?>\n");
+    QTest::newRow("declaration-alone") << QByteArray("<?xml version=\"1.0\"?><r/>");
+    QTest::newRow("instructions-inside") << QByteArray(
+        "<r><?a?><?b data with  spaces?><e><?c x?>t<?d?></e><![CDATA[z]]><?e?></r>");
+    QTest::newRow("cdata") << QByteArray(
+        "<r><a><![CDATA[<b>x</b>]]></a><b><![CDATA[]]></b><c> <![CDATA[y]]> "
+        "<![CDATA[ ]]></c></r>");
+    QTest::newRow("spacing") << QByteArray(
+        "<r>\n  <a> </a>\n  <b>\t\r\n</b>\n    <c>  <d/>  </c>\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"
+        "\n\n\n\n</r>");
+    QTest::newRow("nbsp") << QByteArray("<r><a>&#160;</a><b>\xc2\xa0 \xc2\xa0</b><c>&#x2003;</c></r>");
+    QTest::newRow("wide-text") << QByteArray(
+        "<r t='\xe2\x82\xac'>\xe2\x82\xac \xf0\x9f\x98\x80<!--\xce\xbb--><?p \xce\xbb?></r>");
+    QTest::newRow("namespaced-attributes") << QByteArray(
+        "<r xmlns='urn:d' xmlns:a='urn:a' xmlns:b='urn:a' a:x='1' b:y='2' x='3' "
+        "xml:lang='en' xml:base='http://example.com/'><e a:x='' x=''/></r>");
+    QTest::newRow("empty-default-namespace") << QByteArray(
+        "<r xmlns='urn:d'><e xmlns=''><f g='1'/></e><h/></r>");
+    QTest::newRow("no-namespace") << QByteArray("<r><e a='1'>t</e></r>");
+    QByteArray deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "<d n='" + QByteArray::number(i) + "'>" + (i % 3 ? "t" : "");
+    for (int i = 0; i < 2000; ++i)
+        deep += "</d><!--c-->";
+    QTest::newRow("deep") << deep;
 }
 
 void tst_XmlTree::sameAsDom()

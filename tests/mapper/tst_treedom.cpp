@@ -251,6 +251,10 @@ void tst_TreeDom::documents_data()
                       "[{\"id\":1e20,\"tags\":[\"a\",1],\"attachments\":[{\"url\":\"u\","
                       "\"size_in_bytes\":3e9,\"duration_in_seconds\":1.5}],\"_x\":{\"y\":"
                       "[null,true]}}]}");
+    QTest::newRow("json-seed-escapes-and-duplicates")
+        << QByteArray(" {\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":"
+                      "\"\\u0000\\ud800\",\"items\":[{\"url\":\"\",\"external_url\":\"e\","
+                      "\"date_published\":\"2020-01-01T00:00:00+01:00\"}],\"title\":\"dup\"}");
 }
 
 void tst_TreeDom::documents()

@@ -160,6 +160,62 @@ inline QString treeDiffersFromDom(const QByteArray &bytes)
     return QString();
 }
 
+// A name or value as a line writes it, null told apart from empty: the DOM splits a qualified
+// name only when a namespace is given, even an empty one.
+inline QString strictString(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("(null)") : u'"' + value + u'"';
+}
+
+inline QString strictNode(const QDomNode &node)
+{
+    return QString::number(int(node.nodeType())) + u' ' + strictString(node.nodeName()) + u' '
+        + strictString(node.namespaceURI()) + u' ' + strictString(node.prefix()) + u' '
+        + strictString(node.localName()) + QStringLiteral(" = ") + strictString(node.nodeValue());
+}
+
+// Every node of the document, the document type and the nodes around the document element
+// too, with every name's nullness: one line each, in document order.
+inline void describeStrictly(const QDomNode &parent, int depth, QStringList *lines)
+{
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        QString line = QString(depth, u' ') + strictNode(node);
+        if (node.isElement()) {
+            QStringList attributes;
+            const QDomNamedNodeMap map = node.attributes();
+            for (int i = 0; i < map.count(); ++i)
+                attributes.append(strictNode(map.item(i)));
+            attributes.sort(); // the DOM keeps them in a hash
+            line += QStringLiteral(" [") + attributes.join(QStringLiteral(", ")) + u']';
+        }
+        lines->append(line);
+        describeStrictly(node, depth + 1, lines);
+    }
+}
+
+// The DOM the compact tree builds against the one the DOM builder reads from the same bytes,
+// with the same address applied; null too when there is no tree.
+inline QString domFromTreeDiffers(const QByteArray &bytes, const QString &address = QString())
+{
+    const std::shared_ptr<const Orvelle::XmlTree> tree = Orvelle::XmlTree::read(bytes, address);
+    if (!tree)
+        return QString();
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QDomDocument expected;
+    Orvelle::DomBuildError error;
+    if (!Orvelle::buildDomDocument(&device, &expected, &error))
+        return QStringLiteral("the DOM builder refuses what the tree reads: ") + error.message;
+    Orvelle::applyDocumentAddress(expected, address);
+    const QDomDocument actual = tree->domDocument();
+    QStringList ours { describeDocument(actual, true).constFirst() };
+    QStringList theirs { describeDocument(expected, true).constFirst() };
+    describeStrictly(actual, 0, &ours);
+    describeStrictly(expected, 0, &theirs);
+    return firstDifference(ours, theirs);
+}
+
 } // namespace TestSupport
 
 #endif
