@@ -322,6 +322,7 @@ struct Node::Index
         quint32 key; // nameKey() of the local name
         ElementRef element;
     };
+    Node node(qsizetype i) const { return Node(entries[i].element); }
     // Room for an item's usual vocabulary children, in the index's one allocation.
     QVarLengthArray<Entry, 16> entries;
     // The local names of a DOM's entries, in the same order (the tree keeps its own).
@@ -338,14 +339,18 @@ struct Node::Index
     // lookups ask for what is not there, and end here.
     quint32 vocabs = 0;
     quint64 names = 0;
-    static quint64 nameBit(Vocab vocab, quint32 key) { return Node::nameBit(vocab, key); }
+    quint64 names2 = 0;
     void add(Vocab vocab, quint32 key, const ElementRef &element)
     {
         vocabs |= 1u << int(vocab);
-        names |= nameBit(vocab, key);
+        names |= Node::nameBit(vocab, key);
+        names2 |= Node::nameBit2(vocab, key);
         entries.append({ vocab, key, element });
     }
-    bool mayHave(Vocab vocab, quint32 key) const { return names & nameBit(vocab, key); }
+    bool mayHave(Vocab vocab, quint32 key) const
+    {
+        return (names & Node::nameBit(vocab, key)) && (names2 & Node::nameBit2(vocab, key));
+    }
     // An item's: the index of its channel's elements around the items, where there is one.
     std::shared_ptr<const Index> channel;
 };
@@ -403,6 +408,7 @@ Node::Node(const ElementRef &element)
 void Node::setIndex(std::shared_ptr<const Index> index)
 {
     m_names = index ? index->names : 0;
+    m_names2 = index ? index->names2 : 0;
     m_index = std::move(index);
 }
 
@@ -435,7 +441,7 @@ void Node::eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void 
             return;
         for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
             if (m_index->matches(i, vocab, key, localName))
-                visit(context, Node(m_index->entries[i].element));
+                visit(context, m_index->node(i));
         }
         return;
     }
@@ -465,10 +471,8 @@ Node Node::childOf(Vocab vocab, QLatin1String localName) const
         if (!m_index->mayHave(vocab, key))
             return found;
         for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
-            if (m_index->matches(i, vocab, key, localName)) {
-                found.m_element = m_index->entries[i].element;
-                break;
-            }
+            if (m_index->matches(i, vocab, key, localName))
+                return m_index->node(i);
         }
         return found;
     }

@@ -156,6 +156,7 @@ private:
     // The index's bits of the (vocabulary, name) pairs present, copied here: most lookups ask
     // for what an element does not hold, and end in the caller without a call.
     quint64 m_names = 0;
+    quint64 m_names2 = 0; // the same with another hash: few names pass both
     void setIndex(std::shared_ptr<const Index> index);
     // The index indexed() gives; null for an RDF or null node.
     std::shared_ptr<Index> makeIndex() const;
@@ -176,12 +177,19 @@ public:
     {
         return quint64(1) << ((key * 0x9E3779B1u + quint32(vocab) * 0x85EBCA77u) >> 26);
     }
+    static quint64 nameBit2(Vocab vocab, quint32 key)
+    {
+        return quint64(1) << ((key * 0xC2B2AE3Du + quint32(vocab) * 0x27D4EB2Fu) >> 26);
+    }
 
 private:
     // The index says there is no such child.
     bool lacks(Vocab vocab, QLatin1String localName) const
     {
-        return m_index && !(m_names & nameBit(vocab, nameKey(localName)));
+        if (!m_index)
+            return false;
+        const quint32 key = nameKey(localName);
+        return !(m_names & nameBit(vocab, key)) || !(m_names2 & nameBit2(vocab, key));
     }
     QList<Node> childrenOf(Vocab vocab, QLatin1String localName) const;
     void eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void *, const Node &),

@@ -4,17 +4,20 @@
 
 namespace Orvelle {
 
-ExtensionValue::ExtensionValue()
+// A null value holds no record and costs no allocation, nor a reference count to copy.
+ExtensionValue::ExtensionValue() = default;
+
+const ExtensionValue::ExtensionValuePrivate *ExtensionValue::nullRecord()
 {
-    // One record for every null value made on a thread: never written (the vocabularies fill
-    // only the records they make), so a value made and then given its record allocates once.
-    thread_local const auto none = [] {
-        auto record = QSharedPointer<ExtensionValuePrivate>::create();
+    // Never written (the vocabularies fill only the records they make) and never freed, so
+    // every thread reads it without a reference count.
+    static const ExtensionValuePrivate *const none = [] {
+        auto *record = new ExtensionValuePrivate;
         record->nodes.append(Extensions::Node());
         record->shared = true;
         return record;
     }();
-    d = none;
+    return none;
 }
 
 ExtensionValue::ExtensionValue(const ExtensionValue &other) = default;
@@ -23,7 +26,7 @@ ExtensionValue::~ExtensionValue() = default;
 
 bool ExtensionValue::isNull() const
 {
-    return d->null;
+    return !d || d->null;
 }
 
 } // namespace Orvelle

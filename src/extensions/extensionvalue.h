@@ -28,8 +28,12 @@ public:
 protected:
     /// Not API: the element and what a value needs besides it.
     class ExtensionValuePrivate;
-    /// Not API: shared by every copy, never detached.
+    /// Not API: shared by every copy, never detached; null for a null value.
     QSharedPointer<ExtensionValuePrivate> d;
+    /// Not API: the record, or for a null value the one every null value shares.
+    const ExtensionValuePrivate *record() const { return d ? d.data() : nullRecord(); }
+    /// Not API: the record of null values: made once, never written.
+    static const ExtensionValuePrivate *nullRecord();
 
 private:
     friend class ExtensionValueAccess;

@@ -24,7 +24,7 @@ public:
     // Links that come from outside the document (an HTTP Link header).
     QList<Links::Link> links;
     bool null = true;
-    // The record every null value made on a thread shares: never written.
+    // The record every null value shares: never written.
     bool shared = false;
 };
 
@@ -77,8 +77,9 @@ public:
     // The value's record, for the vocabularies to fill.
     static ExtensionValue::ExtensionValuePrivate &record(ExtensionValue &value)
     {
-        if (value.d->shared) {
-            auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create(*value.d);
+        if (!value.d || value.d->shared) {
+            auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create(
+                    *value.record());
             d->shared = false;
             value.d = std::move(d);
         }

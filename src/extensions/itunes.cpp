@@ -87,12 +87,12 @@ void keywordsLine(QString &out, const QStringList &keywords)
 
 QString Category::text() const
 {
-    return d->node().attribute("text"_L1).trimmed();
+    return record()->node().attribute("text"_L1).trimmed();
 }
 
 QList<Category> Category::subcategories() const
 {
-    const Node &node = d->node();
+    const Node &node = record()->node();
     const Vocab vocab = node.isIn(Vocab::GooglePlay) ? Vocab::GooglePlay : Vocab::ITunes;
     return ExtensionValueAccess::makeAll<Category>(node.children(vocab, "category"_L1));
 }
@@ -108,12 +108,12 @@ QString Category::debugInfo() const
 
 QString FeedInfo::image() const
 {
-    return ITunes::image(d->node());
+    return ITunes::image(record()->node());
 }
 
 QList<Category> FeedInfo::categories() const
 {
-    const Node &node = d->node();
+    const Node &node = record()->node();
     QList<Node> list = node.children(Vocab::ITunes, "category"_L1);
     if (list.isEmpty())
         list = node.children(Vocab::GooglePlay, "category"_L1);
@@ -122,37 +122,37 @@ QList<Category> FeedInfo::categories() const
 
 Explicit FeedInfo::explicitness() const
 {
-    return ITunes::explicitness(d->node());
+    return ITunes::explicitness(record()->node());
 }
 
 QString FeedInfo::author() const
 {
-    return itunesOrPlay(d->node(), "author"_L1, "author"_L1);
+    return itunesOrPlay(record()->node(), "author"_L1, "author"_L1);
 }
 
 QString FeedInfo::title() const
 {
-    return d->node().childText(Vocab::ITunes, "title"_L1);
+    return record()->node().childText(Vocab::ITunes, "title"_L1);
 }
 
 QString FeedInfo::summary() const
 {
-    return itunesOrPlay(d->node(), "summary"_L1, "description"_L1);
+    return itunesOrPlay(record()->node(), "summary"_L1, "description"_L1);
 }
 
 QString FeedInfo::subtitle() const
 {
-    return d->node().childText(Vocab::ITunes, "subtitle"_L1);
+    return record()->node().childText(Vocab::ITunes, "subtitle"_L1);
 }
 
 QStringList FeedInfo::keywords() const
 {
-    return Extensions::toList(d->node().childText(Vocab::ITunes, "keywords"_L1));
+    return Extensions::toList(record()->node().childText(Vocab::ITunes, "keywords"_L1));
 }
 
 ShowType FeedInfo::type() const
 {
-    const QString type = d->node().childText(Vocab::ITunes, "type"_L1);
+    const QString type = record()->node().childText(Vocab::ITunes, "type"_L1);
     if (type.compare("episodic"_L1, Qt::CaseInsensitive) == 0)
         return ShowType::Episodic;
     if (type.compare("serial"_L1, Qt::CaseInsensitive) == 0)
@@ -162,27 +162,27 @@ ShowType FeedInfo::type() const
 
 QString FeedInfo::newFeedUrl() const
 {
-    return d->node().child(Vocab::ITunes, "new-feed-url"_L1).url(QLatin1String());
+    return record()->node().child(Vocab::ITunes, "new-feed-url"_L1).url(QLatin1String());
 }
 
 bool FeedInfo::isBlocked() const
 {
-    return blocked(d->node());
+    return blocked(record()->node());
 }
 
 bool FeedInfo::isComplete() const
 {
-    return isYes(d->node().childText(Vocab::ITunes, "complete"_L1));
+    return isYes(record()->node().childText(Vocab::ITunes, "complete"_L1));
 }
 
 QString FeedInfo::ownerName() const
 {
-    return d->node().child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "name"_L1);
+    return record()->node().child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "name"_L1);
 }
 
 QString FeedInfo::ownerEmail() const
 {
-    const Node &node = d->node();
+    const Node &node = record()->node();
     const QString email =
             node.child(Vocab::ITunes, "owner"_L1).childText(Vocab::ITunes, "email"_L1);
     if (!email.isNull())
@@ -218,37 +218,37 @@ QString FeedInfo::debugInfo() const
 
 uint ItemInfo::duration() const
 {
-    return parseDuration(d->node().childText(Vocab::ITunes, "duration"_L1));
+    return parseDuration(record()->node().childText(Vocab::ITunes, "duration"_L1));
 }
 
 QString ItemInfo::image() const
 {
-    return ITunes::image(d->node());
+    return ITunes::image(record()->node());
 }
 
 Explicit ItemInfo::explicitness() const
 {
-    return ITunes::explicitness(d->node());
+    return ITunes::explicitness(record()->node());
 }
 
 QString ItemInfo::title() const
 {
-    return d->node().childText(Vocab::ITunes, "title"_L1);
+    return record()->node().childText(Vocab::ITunes, "title"_L1);
 }
 
 int ItemInfo::episode() const
 {
-    return Extensions::toPositive(d->node().childText(Vocab::ITunes, "episode"_L1));
+    return Extensions::toPositive(record()->node().childText(Vocab::ITunes, "episode"_L1));
 }
 
 int ItemInfo::season() const
 {
-    return Extensions::toPositive(d->node().childText(Vocab::ITunes, "season"_L1));
+    return Extensions::toPositive(record()->node().childText(Vocab::ITunes, "season"_L1));
 }
 
 EpisodeType ItemInfo::episodeType() const
 {
-    const QString type = d->node().childText(Vocab::ITunes, "episodeType"_L1);
+    const QString type = record()->node().childText(Vocab::ITunes, "episodeType"_L1);
     if (Extensions::isWord(type, "full"_L1))
         return EpisodeType::Full;
     if (Extensions::isWord(type, "trailer"_L1))
@@ -260,38 +260,38 @@ EpisodeType ItemInfo::episodeType() const
 
 QString ItemInfo::author() const
 {
-    return itunesOrPlay(d->node(), "author"_L1, "author"_L1);
+    return itunesOrPlay(record()->node(), "author"_L1, "author"_L1);
 }
 
 QString ItemInfo::summary() const
 {
-    return itunesOrPlay(d->node(), "summary"_L1, "description"_L1);
+    return itunesOrPlay(record()->node(), "summary"_L1, "description"_L1);
 }
 
 QString ItemInfo::subtitle() const
 {
-    return d->node().childText(Vocab::ITunes, "subtitle"_L1);
+    return record()->node().childText(Vocab::ITunes, "subtitle"_L1);
 }
 
 QStringList ItemInfo::keywords() const
 {
-    return Extensions::toList(d->node().childText(Vocab::ITunes, "keywords"_L1));
+    return Extensions::toList(record()->node().childText(Vocab::ITunes, "keywords"_L1));
 }
 
 bool ItemInfo::isBlocked() const
 {
-    return blocked(d->node());
+    return blocked(record()->node());
 }
 
 bool ItemInfo::isClosedCaptioned() const
 {
-    return isYes(d->node().childText(Vocab::ITunes, "isClosedCaptioned"_L1));
+    return isYes(record()->node().childText(Vocab::ITunes, "isClosedCaptioned"_L1));
 }
 
 int ItemInfo::order() const
 {
     const qint64 order = Extensions::toInteger(
-            d->node().childText(Vocab::ITunes, "order"_L1), 0);
+            record()->node().childText(Vocab::ITunes, "order"_L1), 0);
     return order >= std::numeric_limits<int>::min() && order <= std::numeric_limits<int>::max()
             ? int(order)
             : 0;

@@ -186,15 +186,15 @@ QList<Link> withRel(const QList<Link> &links, QLatin1String rel)
 
 QList<Link> FeedLinks::links() const
 {
-    QList<Link> result = d->links;
-    result += documentLinks(d->node());
-    result += jsonLinks(d->document);
+    QList<Link> result = record()->links;
+    result += documentLinks(record()->node());
+    result += jsonLinks(record()->document);
     return result;
 }
 
 QList<Link> FeedLinks::hubs() const
 {
-    const QList<Link> header = withRel(d->links, "hub"_L1);
+    const QList<Link> header = withRel(record()->links, "hub"_L1);
     if (!header.isEmpty())
         return header;
     return withRel(links(), "hub"_L1);
@@ -244,12 +244,12 @@ Link FeedLinks::nextArchive() const
 
 bool FeedLinks::isComplete() const
 {
-    return !d->node().child(Vocab::History, "complete"_L1).isNull();
+    return !record()->node().child(Vocab::History, "complete"_L1).isNull();
 }
 
 bool FeedLinks::isArchive() const
 {
-    return !d->node().child(Vocab::History, "archive"_L1).isNull();
+    return !record()->node().child(Vocab::History, "archive"_L1).isNull();
 }
 
 QString FeedLinks::debugInfo() const
@@ -274,23 +274,23 @@ QString FeedLinks::debugInfo() const
 
 QString InReplyTo::ref() const
 {
-    return d->node().attribute("ref"_L1).trimmed();
+    return record()->node().attribute("ref"_L1).trimmed();
 }
 
 QString InReplyTo::href() const
 {
-    return d->node().url("href"_L1);
+    return record()->node().url("href"_L1);
 }
 
 QString InReplyTo::type() const
 {
-    const QString type = d->node().attribute("type"_L1).trimmed();
+    const QString type = record()->node().attribute("type"_L1).trimmed();
     return type.isEmpty() ? QString() : type;
 }
 
 QString InReplyTo::source() const
 {
-    return d->node().url("source"_L1);
+    return record()->node().url("source"_L1);
 }
 
 QString InReplyTo::debugInfo() const
@@ -305,7 +305,7 @@ QString InReplyTo::debugInfo() const
 
 int Thread::total() const
 {
-    const QString text = d->node().childText(Vocab::Thread, "total"_L1);
+    const QString text = record()->node().childText(Vocab::Thread, "total"_L1);
     const qint64 total = Extensions::toInteger(text, -1);
     return total >= 0 && total <= std::numeric_limits<int>::max() ? int(total) : -1;
 }
@@ -313,7 +313,7 @@ int Thread::total() const
 QList<Link> Thread::replies() const
 {
     QList<Link> result;
-    for (const Node &node : d->node().children(Vocab::Atom, "link"_L1)) {
+    for (const Node &node : record()->node().children(Vocab::Atom, "link"_L1)) {
         if (node.attribute("rel"_L1).trimmed().toLower() != "replies"_L1)
             continue;
         Link link = linkOf(node, u"replies"_s);
@@ -331,7 +331,7 @@ QList<Link> Thread::replies() const
 QList<InReplyTo> Thread::inReplyTo() const
 {
     return ExtensionValueAccess::makeAll<InReplyTo>(
-            d->node().children(Vocab::Thread, "in-reply-to"_L1));
+            record()->node().children(Vocab::Thread, "in-reply-to"_L1));
 }
 
 QString Thread::debugInfo() const

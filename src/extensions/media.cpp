@@ -101,22 +101,22 @@ void sizeLines(QString &out, uint width, uint height)
 
 QString Thumbnail::url() const
 {
-    return d->node().url("url"_L1);
+    return record()->node().url("url"_L1);
 }
 
 uint Thumbnail::width() const
 {
-    return dimension(d->node(), "width"_L1);
+    return dimension(record()->node(), "width"_L1);
 }
 
 uint Thumbnail::height() const
 {
-    return dimension(d->node(), "height"_L1);
+    return dimension(record()->node(), "height"_L1);
 }
 
 QString Thumbnail::time() const
 {
-    return optional(d->node(), "time"_L1);
+    return optional(record()->node(), "time"_L1);
 }
 
 QString Thumbnail::debugInfo() const
@@ -130,17 +130,17 @@ QString Thumbnail::debugInfo() const
 
 QString Category::term() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Category::scheme() const
 {
-    return optional(d->node(), "scheme"_L1);
+    return optional(record()->node(), "scheme"_L1);
 }
 
 QString Category::label() const
 {
-    return optional(d->node(), "label"_L1);
+    return optional(record()->node(), "label"_L1);
 }
 
 QString Category::debugInfo() const
@@ -154,29 +154,29 @@ QString Category::debugInfo() const
 
 QString Reference::url() const
 {
-    const Node &node = d->node();
+    const Node &node = record()->node();
     const QString url = node.url("url"_L1);
     return url.isNull() ? node.url("href"_L1) : url;
 }
 
 QString Reference::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 uint Reference::width() const
 {
-    return dimension(d->node(), "width"_L1);
+    return dimension(record()->node(), "width"_L1);
 }
 
 uint Reference::height() const
 {
-    return dimension(d->node(), "height"_L1);
+    return dimension(record()->node(), "height"_L1);
 }
 
 QString Reference::lang() const
 {
-    return optional(d->node(), "lang"_L1);
+    return optional(record()->node(), "lang"_L1);
 }
 
 QString Reference::debugInfo() const
@@ -191,17 +191,17 @@ QString Reference::debugInfo() const
 
 QString Credit::name() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Credit::role() const
 {
-    return optional(d->node(), "role"_L1);
+    return optional(record()->node(), "role"_L1);
 }
 
 QString Credit::scheme() const
 {
-    return optional(d->node(), "scheme"_L1);
+    return optional(record()->node(), "scheme"_L1);
 }
 
 QString Credit::debugInfo() const
@@ -215,27 +215,27 @@ QString Credit::debugInfo() const
 
 QString Text::text() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Text::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 QString Text::lang() const
 {
-    return optional(d->node(), "lang"_L1);
+    return optional(record()->node(), "lang"_L1);
 }
 
 QString Text::start() const
 {
-    return optional(d->node(), "start"_L1);
+    return optional(record()->node(), "start"_L1);
 }
 
 QString Text::end() const
 {
-    return optional(d->node(), "end"_L1);
+    return optional(record()->node(), "end"_L1);
 }
 
 QString Text::debugInfo() const
@@ -251,17 +251,17 @@ QString Text::debugInfo() const
 
 QString Restriction::relationship() const
 {
-    return d->node().attribute("relationship"_L1).trimmed().toLower();
+    return record()->node().attribute("relationship"_L1).trimmed().toLower();
 }
 
 QString Restriction::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 QStringList Restriction::entities() const
 {
-    return d->node().text().split(u' ', Qt::SkipEmptyParts);
+    return record()->node().text().split(u' ', Qt::SkipEmptyParts);
 }
 
 QString Restriction::debugInfo() const
@@ -275,18 +275,18 @@ QString Restriction::debugInfo() const
 
 QString Attributed::value() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Attributed::attribute(const QString &name) const
 {
     const QByteArray latin = name.toLatin1();
-    return optional(d->node(), QLatin1String(latin));
+    return optional(record()->node(), QLatin1String(latin));
 }
 
 QString Attributed::debugInfo() const
 {
-    const Node &node = d->node();
+    const Node &node = record()->node();
     const QString name = u"Media "_s + node.localName();
     const QByteArray title = name.toLatin1();
     QString out = Dump::header(QLatin1String(title));
@@ -301,42 +301,42 @@ QString Attributed::debugInfo() const
 
 double Community::starAverage() const
 {
-    return d->node().child(Vocab::Media, "starRating"_L1).numberAttribute("average"_L1);
+    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute("average"_L1);
 }
 
 qint64 Community::starCount() const
 {
     return qMax<qint64>(
-            0, d->node().child(Vocab::Media, "starRating"_L1).integerAttribute("count"_L1));
+            0, record()->node().child(Vocab::Media, "starRating"_L1).integerAttribute("count"_L1));
 }
 
 double Community::starMin() const
 {
-    return d->node().child(Vocab::Media, "starRating"_L1).numberAttribute("min"_L1);
+    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute("min"_L1);
 }
 
 double Community::starMax() const
 {
-    return d->node().child(Vocab::Media, "starRating"_L1).numberAttribute("max"_L1);
+    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute("max"_L1);
 }
 
 qint64 Community::views() const
 {
     return qMax<qint64>(
-            0, d->node().child(Vocab::Media, "statistics"_L1).integerAttribute("views"_L1));
+            0, record()->node().child(Vocab::Media, "statistics"_L1).integerAttribute("views"_L1));
 }
 
 qint64 Community::favorites() const
 {
     return qMax<qint64>(
-            0, d->node().child(Vocab::Media, "statistics"_L1).integerAttribute("favorites"_L1));
+            0, record()->node().child(Vocab::Media, "statistics"_L1).integerAttribute("favorites"_L1));
 }
 
 QStringList Community::tags() const
 {
     QStringList result;
     for (const QString &tag :
-         Extensions::toList(d->node().childText(Vocab::Media, "tags"_L1))) {
+         Extensions::toList(record()->node().childText(Vocab::Media, "tags"_L1))) {
         const QString name = tag.section(u':', 0, 0).trimmed();
         if (!name.isEmpty())
             result.append(name);
@@ -362,129 +362,129 @@ QString Community::debugInfo() const
 
 QString Metadata::title() const
 {
-    return deepestOne(d->nodes, "title"_L1).text();
+    return deepestOne(record()->nodes, "title"_L1).text();
 }
 
 QString Metadata::description() const
 {
-    return deepestOne(d->nodes, "description"_L1).text();
+    return deepestOne(record()->nodes, "description"_L1).text();
 }
 
 bool Metadata::isDescriptionHtml() const
 {
-    return deepestOne(d->nodes, "description"_L1).attribute("type"_L1).trimmed().toLower()
+    return deepestOne(record()->nodes, "description"_L1).attribute("type"_L1).trimmed().toLower()
             == "html"_L1;
 }
 
 QStringList Metadata::keywords() const
 {
-    return Extensions::toList(deepestOne(d->nodes, "keywords"_L1).text());
+    return Extensions::toList(deepestOne(record()->nodes, "keywords"_L1).text());
 }
 
 QList<Thumbnail> Metadata::thumbnails() const
 {
-    return ExtensionValueAccess::makeDeepest<Thumbnail>(d->nodes, Vocab::Media, "thumbnail"_L1);
+    return ExtensionValueAccess::makeDeepest<Thumbnail>(record()->nodes, Vocab::Media, "thumbnail"_L1);
 }
 
 Thumbnail Metadata::bestThumbnail() const
 {
     QString url;
     return ExtensionValueAccess::make<Thumbnail>(
-            bestThumbnailNode(deepest(d->nodes, "thumbnail"_L1), &url));
+            bestThumbnailNode(deepest(record()->nodes, "thumbnail"_L1), &url));
 }
 
 QList<Category> Metadata::categories() const
 {
-    return ExtensionValueAccess::makeDeepest<Category>(d->nodes, Vocab::Media, "category"_L1);
+    return ExtensionValueAccess::makeDeepest<Category>(record()->nodes, Vocab::Media, "category"_L1);
 }
 
 Reference Metadata::player() const
 {
-    return ExtensionValueAccess::make<Reference>(deepestOne(d->nodes, "player"_L1));
+    return ExtensionValueAccess::make<Reference>(deepestOne(record()->nodes, "player"_L1));
 }
 
 QList<Credit> Metadata::credits() const
 {
-    return ExtensionValueAccess::makeDeepest<Credit>(d->nodes, Vocab::Media, "credit"_L1);
+    return ExtensionValueAccess::makeDeepest<Credit>(record()->nodes, Vocab::Media, "credit"_L1);
 }
 
 QString Metadata::copyright() const
 {
-    return deepestOne(d->nodes, "copyright"_L1).text();
+    return deepestOne(record()->nodes, "copyright"_L1).text();
 }
 
 QList<Text> Metadata::texts() const
 {
-    return ExtensionValueAccess::makeDeepest<Text>(d->nodes, Vocab::Media, "text"_L1);
+    return ExtensionValueAccess::makeDeepest<Text>(record()->nodes, Vocab::Media, "text"_L1);
 }
 
 QList<Restriction> Metadata::restrictions() const
 {
-    return ExtensionValueAccess::makeDeepest<Restriction>(d->nodes, Vocab::Media, "restriction"_L1);
+    return ExtensionValueAccess::makeDeepest<Restriction>(record()->nodes, Vocab::Media, "restriction"_L1);
 }
 
 QList<Attributed> Metadata::ratings() const
 {
-    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "rating"_L1);
+    return ExtensionValueAccess::makeDeepest<Attributed>(record()->nodes, Vocab::Media, "rating"_L1);
 }
 
 QList<Attributed> Metadata::hashes() const
 {
-    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "hash"_L1);
+    return ExtensionValueAccess::makeDeepest<Attributed>(record()->nodes, Vocab::Media, "hash"_L1);
 }
 
 Community Metadata::community() const
 {
-    return ExtensionValueAccess::make<Community>(deepestOne(d->nodes, "community"_L1));
+    return ExtensionValueAccess::make<Community>(deepestOne(record()->nodes, "community"_L1));
 }
 
 QStringList Metadata::comments() const
 {
     QStringList result;
     for (const Node &comment :
-         deepestOne(d->nodes, "comments"_L1).children(Vocab::Media, "comment"_L1))
+         deepestOne(record()->nodes, "comments"_L1).children(Vocab::Media, "comment"_L1))
         result.append(comment.text());
     return result;
 }
 
 Reference Metadata::embed() const
 {
-    return ExtensionValueAccess::make<Reference>(deepestOne(d->nodes, "embed"_L1));
+    return ExtensionValueAccess::make<Reference>(deepestOne(record()->nodes, "embed"_L1));
 }
 
 QList<Attributed> Metadata::licenses() const
 {
-    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "license"_L1);
+    return ExtensionValueAccess::makeDeepest<Attributed>(record()->nodes, Vocab::Media, "license"_L1);
 }
 
 QList<Attributed> Metadata::prices() const
 {
-    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "price"_L1);
+    return ExtensionValueAccess::makeDeepest<Attributed>(record()->nodes, Vocab::Media, "price"_L1);
 }
 
 Attributed Metadata::status() const
 {
-    return ExtensionValueAccess::make<Attributed>(deepestOne(d->nodes, "status"_L1));
+    return ExtensionValueAccess::make<Attributed>(deepestOne(record()->nodes, "status"_L1));
 }
 
 QList<Reference> Metadata::subTitles() const
 {
-    return ExtensionValueAccess::makeDeepest<Reference>(d->nodes, Vocab::Media, "subTitle"_L1);
+    return ExtensionValueAccess::makeDeepest<Reference>(record()->nodes, Vocab::Media, "subTitle"_L1);
 }
 
 QList<Reference> Metadata::peerLinks() const
 {
-    return ExtensionValueAccess::makeDeepest<Reference>(d->nodes, Vocab::Media, "peerLink"_L1);
+    return ExtensionValueAccess::makeDeepest<Reference>(record()->nodes, Vocab::Media, "peerLink"_L1);
 }
 
 QList<Attributed> Metadata::locations() const
 {
-    return ExtensionValueAccess::makeDeepest<Attributed>(d->nodes, Vocab::Media, "location"_L1);
+    return ExtensionValueAccess::makeDeepest<Attributed>(record()->nodes, Vocab::Media, "location"_L1);
 }
 
 Attributed Metadata::rights() const
 {
-    return ExtensionValueAccess::make<Attributed>(deepestOne(d->nodes, "rights"_L1));
+    return ExtensionValueAccess::make<Attributed>(deepestOne(record()->nodes, "rights"_L1));
 }
 
 QString Metadata::debugInfo() const
@@ -521,32 +521,32 @@ QString Metadata::debugInfo() const
 
 QString Content::url() const
 {
-    return d->node().url("url"_L1);
+    return record()->node().url("url"_L1);
 }
 
 qint64 Content::fileSize() const
 {
-    return qMax<qint64>(0, d->node().integerAttribute("fileSize"_L1));
+    return qMax<qint64>(0, record()->node().integerAttribute("fileSize"_L1));
 }
 
 QString Content::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 Medium Content::medium() const
 {
-    return parseMedium(d->node().attribute("medium"_L1));
+    return parseMedium(record()->node().attribute("medium"_L1));
 }
 
 bool Content::isDefault() const
 {
-    return Extensions::toFlag(d->node().attribute("isDefault"_L1));
+    return Extensions::toFlag(record()->node().attribute("isDefault"_L1));
 }
 
 Expression Content::expression() const
 {
-    const QString value = d->node().attribute("expression"_L1).trimmed();
+    const QString value = record()->node().attribute("expression"_L1).trimmed();
     if (Extensions::isWord(value, "sample"_L1))
         return Expression::Sample;
     if (Extensions::isWord(value, "nonstop"_L1))
@@ -556,47 +556,47 @@ Expression Content::expression() const
 
 double Content::bitrate() const
 {
-    return qMax(0.0, d->node().numberAttribute("bitrate"_L1));
+    return qMax(0.0, record()->node().numberAttribute("bitrate"_L1));
 }
 
 double Content::framerate() const
 {
-    return qMax(0.0, d->node().numberAttribute("framerate"_L1));
+    return qMax(0.0, record()->node().numberAttribute("framerate"_L1));
 }
 
 double Content::samplingrate() const
 {
-    return qMax(0.0, d->node().numberAttribute("samplingrate"_L1));
+    return qMax(0.0, record()->node().numberAttribute("samplingrate"_L1));
 }
 
 int Content::channels() const
 {
-    return Extensions::toPositive(d->node().attribute("channels"_L1));
+    return Extensions::toPositive(record()->node().attribute("channels"_L1));
 }
 
 uint Content::duration() const
 {
-    return ITunes::parseDuration(d->node().attribute("duration"_L1));
+    return ITunes::parseDuration(record()->node().attribute("duration"_L1));
 }
 
 uint Content::height() const
 {
-    return dimension(d->node(), "height"_L1);
+    return dimension(record()->node(), "height"_L1);
 }
 
 uint Content::width() const
 {
-    return dimension(d->node(), "width"_L1);
+    return dimension(record()->node(), "width"_L1);
 }
 
 QString Content::lang() const
 {
-    return optional(d->node(), "lang"_L1);
+    return optional(record()->node(), "lang"_L1);
 }
 
 Metadata Content::metadata() const
 {
-    return metadataOn(d->nodes);
+    return metadataOn(record()->nodes);
 }
 
 QString Content::debugInfo() const
@@ -632,8 +632,8 @@ QString Content::debugInfo() const
 QList<Content> Group::contents() const
 {
     QList<Content> result;
-    for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, d->nodes)));
+    for (const Node &node : record()->node().children(Vocab::Media, "content"_L1))
+        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, record()->nodes)));
     return result;
 }
 
@@ -649,7 +649,7 @@ Content Group::defaultContent() const
 
 Metadata Group::metadata() const
 {
-    return metadataOn(d->nodes);
+    return metadataOn(record()->nodes);
 }
 
 QString Group::debugInfo() const
@@ -663,24 +663,24 @@ QString Group::debugInfo() const
 QList<Content> FeedInfo::contents() const
 {
     QList<Content> result;
-    for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, d->nodes)));
+    for (const Node &node : record()->node().children(Vocab::Media, "content"_L1))
+        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, record()->nodes)));
     return result;
 }
 
 Metadata FeedInfo::metadata() const
 {
-    return metadataOn(d->nodes);
+    return metadataOn(record()->nodes);
 }
 
 QString FeedInfo::channelId() const
 {
-    return d->node().childText(Vocab::YouTube, "channelId"_L1);
+    return record()->node().childText(Vocab::YouTube, "channelId"_L1);
 }
 
 QString FeedInfo::playlistId() const
 {
-    return d->node().childText(Vocab::YouTube, "playlistId"_L1);
+    return record()->node().childText(Vocab::YouTube, "playlistId"_L1);
 }
 
 QString FeedInfo::debugInfo() const
@@ -696,28 +696,28 @@ QString FeedInfo::debugInfo() const
 QList<Content> ItemInfo::contents() const
 {
     QList<Content> result;
-    for (const Node &node : d->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, d->nodes)));
+    for (const Node &node : record()->node().children(Vocab::Media, "content"_L1))
+        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, record()->nodes)));
     return result;
 }
 
 QList<Group> ItemInfo::groups() const
 {
     QList<Group> result;
-    for (const Node &node : d->node().children(Vocab::Media, "group"_L1))
-        result.append(ExtensionValueAccess::make<Group>(Extensions::levels(node, d->nodes)));
+    for (const Node &node : record()->node().children(Vocab::Media, "group"_L1))
+        result.append(ExtensionValueAccess::make<Group>(Extensions::levels(node, record()->nodes)));
     return result;
 }
 
 Metadata ItemInfo::metadata() const
 {
-    return metadataOn(itemLevels(d->nodes));
+    return metadataOn(itemLevels(record()->nodes));
 }
 
 QString ItemInfo::thumbnail() const
 {
     QString best;
-    if (!bestThumbnailNode(deepest(itemLevels(d->nodes), "thumbnail"_L1), &best).isNull())
+    if (!bestThumbnailNode(deepest(itemLevels(record()->nodes), "thumbnail"_L1), &best).isNull())
         return best;
     QList<Content> all = contents();
     for (const Group &group : groups()) {
@@ -743,12 +743,12 @@ QString ItemInfo::thumbnail() const
 
 QString ItemInfo::videoId() const
 {
-    return d->node().childText(Vocab::YouTube, "videoId"_L1);
+    return record()->node().childText(Vocab::YouTube, "videoId"_L1);
 }
 
 QString ItemInfo::channelId() const
 {
-    return d->node().childText(Vocab::YouTube, "channelId"_L1);
+    return record()->node().childText(Vocab::YouTube, "channelId"_L1);
 }
 
 QString ItemInfo::debugInfo() const

@@ -74,12 +74,12 @@ void numberLine(QString &out, QLatin1String label, double value)
 
 QString Chapters::url() const
 {
-    return d->node().url("url"_L1);
+    return record()->node().url("url"_L1);
 }
 
 QString Chapters::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 QString Chapters::debugInfo() const
@@ -92,12 +92,12 @@ QString Chapters::debugInfo() const
 
 QString Transcript::url() const
 {
-    return d->node().url("url"_L1);
+    return record()->node().url("url"_L1);
 }
 
 QString Transcript::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 TranscriptFormat Transcript::format() const
@@ -118,12 +118,12 @@ TranscriptFormat Transcript::format() const
 
 QString Transcript::language() const
 {
-    return optional(d->node(), "language"_L1);
+    return optional(record()->node(), "language"_L1);
 }
 
 QString Transcript::rel() const
 {
-    return optional(d->node(), "rel"_L1);
+    return optional(record()->node(), "rel"_L1);
 }
 
 QString Transcript::debugInfo() const
@@ -138,12 +138,12 @@ QString Transcript::debugInfo() const
 
 QString Funding::url() const
 {
-    return d->node().url("url"_L1);
+    return record()->node().url("url"_L1);
 }
 
 QString Funding::text() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Funding::debugInfo() const
@@ -156,29 +156,29 @@ QString Funding::debugInfo() const
 
 QString Person::name() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Person::role() const
 {
-    const QString role = optional(d->node(), "role"_L1);
+    const QString role = optional(record()->node(), "role"_L1);
     return role.isNull() ? u"host"_s : role;
 }
 
 QString Person::group() const
 {
-    const QString group = optional(d->node(), "group"_L1);
+    const QString group = optional(record()->node(), "group"_L1);
     return group.isNull() ? u"cast"_s : group;
 }
 
 QString Person::img() const
 {
-    return d->node().url("img"_L1);
+    return record()->node().url("img"_L1);
 }
 
 QString Person::href() const
 {
-    return d->node().url("href"_L1);
+    return record()->node().url("href"_L1);
 }
 
 QString Person::debugInfo() const
@@ -194,38 +194,38 @@ QString Person::debugInfo() const
 
 QString ValueRecipient::name() const
 {
-    return optional(d->node(), "name"_L1);
+    return optional(record()->node(), "name"_L1);
 }
 
 QString ValueRecipient::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 QString ValueRecipient::address() const
 {
-    return optional(d->node(), "address"_L1);
+    return optional(record()->node(), "address"_L1);
 }
 
 int ValueRecipient::split() const
 {
-    const qint64 split = d->node().integerAttribute("split"_L1, 0);
+    const qint64 split = record()->node().integerAttribute("split"_L1, 0);
     return split > 0 && split <= std::numeric_limits<int>::max() ? int(split) : 0;
 }
 
 QString ValueRecipient::customKey() const
 {
-    return optional(d->node(), "customKey"_L1);
+    return optional(record()->node(), "customKey"_L1);
 }
 
 QString ValueRecipient::customValue() const
 {
-    return optional(d->node(), "customValue"_L1);
+    return optional(record()->node(), "customValue"_L1);
 }
 
 bool ValueRecipient::isFee() const
 {
-    return Extensions::toFlag(d->node().attribute("fee"_L1));
+    return Extensions::toFlag(record()->node().attribute("fee"_L1));
 }
 
 QString ValueRecipient::debugInfo() const
@@ -244,39 +244,39 @@ QString ValueRecipient::debugInfo() const
 
 double ValueTimeSplit::startTime() const
 {
-    return number(d->node(), "startTime"_L1);
+    return number(record()->node(), "startTime"_L1);
 }
 
 double ValueTimeSplit::duration() const
 {
-    return number(d->node(), "duration"_L1);
+    return number(record()->node(), "duration"_L1);
 }
 
 double ValueTimeSplit::remoteStartTime() const
 {
-    return number(d->node(), "remoteStartTime"_L1);
+    return number(record()->node(), "remoteStartTime"_L1);
 }
 
 int ValueTimeSplit::remotePercentage() const
 {
-    const QString text = d->node().attribute("remotePercentage"_L1);
+    const QString text = record()->node().attribute("remotePercentage"_L1);
     const qint64 value = Extensions::toInteger(text, -1);
     return value >= 0 && value <= 100 ? int(value) : 100;
 }
 
 QString ValueTimeSplit::remoteFeedGuid() const
 {
-    return optional(d->node().child(Vocab::Podcast, "remoteItem"_L1), "feedGuid"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "remoteItem"_L1), "feedGuid"_L1);
 }
 
 QString ValueTimeSplit::remoteItemGuid() const
 {
-    return optional(d->node().child(Vocab::Podcast, "remoteItem"_L1), "itemGuid"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "remoteItem"_L1), "itemGuid"_L1);
 }
 
 QList<ValueRecipient> ValueTimeSplit::recipients() const
 {
-    return all<ValueRecipient>(d->node(), "valueRecipient"_L1);
+    return all<ValueRecipient>(record()->node(), "valueRecipient"_L1);
 }
 
 QString ValueTimeSplit::debugInfo() const
@@ -294,27 +294,27 @@ QString ValueTimeSplit::debugInfo() const
 
 QString Value::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 QString Value::method() const
 {
-    return optional(d->node(), "method"_L1);
+    return optional(record()->node(), "method"_L1);
 }
 
 double Value::suggested() const
 {
-    return number(d->node(), "suggested"_L1);
+    return number(record()->node(), "suggested"_L1);
 }
 
 QList<ValueRecipient> Value::recipients() const
 {
-    return all<ValueRecipient>(d->node(), "valueRecipient"_L1);
+    return all<ValueRecipient>(record()->node(), "valueRecipient"_L1);
 }
 
 QList<ValueTimeSplit> Value::timeSplits() const
 {
-    return all<ValueTimeSplit>(d->node(), "valueTimeSplit"_L1);
+    return all<ValueTimeSplit>(record()->node(), "valueTimeSplit"_L1);
 }
 
 QString Value::debugInfo() const
@@ -330,27 +330,27 @@ QString Value::debugInfo() const
 
 QString Location::name() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Location::rel() const
 {
-    return optional(d->node(), "rel"_L1);
+    return optional(record()->node(), "rel"_L1);
 }
 
 QString Location::geo() const
 {
-    return optional(d->node(), "geo"_L1);
+    return optional(record()->node(), "geo"_L1);
 }
 
 QString Location::osm() const
 {
-    return optional(d->node(), "osm"_L1);
+    return optional(record()->node(), "osm"_L1);
 }
 
 QString Location::country() const
 {
-    return optional(d->node(), "country"_L1);
+    return optional(record()->node(), "country"_L1);
 }
 
 QString Location::debugInfo() const
@@ -366,17 +366,17 @@ QString Location::debugInfo() const
 
 QString Soundbite::title() const
 {
-    return nonEmpty(d->node().text());
+    return nonEmpty(record()->node().text());
 }
 
 double Soundbite::startTime() const
 {
-    return number(d->node(), "startTime"_L1);
+    return number(record()->node(), "startTime"_L1);
 }
 
 double Soundbite::duration() const
 {
-    return number(d->node(), "duration"_L1);
+    return number(record()->node(), "duration"_L1);
 }
 
 QString Soundbite::debugInfo() const
@@ -390,32 +390,32 @@ QString Soundbite::debugInfo() const
 
 QString Trailer::title() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Trailer::url() const
 {
-    return d->node().url("url"_L1);
+    return record()->node().url("url"_L1);
 }
 
 time_t Trailer::pubDate() const
 {
-    return Extensions::toDate(d->node().attribute("pubdate"_L1), true);
+    return Extensions::toDate(record()->node().attribute("pubdate"_L1), true);
 }
 
 qint64 Trailer::length() const
 {
-    return qMax<qint64>(0, d->node().integerAttribute("length"_L1));
+    return qMax<qint64>(0, record()->node().integerAttribute("length"_L1));
 }
 
 QString Trailer::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 int Trailer::season() const
 {
-    return Extensions::toPositive(d->node().attribute("season"_L1));
+    return Extensions::toPositive(record()->node().attribute("season"_L1));
 }
 
 QString Trailer::debugInfo() const
@@ -435,12 +435,12 @@ QString Trailer::debugInfo() const
 
 QString License::name() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString License::url() const
 {
-    return d->node().url("url"_L1);
+    return record()->node().url("url"_L1);
 }
 
 QString License::debugInfo() const
@@ -453,37 +453,37 @@ QString License::debugInfo() const
 
 QString Image::href() const
 {
-    return d->node().url("href"_L1);
+    return record()->node().url("href"_L1);
 }
 
 QString Image::alt() const
 {
-    return optional(d->node(), "alt"_L1);
+    return optional(record()->node(), "alt"_L1);
 }
 
 QString Image::aspectRatio() const
 {
-    return optional(d->node(), "aspect-ratio"_L1);
+    return optional(record()->node(), "aspect-ratio"_L1);
 }
 
 uint Image::width() const
 {
-    return dimension(d->node(), "width"_L1);
+    return dimension(record()->node(), "width"_L1);
 }
 
 uint Image::height() const
 {
-    return dimension(d->node(), "height"_L1);
+    return dimension(record()->node(), "height"_L1);
 }
 
 QString Image::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 QString Image::purpose() const
 {
-    return optional(d->node(), "purpose"_L1);
+    return optional(record()->node(), "purpose"_L1);
 }
 
 QString Image::debugInfo() const
@@ -503,12 +503,12 @@ QString Image::debugInfo() const
 
 QString Txt::text() const
 {
-    return d->node().text();
+    return record()->node().text();
 }
 
 QString Txt::purpose() const
 {
-    return optional(d->node(), "purpose"_L1);
+    return optional(record()->node(), "purpose"_L1);
 }
 
 QString Txt::debugInfo() const
@@ -521,12 +521,12 @@ QString Txt::debugInfo() const
 
 QString Source::uri() const
 {
-    return d->node().url("uri"_L1);
+    return record()->node().url("uri"_L1);
 }
 
 QString Source::contentType() const
 {
-    return optional(d->node(), "contentType"_L1);
+    return optional(record()->node(), "contentType"_L1);
 }
 
 QString Source::debugInfo() const
@@ -539,12 +539,12 @@ QString Source::debugInfo() const
 
 QString Integrity::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 QString Integrity::value() const
 {
-    return optional(d->node(), "value"_L1);
+    return optional(record()->node(), "value"_L1);
 }
 
 QString Integrity::debugInfo() const
@@ -557,57 +557,57 @@ QString Integrity::debugInfo() const
 
 QString AlternateEnclosure::type() const
 {
-    return optional(d->node(), "type"_L1);
+    return optional(record()->node(), "type"_L1);
 }
 
 qint64 AlternateEnclosure::length() const
 {
-    return qMax<qint64>(0, d->node().integerAttribute("length"_L1));
+    return qMax<qint64>(0, record()->node().integerAttribute("length"_L1));
 }
 
 double AlternateEnclosure::bitrate() const
 {
-    return number(d->node(), "bitrate"_L1);
+    return number(record()->node(), "bitrate"_L1);
 }
 
 uint AlternateEnclosure::height() const
 {
-    return dimension(d->node(), "height"_L1);
+    return dimension(record()->node(), "height"_L1);
 }
 
 QString AlternateEnclosure::lang() const
 {
-    return optional(d->node(), "lang"_L1);
+    return optional(record()->node(), "lang"_L1);
 }
 
 QString AlternateEnclosure::title() const
 {
-    return optional(d->node(), "title"_L1);
+    return optional(record()->node(), "title"_L1);
 }
 
 QString AlternateEnclosure::rel() const
 {
-    return optional(d->node(), "rel"_L1);
+    return optional(record()->node(), "rel"_L1);
 }
 
 QString AlternateEnclosure::codecs() const
 {
-    return optional(d->node(), "codecs"_L1);
+    return optional(record()->node(), "codecs"_L1);
 }
 
 bool AlternateEnclosure::isDefault() const
 {
-    return Extensions::toFlag(d->node().attribute("default"_L1));
+    return Extensions::toFlag(record()->node().attribute("default"_L1));
 }
 
 QList<Source> AlternateEnclosure::sources() const
 {
-    return all<Source>(d->node(), "source"_L1);
+    return all<Source>(record()->node(), "source"_L1);
 }
 
 Integrity AlternateEnclosure::integrity() const
 {
-    return one<Integrity>(d->node(), "integrity"_L1);
+    return one<Integrity>(record()->node(), "integrity"_L1);
 }
 
 QString AlternateEnclosure::debugInfo() const
@@ -632,23 +632,23 @@ QString AlternateEnclosure::debugInfo() const
 
 LiveStatus LiveItem::status() const
 {
-    return parseLiveStatus(d->node().attribute("status"_L1));
+    return parseLiveStatus(record()->node().attribute("status"_L1));
 }
 
 time_t LiveItem::start() const
 {
-    return Extensions::toDate(d->node().attribute("start"_L1), false);
+    return Extensions::toDate(record()->node().attribute("start"_L1), false);
 }
 
 time_t LiveItem::end() const
 {
-    return Extensions::toDate(d->node().attribute("end"_L1), false);
+    return Extensions::toDate(record()->node().attribute("end"_L1), false);
 }
 
 ItemPtr LiveItem::item() const
 {
-    const ElementRef &element = d->node().element();
-    const auto document = qSharedPointerDynamicCast<RSS2::Document>(d->document);
+    const ElementRef &element = record()->node().element();
+    const auto document = qSharedPointerDynamicCast<RSS2::Document>(record()->document);
     if (element.isNull() || !document)
         return ItemPtr();
     return ItemPtr(new ItemRSS2Impl(RSS2::Item(element.wrapper(), document)));
@@ -670,71 +670,71 @@ QString LiveItem::debugInfo() const
 
 QString FeedInfo::guid() const
 {
-    return d->node().childText(Vocab::Podcast, "guid"_L1);
+    return record()->node().childText(Vocab::Podcast, "guid"_L1);
 }
 
 Medium FeedInfo::medium() const
 {
-    return parseMedium(d->node().childText(Vocab::Podcast, "medium"_L1));
+    return parseMedium(record()->node().childText(Vocab::Podcast, "medium"_L1));
 }
 
 bool FeedInfo::isLocked() const
 {
-    return d->node().childText(Vocab::Podcast, "locked"_L1).compare("yes"_L1,
+    return record()->node().childText(Vocab::Podcast, "locked"_L1).compare("yes"_L1,
                                                                            Qt::CaseInsensitive)
             == 0;
 }
 
 QString FeedInfo::lockedOwner() const
 {
-    return optional(d->node().child(Vocab::Podcast, "locked"_L1), "owner"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "locked"_L1), "owner"_L1);
 }
 
 QList<Funding> FeedInfo::fundings() const
 {
-    return all<Funding>(d->node(), "funding"_L1);
+    return all<Funding>(record()->node(), "funding"_L1);
 }
 
 QList<Person> FeedInfo::persons() const
 {
-    return all<Person>(d->node(), "person"_L1);
+    return all<Person>(record()->node(), "person"_L1);
 }
 
 QList<Value> FeedInfo::values() const
 {
-    return all<Value>(d->node(), "value"_L1);
+    return all<Value>(record()->node(), "value"_L1);
 }
 
 QList<Location> FeedInfo::locations() const
 {
-    return all<Location>(d->node(), "location"_L1);
+    return all<Location>(record()->node(), "location"_L1);
 }
 
 QList<Trailer> FeedInfo::trailers() const
 {
-    return all<Trailer>(d->node(), "trailer"_L1);
+    return all<Trailer>(record()->node(), "trailer"_L1);
 }
 
 License FeedInfo::license() const
 {
-    return one<License>(d->node(), "license"_L1);
+    return one<License>(record()->node(), "license"_L1);
 }
 
 QList<Image> FeedInfo::images() const
 {
-    return all<Image>(d->node(), "image"_L1);
+    return all<Image>(record()->node(), "image"_L1);
 }
 
 QList<Txt> FeedInfo::txts() const
 {
-    return all<Txt>(d->node(), "txt"_L1);
+    return all<Txt>(record()->node(), "txt"_L1);
 }
 
 QList<LiveItem> FeedInfo::liveItems() const
 {
     QList<LiveItem> result;
-    for (const Node &node : d->node().children(Vocab::Podcast, "liveItem"_L1))
-        result.append(ExtensionValueAccess::make<LiveItem>({ node }, d->document));
+    for (const Node &node : record()->node().children(Vocab::Podcast, "liveItem"_L1))
+        result.append(ExtensionValueAccess::make<LiveItem>({ node }, record()->document));
     return result;
 }
 
@@ -763,78 +763,78 @@ QString FeedInfo::debugInfo() const
 
 Chapters ItemInfo::chapters() const
 {
-    return one<Chapters>(d->node(), "chapters"_L1);
+    return one<Chapters>(record()->node(), "chapters"_L1);
 }
 
 QList<Transcript> ItemInfo::transcripts() const
 {
-    return all<Transcript>(d->node(), "transcript"_L1);
+    return all<Transcript>(record()->node(), "transcript"_L1);
 }
 
 QList<Funding> ItemInfo::fundings() const
 {
-    return all<Funding>(d->node(), "funding"_L1);
+    return all<Funding>(record()->node(), "funding"_L1);
 }
 
 double ItemInfo::episode() const
 {
-    return qMax(0.0, Extensions::toNumber(d->node().childText(Vocab::Podcast,
+    return qMax(0.0, Extensions::toNumber(record()->node().childText(Vocab::Podcast,
                                                                       "episode"_L1)));
 }
 
 QString ItemInfo::episodeDisplay() const
 {
-    return optional(d->node().child(Vocab::Podcast, "episode"_L1), "display"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "episode"_L1), "display"_L1);
 }
 
 int ItemInfo::season() const
 {
-    return Extensions::toPositive(d->node().childText(Vocab::Podcast, "season"_L1));
+    return Extensions::toPositive(record()->node().childText(Vocab::Podcast, "season"_L1));
 }
 
 QString ItemInfo::seasonName() const
 {
-    return optional(d->node().child(Vocab::Podcast, "season"_L1), "name"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "season"_L1), "name"_L1);
 }
 
 QList<Person> ItemInfo::persons() const
 {
-    return ExtensionValueAccess::makeDeepest<Person>(d->nodes, Vocab::Podcast, "person"_L1);
+    return ExtensionValueAccess::makeDeepest<Person>(record()->nodes, Vocab::Podcast, "person"_L1);
 }
 
 QList<Value> ItemInfo::values() const
 {
-    return ExtensionValueAccess::makeDeepest<Value>(d->nodes, Vocab::Podcast, "value"_L1);
+    return ExtensionValueAccess::makeDeepest<Value>(record()->nodes, Vocab::Podcast, "value"_L1);
 }
 
 QList<AlternateEnclosure> ItemInfo::alternateEnclosures() const
 {
-    return all<AlternateEnclosure>(d->node(), "alternateEnclosure"_L1);
+    return all<AlternateEnclosure>(record()->node(), "alternateEnclosure"_L1);
 }
 
 QList<Location> ItemInfo::locations() const
 {
-    return all<Location>(d->node(), "location"_L1);
+    return all<Location>(record()->node(), "location"_L1);
 }
 
 QList<Soundbite> ItemInfo::soundbites() const
 {
-    return all<Soundbite>(d->node(), "soundbite"_L1);
+    return all<Soundbite>(record()->node(), "soundbite"_L1);
 }
 
 License ItemInfo::license() const
 {
-    return one<License>(d->node(), "license"_L1);
+    return one<License>(record()->node(), "license"_L1);
 }
 
 QList<Image> ItemInfo::images() const
 {
-    return all<Image>(d->node(), "image"_L1);
+    return all<Image>(record()->node(), "image"_L1);
 }
 
 QList<Txt> ItemInfo::txts() const
 {
-    return all<Txt>(d->node(), "txt"_L1);
+    return all<Txt>(record()->node(), "txt"_L1);
 }
 
 QString ItemInfo::debugInfo() const
