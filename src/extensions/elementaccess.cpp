@@ -25,6 +25,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -323,8 +324,8 @@ struct Node::Index
         ElementRef element;
     };
     Node node(qsizetype i) const { return Node(entries[i].element); }
-    // Room for an item's usual vocabulary children, in the index's one allocation.
-    QVarLengthArray<Entry, 16> entries;
+    // Exactly as many as were found: a feed of a million small items keeps a million indexes.
+    std::vector<Entry> entries;
     // The local names of a DOM's entries, in the same order (the tree keeps its own).
     QList<QString> domNames;
     bool matches(qsizetype i, Vocab vocab, quint32 key, QLatin1String name) const
@@ -340,12 +341,14 @@ struct Node::Index
     quint32 vocabs = 0;
     quint64 names = 0;
     quint64 names2 = 0;
-    void add(Vocab vocab, quint32 key, const ElementRef &element)
+    // Entries are gathered on the stack, then kept at their size.
+    using Found = QVarLengthArray<Entry, 32>;
+    void add(Found &found, Vocab vocab, quint32 key, const ElementRef &element)
     {
         vocabs |= 1u << int(vocab);
         names |= Node::nameBit(vocab, key);
         names2 |= Node::nameBit2(vocab, key);
-        entries.append({ vocab, key, element });
+        found.append({ vocab, key, element });
     }
     bool mayHave(Vocab vocab, quint32 key) const
     {
@@ -369,13 +372,14 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
     if (m_rdf || m_element.isNull())
         return nullptr;
     auto index = std::make_shared<Index>();
+    Index::Found found;
     VocabLookup lookup;
     if (m_element.onTree()) {
         // The tree's children straight: a handle made only for the vocabulary ones.
         auto step = [&](const XmlElement &child) {
             Vocab vocab;
             if (lookup(child.namespaceUri(), true, &vocab))
-                index->add(vocab, nameKey(child.localName()), ElementRef(child));
+                index->add(found, vocab, nameKey(child.localName()), ElementRef(child));
             return true;
         };
         walkChildren<TreeSteps>(m_element.treeElement(), m_aroundItems, step);
@@ -384,11 +388,12 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
             Vocab vocab;
             if (!lookup(ns, false, &vocab))
                 return true;
-            index->add(vocab, nameKey(name), child);
+            index->add(found, vocab, nameKey(name), child);
             index->domNames.append(child.localName());
             return true;
         });
     }
+    index->entries.assign(found.cbegin(), found.cend());
     return index;
 }
 
@@ -439,7 +444,7 @@ void Node::eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void 
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return;
-        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
             if (m_index->matches(i, vocab, key, localName))
                 visit(context, m_index->node(i));
         }
@@ -470,7 +475,7 @@ Node Node::childOf(Vocab vocab, QLatin1String localName) const
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return found;
-        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
             if (m_index->matches(i, vocab, key, localName))
                 return m_index->node(i);
         }
@@ -492,7 +497,7 @@ bool Node::hasOf(Vocab vocab, QLatin1String localName) const
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return false;
-        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
             if (m_index->matches(i, vocab, key, localName))
                 return true;
         }
@@ -508,7 +513,7 @@ QString Node::childTextOf(Vocab vocab, QLatin1String localName) const
         const quint32 key = nameKey(localName);
         if (!m_index->mayHave(vocab, key))
             return QString();
-        for (qsizetype i = 0; i < m_index->entries.size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
             if (m_index->matches(i, vocab, key, localName))
                 return trimmedText(m_index->entries[i].element);
         }
