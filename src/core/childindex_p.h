@@ -47,15 +47,22 @@ public:
     using Classify = Kind (*)(QStringView namespaceUri, QStringView localName);
 
     ChildIndex(const ElementRef &parent, Classify classify)
+        : m_parent(parent)
+        , m_classify(classify)
     {
+        // Children of no kind are not kept: unhandled() walks the element again for them, and
+        // a channel of a million unknown elements costs no index of a million entries.
         if (parent.onTree()) {
             const XmlElement first = parent.treeElement().firstChildElement();
             size_t count = 0;
             for (XmlElement child = first; !child.isNull(); child = child.nextSiblingElement())
-                ++count;
+                count += classify(child.namespaceUri(), child.localName()) != Kind::Other;
             m_children.reserve(count);
-            for (XmlElement child = first; !child.isNull(); child = child.nextSiblingElement())
-                m_children.push_back({ classify(child.namespaceUri(), child.localName()), child });
+            for (XmlElement child = first; !child.isNull(); child = child.nextSiblingElement()) {
+                const Kind kind = classify(child.namespaceUri(), child.localName());
+                if (kind != Kind::Other)
+                    m_children.push_back({ kind, child });
+            }
         } else {
             readDom(parent.toDom(), classify);
         }
@@ -88,18 +95,27 @@ public:
         return result;
     }
 
-    // The children of no kind in `handled`, in document order.
+    // The children of no kind in `handled`, those of no kind at all included, in document order.
     QList<ElementRef> unhandled(ChildKindSet handled) const
     {
         QList<ElementRef> result;
-        for (const Child &child : m_children) {
-            if (!(handled & (ChildKindSet(1) << int(child.kind))))
-                result.append(child.element);
+        const auto take = [&](Kind kind, const ElementRef &child) {
+            if (kind == Kind::Other || !(handled & (ChildKindSet(1) << int(kind))))
+                result.append(child);
+        };
+        if (m_parent.onTree()) {
+            for (XmlElement child = m_parent.treeElement().firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement())
+                take(m_classify(child.namespaceUri(), child.localName()), child);
+        } else {
+            for (QDomElement child = m_parent.toDom().firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement())
+                take(m_classify(child.namespaceURI(), child.localName()), child);
         }
         return result;
     }
 
-    // Every child element, in document order.
+    // Every child element of a kind, in document order.
     const Children &children() const { return m_children; }
 
 private:
@@ -132,13 +148,17 @@ private:
             }
             front = next;
         }
-        m_children.reserve(size_t(fromFront.size() + fromBack.size()));
-        m_children.insert(m_children.end(), fromFront.cbegin(), fromFront.cend());
-        m_children.insert(m_children.end(), fromBack.crbegin(), fromBack.crend());
+        const auto kept = [](const Child &child) { return child.kind != Kind::Other; };
+        m_children.reserve(size_t(std::count_if(fromFront.cbegin(), fromFront.cend(), kept)
+                                  + std::count_if(fromBack.cbegin(), fromBack.cend(), kept)));
+        std::copy_if(fromFront.cbegin(), fromFront.cend(), std::back_inserter(m_children), kept);
+        std::copy_if(fromBack.crbegin(), fromBack.crend(), std::back_inserter(m_children), kept);
     }
 
     static constexpr int Kinds = int(Kind::Other) + 1;
     static_assert(Kinds <= 32, "a ChildKindSet holds 32 kinds");
+    ElementRef m_parent;
+    Classify m_classify;
     Children m_children;
     int m_first[Kinds];
 };
