@@ -101,11 +101,10 @@ bool hasTextBesideElements(const QDomElement &property)
     return false;
 }
 
-// The RSS and Dublin Core texts: an element in one is inline markup ("<title><b>x</b></title>"),
-// never a node of the graph.
-bool isTextProperty(const PropertyPtr &predicate)
+// Whether a predicate URI is one of the RSS and Dublin Core texts: an element in one is inline
+// markup ("<title><b>x</b></title>"), never a node of the graph.
+bool isTextUri(QStringView uri)
 {
-    const QString uri = predicate->uri();
     if (!uri.endsWith(u"title") && !uri.endsWith(u"description"))
         return false;
     const RSSVocab *rss = RSSVocab::self();
@@ -113,10 +112,15 @@ bool isTextProperty(const PropertyPtr &predicate)
     const DublinCoreVocab *dc = DublinCoreVocab::self();
     for (const PropertyPtr &text : { rss->title(), rss->description(), rss09->title(),
                                      rss09->description(), dc->title(), dc->description() }) {
-        if (text->uri() == uri)
+        if (text->uriView() == uri)
             return true;
     }
     return false;
+}
+
+bool isTextProperty(const PropertyPtr &predicate)
+{
+    return isTextUri(predicate->uriView());
 }
 
 // A node element's node, with the statement of its type.
@@ -274,22 +278,6 @@ void numberItems(QDomDocument &document, const ItemNumbering &numbering)
 }
 
 namespace {
-
-// Whether a predicate URI is one of the RSS and Dublin Core texts (see isTextProperty).
-bool isTextUri(QStringView uri)
-{
-    if (!uri.endsWith(u"title") && !uri.endsWith(u"description"))
-        return false;
-    const RSSVocab *rss = RSSVocab::self();
-    const RSS09Vocab *rss09 = RSS09Vocab::self();
-    const DublinCoreVocab *dc = DublinCoreVocab::self();
-    for (const PropertyPtr &text : { rss->title(), rss->description(), rss09->title(),
-                                     rss09->description(), dc->title(), dc->description() }) {
-        if (text->uriView() == uri)
-            return true;
-    }
-    return false;
-}
 
 // The store's records of the element names of one read. A feed repeats the same few names in
 // every item, in the same order: each entry remembers the entry that followed it last time,

@@ -13,7 +13,6 @@
 #include <Orvelle/core/documentsource.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
 
@@ -54,19 +53,12 @@ private slots:
 void tst_MarkupTree::sameAsDom_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    // Every folder's data, its subfolders too (the recovery cases), expected dumps left out.
-    const QDir tests = QFileInfo(QString::fromLocal8Bit(__FILE__)).absoluteDir().filePath(u".."_s);
-    QStringList paths;
-    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
-            paths.append(path);
-    }
-    paths.sort();
-    QVERIFY(paths.size() > 40);
-    for (const QString &path : std::as_const(paths))
-        QTest::newRow(qPrintable(tests.relativeFilePath(path))) << TestSupport::readFile(path);
+    // Every folder's data, its subfolders too (the recovery cases).
+    const QList<TestSupport::Fixture> fixtures
+        = TestSupport::everyFixture(TestSupport::FixtureScope::WithSubfolders);
+    QVERIFY(fixtures.size() > 40);
+    for (const TestSupport::Fixture &fixture : fixtures)
+        QTest::newRow(qPrintable(fixture.name)) << TestSupport::readFile(fixture.path);
 }
 
 void tst_MarkupTree::sameAsDom()

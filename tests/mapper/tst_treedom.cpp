@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #endif
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
 #include <QUrl>
@@ -128,11 +127,6 @@ QString domBuiltBy(const QByteArray &bytes, const QString &url, int *onTree)
     return QString();
 }
 
-QString testsDir()
-{
-    return QFileInfo(QString::fromLocal8Bit(__FILE__)).absoluteDir().absoluteFilePath(u".."_s);
-}
-
 } // namespace
 
 class tst_TreeDom : public QObject
@@ -152,19 +146,12 @@ private slots:
 void tst_TreeDom::fixtures_data()
 {
     QTest::addColumn<QString>("path");
-    // Every folder's data, its subfolders too (the recovery cases), expected dumps left out.
-    const QDir tests(testsDir());
-    QStringList paths;
-    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
-            paths.append(path);
-    }
-    paths.sort();
-    QVERIFY(paths.size() > 40);
-    for (const QString &path : std::as_const(paths))
-        QTest::newRow(qPrintable(tests.relativeFilePath(path))) << path;
+    // Every folder's data, its subfolders too (the recovery cases).
+    const QList<TestSupport::Fixture> fixtures
+        = TestSupport::everyFixture(TestSupport::FixtureScope::WithSubfolders);
+    QVERIFY(fixtures.size() > 40);
+    for (const TestSupport::Fixture &fixture : fixtures)
+        QTest::newRow(qPrintable(fixture.name)) << fixture.path;
 }
 
 void tst_TreeDom::fixtures()
@@ -268,13 +255,9 @@ void tst_TreeDom::documents()
 void tst_TreeDom::fieldsLeaveDomUnbuilt()
 {
     QList<QPair<QString, QString>> documents; // name, path
-    const QDir tests(testsDir());
-    QDirIterator it(tests.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.contains(u"/data/"_s) && !path.endsWith(u".dump"_s))
-            documents.append({ tests.relativeFilePath(path), path });
-    }
+    for (const TestSupport::Fixture &fixture :
+         TestSupport::everyFixture(TestSupport::FixtureScope::WithSubfolders))
+        documents.append({ fixture.name, fixture.path });
     for (const TestSupport::CorpusFile &file : TestSupport::corpusFiles(CorpusDir::path()))
         documents.append({ file.path, file.filePath });
     std::sort(documents.begin(), documents.end());

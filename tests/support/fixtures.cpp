@@ -1,6 +1,7 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,7 +27,7 @@ QByteArray readTestData(const QString &name, const char *sourceFile)
     return readFile(dir + u"/data/"_s + name);
 }
 
-QList<Fixture> everyFixture(const char *sourceFile)
+QList<Fixture> everyFixture(FixtureScope scope, const char *sourceFile)
 {
     QList<Fixture> fixtures;
     QDir tests = QFileInfo(QString::fromLocal8Bit(sourceFile)).absoluteDir();
@@ -35,8 +36,15 @@ QList<Fixture> everyFixture(const char *sourceFile)
     const QStringList folders = tests.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &folder : folders) {
         const QDir data(tests.filePath(folder + u"/data"_s));
-        const QStringList names = data.exists() ? data.entryList(QDir::Files, QDir::Name)
-                                                : QStringList();
+        QStringList names;
+        if (scope == FixtureScope::WithSubfolders && data.exists()) {
+            QDirIterator it(data.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                names.append(data.relativeFilePath(it.next()));
+            names.sort();
+        } else if (data.exists()) {
+            names = data.entryList(QDir::Files, QDir::Name);
+        }
         for (const QString &name : names) {
             if (!name.endsWith(u".dump"_s))
                 fixtures.append({ data.filePath(name), folder + u'/' + name });

@@ -22,9 +22,17 @@ struct Fixture
     QString name;
 };
 
+/// Which files of the data folders everyFixture() gives.
+enum class FixtureScope {
+    DataFolders, ///< tests/*/data alone
+    WithSubfolders, ///< their subfolders too (the recovery cases)
+};
+
 /// Every fixture of every test folder (tests/*/data, expected dumps left out), by folder and
-/// name; found from the source file of the caller, which stands in one of those folders.
-QList<Fixture> everyFixture(const char *sourceFile = __builtin_FILE());
+/// name ("folder/file", "folder/sub/file"); found from the source file of the caller, which
+/// stands in one of those folders.
+QList<Fixture> everyFixture(FixtureScope scope = FixtureScope::DataFolders,
+                            const char *sourceFile = __builtin_FILE());
 
 } // namespace TestSupport
 
