@@ -1,6 +1,8 @@
 #include "mapper/enclosureatomimpl_p.h"
 
 #include "atom/atomtools_p.h"
+#include "extensions/elementaccess_p.h"
+#include "extensions/fallbacks_p.h"
 #include "mapper/atommapping_p.h"
 
 using namespace Qt::StringLiterals;
@@ -40,7 +42,8 @@ qint64 EnclosureAtomImpl::length() const
 
 uint EnclosureAtomImpl::duration() const
 {
-    return 0;
+    // As in RSS: the entry's itunes:duration, shared by all its enclosures.
+    return Extensions::itemDuration(Extensions::nodeOf(m_entry));
 }
 
 } // namespace Orvelle

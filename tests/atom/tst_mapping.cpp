@@ -74,6 +74,7 @@ private slots:
     void alternateLink_data();
     void alternateLink();
     void enclosures();
+    void enclosureDuration();
     void dates_data();
     void dates();
     void ids_data();
@@ -184,6 +185,19 @@ void tst_Mapping::enclosures()
         QVERIFY(!enclosure->isNull());
         QCOMPARE(enclosure->duration(), 0u);
     }
+}
+
+void tst_Mapping::enclosureDuration()
+{
+    // The entry's itunes:duration, in whole seconds, for every enclosure link, as in RSS.
+    const ItemPtr item = firstItem(
+        u"<itunes:duration xmlns:itunes='http://www.itunes.com/dtds/podcast-1.0.dtd'>"
+        "01:02:03.500</itunes:duration>"
+        "<link rel='enclosure' href='a.mp3'/><link rel='enclosure' href='b.mp3'/>"_s);
+    const QList<Orvelle::EnclosurePtr> enclosures = item->enclosures();
+    QCOMPARE(enclosures.size(), 2);
+    for (const Orvelle::EnclosurePtr &enclosure : enclosures)
+        QCOMPARE(enclosure->duration(), 3723u);
 }
 
 void tst_Mapping::dates_data()
