@@ -629,7 +629,7 @@ int main(int argc, char **argv)
                 "and every item; first = what that call adds to read, in ms and against dombuf.\n"
                 "JSON Feed (json*) has no token pass: its yardstick, for both, is dom.\n");
     std::printf("%-5s %6s %6s %9s %7s %7s %7s %8s %7s %9s %7s %9s %7s\n", "fmt", "items", "MB",
-                "stream ms", "tree", "dombuf", "read", "specific", "props", "1st spec", "/dombuf",
+                "stream ms", "tree", "dombuf", "read", "specific", "props", "1st elem", "/dombuf",
                 "1st prop", "/dombuf");
     for (const std::string &format : formats) {
         for (const int size : sizes) {
@@ -637,7 +637,7 @@ int main(int argc, char **argv)
             const double s = time(format, size, json ? "dom" : "stream");
             const double buf = time(format, size, json ? "dom" : "dombuf");
             const double read = time(format, size, "read");
-            const double spec = time(format, size, "specific") - read;
+            const double firstElement = time(format, size, "specific") - read;
             const double prop = time(format, size, "props") - read;
             const auto rel = [&](const char *mode) {
                 return cell(ratio(time(format, size, mode), s), "%.2f");
@@ -646,7 +646,7 @@ int main(int argc, char **argv)
                         json ? "json*" : format.c_str(), size, megabytes[format + std::to_string(size)],
                         cell(s, "%.1f").c_str(), rel("tree").c_str(), rel("dombuf").c_str(),
                         rel("read").c_str(), rel("specific").c_str(), rel("props").c_str(),
-                        cell(spec, "%.1f").c_str(), cell(ratio(spec, buf), "%.2f").c_str(),
+                        cell(firstElement, "%.1f").c_str(), cell(ratio(firstElement, buf), "%.2f").c_str(),
                         cell(prop, "%.1f").c_str(), cell(ratio(prop, buf), "%.2f").c_str());
         }
     }

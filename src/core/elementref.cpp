@@ -209,14 +209,7 @@ QString textOrInlineMarkup(const ElementRef &element)
 
 QString childNodesAsXML(const ElementRef &parent)
 {
-    if (!parent.onTree())
-        return ElementWrapper::childNodesAsXML(parent.toDom());
-    // Embedded XHTML is read apart from its feed: each top-level element carries the base
-    // that was in scope.
-    QString text;
-    appendChildMarkup(text, parent.treeElement(), NamespaceDeclarations::Written,
-                      parent.wrapper().xmlBase());
-    return text.trimmed();
+    return parent.isNull() ? QString() : parent.wrapper().childNodesAsXML();
 }
 
 } // namespace Orvelle

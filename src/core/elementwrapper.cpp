@@ -1,5 +1,6 @@
 #include <Orvelle/core/elementwrapper.h>
 #include "core/elementwrapper_p.h"
+#include "core/elementref_p.h"
 
 #include <Orvelle/core/constants.h>
 #include "core/domtext_p.h"
@@ -156,32 +157,8 @@ public:
             std::call_once(elementOnce, [this] { element = node.domElement(); });
         return element;
     }
-    // An attribute as the DOM holds it: the document element's xml:base carries the
-    // document's address there.
-    static QString treeAttribute(const XmlElement &node, const XmlTree &tree, QStringView ns,
-                                 QStringView localName)
-    {
-        QString value = node.attribute(ns, localName);
-        if (tree.address().isEmpty() || localName != u"base" || ns != xmlNamespace()
-            || !node.parent().isNull())
-            return value;
-        return value.isNull() ? tree.address() : resolveUri(tree.address(), value);
-    }
-    QString treeAttribute(QStringView ns, QStringView localName) const
-    {
-        return treeAttribute(node, *tree, ns, localName);
-    }
-    // Whether the tree answers a lookup by that name as the DOM does. A prefixed name, the
-    // namespace declarations and a name that an attribute in a namespace also has are the
-    // DOM's to answer: it finds attributes by local name first.
-    bool answersPlainName(const QString &name) const
-    {
-        if (!onTree() || name.contains(u':') || name == u"xmlns"
-            || node.hasNamespacedAttribute(name))
-            return false;
-        // The address the DOM gives the document element as its xml:base.
-        return name != u"base" || tree->address().isEmpty() || !node.parent().isNull();
-    }
+    // The attribute lookups follow the DOM's rules, over the tree as over the DOM.
+    ElementRef ref() const { return onTree() ? ElementRef(node) : ElementRef(element); }
 };
 
 ElementWrapper ElementWrapperInternal::onTree(const XmlElement &element,
@@ -243,8 +220,7 @@ QString ElementWrapper::xmlBase() const
         const QString xmlNs = xmlNamespace();
         if (d->onTree()) {
             for (XmlElement node = d->node; !node.isNull(); node = node.parent()) {
-                const QString value
-                    = ElementWrapperPrivate::treeAttribute(node, *d->tree, xmlNs, u"base");
+                const QString value = ElementRef(node).attributeNS(xmlNs, u"base"_s);
                 if (!value.isNull())
                     bases.append(value);
             }
@@ -309,25 +285,13 @@ QString ElementWrapper::extractElementText(const QString &tagName) const
 QString ElementWrapper::extractElementTextNS(const QString &namespaceURI,
                                              const QString &localName) const
 {
-    if (d->onTree()) {
-        const XmlElement child = d->node.firstChildElement(namespaceURI, localName);
-        return child.isNull() ? QString() : child.text().trimmed();
-    }
-    const QDomElement element = firstElementByTagNameNS(namespaceURI, localName);
-    return trimmedElementText(element);
+    return d->ref().firstChildElement(namespaceURI, localName).trimmedText();
 }
 
 QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI,
                                                     const QString &localName) const
 {
-    for (QDomNode node = d->domElement().firstChild(); !node.isNull();
-         node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        if (node.localName() == localName && node.namespaceURI() == namespaceURI)
-            return node.toElement();
-    }
-    return QDomElement();
+    return ElementRef(d->domElement()).firstChildElement(namespaceURI, localName).toDom();
 }
 
 namespace {
@@ -376,14 +340,7 @@ QList<QDomElement> ElementWrapper::elementsByTagName(const QString &tagName) con
 QList<QDomElement> ElementWrapper::elementsByTagNameNS(const QString &namespaceURI,
                                                        const QString &localName) const
 {
-    QList<QDomElement> elements;
-    for (QDomNode node = d->domElement().firstChild(); !node.isNull();
-         node = node.nextSibling()) {
-        if (node.isElement() && node.localName() == localName
-            && node.namespaceURI() == namespaceURI)
-            elements.append(node.toElement());
-    }
-    return elements;
+    return domElements(ElementRef(d->domElement()).childElements(namespaceURI, localName));
 }
 
 QString ElementWrapper::text() const
@@ -393,35 +350,23 @@ QString ElementWrapper::text() const
 
 QString ElementWrapper::attribute(const QString &name, const QString &defValue) const
 {
-    if (!d->answersPlainName(name))
-        return d->domElement().attribute(name, defValue);
-    const QString value = d->treeAttribute(QStringView(), name);
-    return value.isNull() ? defValue : value;
+    return d->ref().attribute(name, defValue);
 }
 
 QString ElementWrapper::attributeNS(const QString &nsURI, const QString &localName,
                                     const QString &defValue) const
 {
-    if (!d->onTree())
-        return d->element.attributeNS(nsURI, localName, defValue);
-    // Qt's lookup by namespace finds prefixed attributes only, and an attribute in no
-    // namespace has no prefix.
-    const QString value = nsURI.isEmpty() ? QString() : d->treeAttribute(nsURI, localName);
-    return value.isNull() ? defValue : value;
+    return d->ref().attributeNS(nsURI, localName, defValue);
 }
 
 bool ElementWrapper::hasAttribute(const QString &name) const
 {
-    if (!d->answersPlainName(name))
-        return d->domElement().hasAttribute(name);
-    return !d->treeAttribute(QStringView(), name).isNull();
+    return d->ref().hasAttribute(name);
 }
 
 bool ElementWrapper::hasAttributeNS(const QString &nsURI, const QString &localName) const
 {
-    if (!d->onTree())
-        return d->element.hasAttributeNS(nsURI, localName);
-    return !nsURI.isEmpty() && !d->treeAttribute(nsURI, localName).isNull();
+    return d->ref().hasAttributeNS(nsURI, localName);
 }
 
 } // namespace Orvelle
