@@ -13,7 +13,8 @@ namespace Orvelle::Extensions {
 
 QString trimmed(QString text)
 {
-    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+    // Read through at(): front() and back() would detach a shared string, a copy of it all.
+    if (text.isEmpty() || (!text.at(0).isSpace() && !text.at(text.size() - 1).isSpace()))
         return text;
     return std::move(text).trimmed();
 }

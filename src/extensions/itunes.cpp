@@ -18,6 +18,7 @@ using namespace Qt::StringLiterals;
 namespace Orvelle::ITunes {
 
 using Extensions::Node;
+using Extensions::Attr;
 using Extensions::Vocab;
 
 namespace {
@@ -36,9 +37,9 @@ QString image(const Node &node)
         const Node image = node.child(vocab, "image"_L1);
         if (image.isNull())
             continue;
-        QString url = image.url("href"_L1);
+        QString url = image.url(Attr::href);
         if (url.isNull())
-            url = image.url(QLatin1String()); // a few feeds write the address as text
+            url = image.textUrl(); // a few feeds write the address as text
         if (!url.isNull())
             return url;
     }
@@ -87,7 +88,7 @@ void keywordsLine(QString &out, const QStringList &keywords)
 
 QString Category::text() const
 {
-    return record()->node().attribute("text"_L1).trimmed();
+    return record()->node().attribute(Attr::text).trimmed();
 }
 
 QList<Category> Category::subcategories() const
@@ -162,7 +163,7 @@ ShowType FeedInfo::type() const
 
 QString FeedInfo::newFeedUrl() const
 {
-    return record()->node().child(Vocab::ITunes, "new-feed-url"_L1).url(QLatin1String());
+    return record()->node().child(Vocab::ITunes, "new-feed-url"_L1).textUrl();
 }
 
 bool FeedInfo::isBlocked() const
