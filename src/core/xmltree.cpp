@@ -613,6 +613,23 @@ QAnyStringView anyView(const Characters &c)
 
 } // namespace
 
+bool XmlElement::soleText(QAnyStringView *text) const
+{
+    if (!m_tree)
+        return false;
+    const auto &nodes = m_tree->m_nodes;
+    const quint32 first = nodes[m_node].first;
+    if (!first) {
+        *text = QLatin1StringView(""); // empty, not null, as text() gives it
+        return true;
+    }
+    const XmlTree::Node &n = nodes[first];
+    if (n.next || (n.kind != XmlTree::Text && n.kind != XmlTree::Cdata))
+        return false;
+    *text = anyView(m_tree->characters(n));
+    return true;
+}
+
 bool XmlElement::Node::isElement() const
 {
     return m_tree && m_tree->m_nodes[m_node].kind == XmlTree::Element;

@@ -1,6 +1,7 @@
 #ifndef ORVELLE_CORE_XMLTREE_P_H
 #define ORVELLE_CORE_XMLTREE_P_H
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
@@ -131,6 +132,9 @@ public:
     QString text() const;
     /// Whether the first child that is not text of spacing alone is a CDATA section.
     bool opensWithCdata() const;
+    /// What text() gives, as a view of the characters, where the element holds no child or a
+    /// single text or CDATA section: no copy. False for a null element or other content.
+    bool soleText(QAnyStringView *text) const;
 
     /// The element's number in document order: the document element is 0.
     quint32 number() const;

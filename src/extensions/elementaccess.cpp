@@ -23,8 +23,10 @@
 #include <QDomNamedNodeMap>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -635,6 +637,62 @@ qsizetype Node::treeAttribute(QLatin1String name) const
     bool namespaced = false;
     const qsizetype found = element.plainAttribute(id, &namespaced);
     return namespaced ? AskTheDom : found;
+}
+
+void Word::set(QAnyStringView text)
+{
+    m_null = false;
+    if (text.size() > qsizetype(std::size(m_buffer))) {
+        set(text.toString());
+        m_null = false;
+        return;
+    }
+    text.visit([this](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            std::copy_n(reinterpret_cast<const char16_t *>(view.data()), view.size(), m_buffer);
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            for (qsizetype i = 0; i < view.size(); ++i)
+                m_buffer[i] = char16_t(uchar(view.data()[i]));
+        } else {
+            set(view.toString()); // the tree holds no UTF-8; this reads it right all the same
+            return;
+        }
+        m_size = view.size();
+        m_inBuffer = true;
+    });
+}
+
+void Word::set(QString text)
+{
+    m_null = text.isNull();
+    m_inBuffer = false;
+    m_string = std::move(text);
+}
+
+Word Node::attributeWord(Attr name) const
+{
+    Word word;
+    const qsizetype found = treeAttribute(name);
+    if (found >= 0)
+        word.set(m_element.treeElement().attributeValue(found));
+    else if (found == AskTheDom)
+        word.set(attribute(name));
+    return word;
+}
+
+Word Node::childWord(Vocab vocab, QLatin1String localName) const
+{
+    Word word;
+    if (lacks(vocab, localName))
+        return word;
+    const Node element = m_index && !m_rdf ? childOf(vocab, localName) : child(vocab, localName);
+    QAnyStringView text;
+    if (element.m_element.onTree() && element.m_element.treeElement().soleText(&text))
+        word.set(text);
+    else if (!element.isNull())
+        word.set(element.text());
+    return word;
 }
 
 QString Node::attributeAt(qsizetype found) const

@@ -5,6 +5,7 @@
 #include <Orvelle/core/specificitem.h>
 #include "core/elementref_p.h"
 
+#include <QAnyStringView>
 #include <QDomDocument>
 #include <QLatin1String>
 #include <QList>
@@ -139,6 +140,31 @@ struct Owner
     std::shared_ptr<const XmlTree> tree;
 };
 
+// A value read as a number, a word or a flag: where the tree holds it as one run of short
+// text, its characters widened on the stack, with no string made; else the string itself.
+class Word
+{
+public:
+    QStringView view() const
+    {
+        return m_inBuffer ? QStringView(m_buffer, m_size) : QStringView(m_string);
+    }
+    operator QStringView() const { return view(); }
+    // No such element or attribute.
+    bool isNull() const { return m_null; }
+
+private:
+    friend class Node;
+    void set(QAnyStringView text);
+    void set(QString text);
+
+    QString m_string;
+    char16_t m_buffer[40];
+    qsizetype m_size = 0;
+    bool m_inBuffer = false;
+    bool m_null = true;
+};
+
 // A cheap handle on an element of the library's tree or of a DOM, or on an RDF resource. It
 // does not keep its document alive: the values holding nodes do, through owner() (see
 // ExtensionValue's record).
@@ -188,6 +214,10 @@ public:
 
     // The trimmed text; null for a null node.
     QString text() const;
+    // The same as Words: for values read as numbers, words or flags.
+    Word childWord(Vocab vocab, QLatin1String localName) const;
+    Word attributeWord(Attr name) const;
+
     // An attribute in no namespace; null when missing.
     QString attribute(Attr name) const;
     QString attribute(QLatin1String name) const;

@@ -8,6 +8,7 @@
 #include "core/dump_p.h"
 #include "extensions/convert_p.h"
 #include "extensions/extensionvalue_p.h"
+#include "extensions/itunes_p.h"
 #include <Orvelle/extensions/itunes.h>
 
 #include <limits>
@@ -20,6 +21,9 @@ using Extensions::Levels;
 using Extensions::Node;
 using Extensions::Attr;
 using Extensions::Vocab;
+
+// parseMedium() of a view: no string is made to read it.
+Medium mediumOf(QStringView text);
 
 namespace {
 
@@ -538,17 +542,18 @@ QString Content::type() const
 
 Medium Content::medium() const
 {
-    return parseMedium(record()->node().attribute(Attr::medium));
+    return mediumOf(record()->node().attributeWord(Attr::medium));
 }
 
 bool Content::isDefault() const
 {
-    return Extensions::toFlag(record()->node().attribute(Attr::isDefault));
+    return Extensions::toFlag(record()->node().attributeWord(Attr::isDefault));
 }
 
 Expression Content::expression() const
 {
-    const QString value = record()->node().attribute(Attr::expression).trimmed();
+    const Extensions::Word word = record()->node().attributeWord(Attr::expression);
+    const QStringView value = word.view().trimmed();
     if (Extensions::isWord(value, "sample"_L1))
         return Expression::Sample;
     if (Extensions::isWord(value, "nonstop"_L1))
@@ -573,12 +578,12 @@ double Content::samplingrate() const
 
 int Content::channels() const
 {
-    return Extensions::toPositive(record()->node().attribute(Attr::channels));
+    return Extensions::toPositive(record()->node().attributeWord(Attr::channels));
 }
 
 uint Content::duration() const
 {
-    return ITunes::parseDuration(record()->node().attribute(Attr::duration));
+    return ITunes::durationOf(record()->node().attributeWord(Attr::duration));
 }
 
 uint Content::height() const
@@ -787,7 +792,12 @@ ItemInfo itemInfo(const ItemPtr &item)
 
 Medium parseMedium(const QString &text)
 {
-    const QStringView value = QStringView(text).trimmed();
+    return mediumOf(text);
+}
+
+Medium mediumOf(QStringView text)
+{
+    const QStringView value = text.trimmed();
     static const QLatin1String names[] = { "image"_L1, "audio"_L1, "video"_L1, "document"_L1,
                                            "executable"_L1 };
     for (int i = 0; i < 5; ++i) {

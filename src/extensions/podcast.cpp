@@ -226,7 +226,7 @@ QString ValueRecipient::customValue() const
 
 bool ValueRecipient::isFee() const
 {
-    return Extensions::toFlag(record()->node().attribute(Attr::fee));
+    return Extensions::toFlag(record()->node().attributeWord(Attr::fee));
 }
 
 QString ValueRecipient::debugInfo() const
@@ -416,7 +416,7 @@ QString Trailer::type() const
 
 int Trailer::season() const
 {
-    return Extensions::toPositive(record()->node().attribute(Attr::season));
+    return Extensions::toPositive(record()->node().attributeWord(Attr::season));
 }
 
 QString Trailer::debugInfo() const
@@ -598,7 +598,7 @@ QString AlternateEnclosure::codecs() const
 
 bool AlternateEnclosure::isDefault() const
 {
-    return Extensions::toFlag(record()->node().attribute(Attr::default_));
+    return Extensions::toFlag(record()->node().attributeWord(Attr::default_));
 }
 
 QList<Source> AlternateEnclosure::sources() const
@@ -779,7 +779,7 @@ QList<Funding> ItemInfo::fundings() const
 
 double ItemInfo::episode() const
 {
-    return qMax(0.0, Extensions::toNumber(record()->node().childText(Vocab::Podcast,
+    return qMax(0.0, Extensions::toNumber(record()->node().childWord(Vocab::Podcast,
                                                                       "episode"_L1)));
 }
 
@@ -790,7 +790,7 @@ QString ItemInfo::episodeDisplay() const
 
 int ItemInfo::season() const
 {
-    return Extensions::toPositive(record()->node().childText(Vocab::Podcast, "season"_L1));
+    return Extensions::toPositive(record()->node().childWord(Vocab::Podcast, "season"_L1));
 }
 
 QString ItemInfo::seasonName() const
