@@ -5,8 +5,9 @@
 //   vocab_bench [--items N] [benchmark flags]
 //
 // Cases: parse (parse() of the bytes), fields (every abstract field of the feed and its
-// items, on a parsed feed), typed (every typed value of the feed and of each item, read through
-// the accessors), dumps (the same through the values' dumps, which also format every value).
+// items, on a parsed feed), items (Feed::items() alone), typed (every typed value of the feed
+// and of each item, read through the accessors from items made afresh, untimed, each round),
+// dumps (the same through the values' dumps, which also format every value).
 // The podcast-dom cases take the same feed with a document type declaration, which the
 // library reads through Qt's DOM instead of its own tree.
 
@@ -20,6 +21,7 @@
 #include "support/feedwalk.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -169,7 +171,7 @@ void readPerson(const Orvelle::Podcast::Person &p, Sum &sum)
 }
 
 // Every typed value of the feed and of each item, as a podcast app showing it would read them.
-quint64 readTyped(const Orvelle::FeedPtr &feed)
+quint64 readTyped(const Orvelle::FeedPtr &feed, const QList<Orvelle::ItemPtr> &items)
 {
     using namespace Orvelle;
     Sum sum;
@@ -192,7 +194,7 @@ quint64 readTyped(const Orvelle::FeedPtr &feed)
     const Links::FeedLinks links = Links::feedLinks(feed);
     sum.add(links.self().href(), links.next().href(), links.previous().href());
     sum.add(links.hubs().size(), links.isComplete(), links.isArchive());
-    for (const ItemPtr &item : feed->items()) {
+    for (const ItemPtr &item : items) {
         const ITunes::ItemInfo episode = ITunes::itemInfo(item);
         sum.add(episode.image(), episode.title(), episode.author(), episode.summary(),
             episode.subtitle());
@@ -228,8 +230,26 @@ quint64 readTyped(const Orvelle::FeedPtr &feed)
 void benchTyped(benchmark::State &state)
 {
     const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(bytes(), QString()));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readTyped(parsed));
+    for (auto _ : state) {
+        // The items as a host reading their abstract fields holds them anyway (the items case
+        // times that), made afresh so that nothing read in an earlier round is kept.
+        state.PauseTiming();
+        QList<Orvelle::ItemPtr> items = parsed->items();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(readTyped(parsed, items));
+        state.PauseTiming();
+        items.clear();
+        state.ResumeTiming();
+    }
+}
+
+void benchItems(benchmark::State &state)
+{
+    const Orvelle::FeedPtr parsed = Orvelle::parse(Orvelle::DocumentSource(bytes(), QString()));
+    for (auto _ : state) {
+        QList<Orvelle::ItemPtr> items = parsed->items();
+        benchmark::DoNotOptimize(items.size());
+    }
 }
 
 void benchDumps(benchmark::State &state)
@@ -256,6 +276,7 @@ int main(int argc, char **argv)
     int restCount = int(rest.size());
     benchmark::RegisterBenchmark("podcast/parse", benchParse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/fields", benchFields)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("podcast/items", benchItems)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/typed", benchTyped)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("podcast/dumps", benchDumps)->Unit(benchmark::kMillisecond);
     const auto onDom = [](void (*run)(benchmark::State &)) {

@@ -762,7 +762,7 @@ const quint32 *XmlTree::nameTable(int slot, size_t size, Fill fill) const
     return expected;
 }
 
-const quint32 *XmlTree::nameIds(const XmlNameList &list) const
+const quint32 *XmlTree::findNameIds(const XmlNameList &list) const
 {
     return nameTable(list.m_slot, list.m_names.size(),
                      [this, &list](size_t i) { return nameId(list.m_names[i]); });

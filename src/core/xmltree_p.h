@@ -217,7 +217,14 @@ public:
     quint32 nameId(QLatin1StringView name) const;
     /// The ids of the names of `list` in this document, in the list's order (0 for a name the
     /// document does not hold): found on the first call for each list, on any thread.
-    const quint32 *nameIds(const XmlNameList &list) const;
+    const quint32 *nameIds(const XmlNameList &list) const
+    {
+        if (list.m_slot < NameTableSlots) {
+            if (const quint32 *found = m_nameTables[list.m_slot].load(std::memory_order_acquire))
+                return found;
+        }
+        return findNameIds(list);
+    }
     /// The number `classes` gives each name of the document, by name id
     /// (XmlElement::namespaceId()): found on the first call, on any thread. Null when the
     /// process made more tables than a tree keeps.
@@ -330,6 +337,7 @@ private:
     mutable std::atomic<const quint32 *> m_nameTables[NameTableSlots] = {};
     template<typename Fill>
     const quint32 *nameTable(int slot, size_t size, Fill fill) const;
+    const quint32 *findNameIds(const XmlNameList &list) const;
 
     mutable std::once_flag m_domOnce;
     mutable std::atomic<bool> m_domRequested { false };

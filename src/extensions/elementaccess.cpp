@@ -23,6 +23,10 @@
 #include <QDomNamedNodeMap>
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -105,6 +109,38 @@ bool hasScheme(const QString &text)
                 || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
         if (!schemeChar)
             return false;
+    }
+    return false;
+}
+
+// Spacing, controls, and the quotes and angle brackets written around an address: no URL
+// holds them as written. Eight characters at a time where the processor can, as every value
+// read as an address passes here.
+bool holdsNotInUrl(QStringView text)
+{
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+#if defined(__SSE2__)
+    const __m128i spacing = _mm_set1_epi16(0x20);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i less = _mm_set1_epi16('<');
+    const __m128i greater = _mm_set1_epi16('>');
+    for (; end - at >= 8; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        // At most 0x20 is what saturating subtraction of 0x20 takes to zero.
+        __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(units, spacing), zero);
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, quote));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, less));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, greater));
+        if (_mm_movemask_epi8(bad))
+            return true;
+    }
+#endif
+    for (; at < end; ++at) {
+        const char16_t u = *at;
+        if (u <= u'>' && (u <= 0x20 || u == u'<' || u == u'>' || u == u'"'))
+            return true;
     }
     return false;
 }
@@ -704,14 +740,16 @@ QString Node::attributeAt(qsizetype found) const
 
 namespace {
 
+// Made when the library loads: a function's static would be checked on every lookup.
+const XmlNameList attributeNameList {
+#define ORVELLE_ATTRIBUTE_NAME(id, name) QLatin1StringView(name),
+    ORVELLE_VOCABULARY_ATTRIBUTES(ORVELLE_ATTRIBUTE_NAME)
+#undef ORVELLE_ATTRIBUTE_NAME
+};
+
 const XmlNameList &attributeNames()
 {
-    static const XmlNameList names {
-#define ORVELLE_ATTRIBUTE_NAME(id, name) QLatin1StringView(name),
-        ORVELLE_VOCABULARY_ATTRIBUTES(ORVELLE_ATTRIBUTE_NAME)
-#undef ORVELLE_ATTRIBUTE_NAME
-    };
-    return names;
+    return attributeNameList;
 }
 
 } // namespace
@@ -808,11 +846,8 @@ QString Node::urlOf(const QString &written) const
     const QString raw = Extensions::trimmed(written);
     if (raw.isEmpty())
         return QString();
-    for (const QChar c : raw) {
-        const char16_t u = c.unicode();
-        if (u <= u'>' && (u <= 0x20 || u == u'<' || u == u'>' || u == u'"'))
-            return QString();
-    }
+    if (holdsNotInUrl(raw))
+        return QString();
     if (hasScheme(raw) || m_element.isNull())
         return raw;
     return m_element.wrapper().completeURI(raw);
@@ -972,6 +1007,16 @@ Node itemNode(const ItemPtr &item)
     if (const auto *atom = dynamic_cast<const ItemAtomImpl *>(item.data()))
         return Node::ofAtomEntry(atom->entry());
     return item ? itemNode(item->specificItem()) : Node();
+}
+
+Levels itemLevels(const ItemPtr &item)
+{
+    Levels levels;
+    levels.append(itemNode(item));
+    Node channel = channelOf(levels.first());
+    if (!channel.isNull())
+        levels.append(std::move(channel));
+    return levels;
 }
 
 Node channelOf(const Node &item)

@@ -15,6 +15,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace Orvelle {
 
@@ -136,7 +137,8 @@ bool isNamespace(Vocab vocab, QStringView ns);
 // What keeps a node's document alive: its DOM, or the library's tree.
 struct Owner
 {
-    QDomDocument dom;
+    // Engaged for a DOM alone: a tree's values make and drop no DOM handle.
+    std::optional<QDomDocument> dom;
     std::shared_ptr<const XmlTree> tree;
 };
 
@@ -353,6 +355,8 @@ Node channelNode(const FeedPtr &feed);
 // The item or entry element, or item resource; null for JSON.
 Node itemNode(const SpecificItemPtr &item);
 Node itemNode(const ItemPtr &item);
+// The levels an item's values read: its node, then its channel's where there is one.
+Levels itemLevels(const ItemPtr &item);
 // The channel an item stands in, where the tree says so; null otherwise. Its children are
 // those around the items: a channel's own elements stand before or after its items.
 Node channelOf(const Node &item);

@@ -35,14 +35,19 @@ public:
     template<typename T>
     static T make(const Extensions::Levels &nodes, const SpecificDocumentPtr &document = {})
     {
+        return make<T>(Extensions::Levels(nodes), document);
+    }
+    template<typename T>
+    static T make(Extensions::Levels &&nodes, const SpecificDocumentPtr &document = {})
+    {
         T value;
         auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
-        d->nodes = nodes;
-        if (nodes.isEmpty())
+        d->nodes = std::move(nodes);
+        if (d->nodes.isEmpty())
             d->nodes.append(Extensions::Node());
         d->document = document;
-        d->null = nodes.isEmpty() || nodes.first().isNull();
-        for (const Extensions::Node &node : nodes) {
+        d->null = d->nodes.first().isNull();
+        for (const Extensions::Node &node : d->nodes) {
             if (!node.isNull()) {
                 d->owner = node.owner();
                 break;
@@ -66,9 +71,9 @@ public:
     }
     // A value that stands on `nodes` but is null as a whole (no element of its vocabulary).
     template<typename T>
-    static T makeNull(const Extensions::Levels &nodes, bool null)
+    static T makeNull(Extensions::Levels &&nodes, bool null)
     {
-        T value = make<T>(nodes);
+        T value = make<T>(std::move(nodes));
         record(value).null = null;
         return value;
     }

@@ -337,11 +337,12 @@ FeedInfo feedInfo(const FeedPtr &feed)
 
 ItemInfo itemInfo(const ItemPtr &item)
 {
-    const Node node = Extensions::itemNode(item);
-    return ExtensionValueAccess::makeNull<ItemInfo>({ node },
-            !node.hasChildIn({ Vocab::ITunes, Vocab::GooglePlay },
-                             { "duration"_L1, "image"_L1, "episode"_L1, "summary"_L1,
-                               "explicit"_L1, "subtitle"_L1 }));
+    Extensions::Levels levels;
+    levels.append(Extensions::itemNode(item));
+    const bool none = !levels.first().hasChildIn({ Vocab::ITunes, Vocab::GooglePlay },
+            { "duration"_L1, "image"_L1, "episode"_L1, "summary"_L1, "explicit"_L1,
+              "subtitle"_L1 });
+    return ExtensionValueAccess::makeNull<ItemInfo>(std::move(levels), none);
 }
 
 namespace {

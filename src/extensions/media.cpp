@@ -80,7 +80,7 @@ Node bestThumbnailNode(const QList<Node> &nodes, QString *url)
 }
 
 // The levels an item's own metadata reads: the item, its groups, the channel.
-Levels itemLevels(const Levels &nodes)
+Levels withGroups(const Levels &nodes)
 {
     const Node &item = nodes.first();
     Levels levels { item };
@@ -718,13 +718,13 @@ QList<Group> ItemInfo::groups() const
 
 Metadata ItemInfo::metadata() const
 {
-    return metadataOn(itemLevels(record()->nodes));
+    return metadataOn(withGroups(record()->nodes));
 }
 
 QString ItemInfo::thumbnail() const
 {
     QString best;
-    if (!bestThumbnailNode(deepest(itemLevels(record()->nodes), "thumbnail"_L1), &best).isNull())
+    if (!bestThumbnailNode(deepest(withGroups(record()->nodes), "thumbnail"_L1), &best).isNull())
         return best;
     QList<Content> all = contents();
     for (const Group &group : groups()) {
@@ -780,14 +780,10 @@ FeedInfo feedInfo(const FeedPtr &feed)
 
 ItemInfo itemInfo(const ItemPtr &item)
 {
-    const Node node = Extensions::itemNode(item);
-    Levels levels { node };
-    const Node channel = Extensions::channelOf(node);
-    if (!channel.isNull())
-        levels.append(channel);
-    return ExtensionValueAccess::makeNull<ItemInfo>(levels,
-            !node.hasChildIn({ Vocab::Media, Vocab::YouTube },
-                             { "thumbnail"_L1, "content"_L1, "group"_L1, "videoId"_L1 }));
+    Extensions::Levels levels = Extensions::itemLevels(item);
+    const bool none = !levels.first().hasChildIn({ Vocab::Media, Vocab::YouTube },
+            { "thumbnail"_L1, "content"_L1, "group"_L1, "videoId"_L1 });
+    return ExtensionValueAccess::makeNull<ItemInfo>(std::move(levels), none);
 }
 
 Medium parseMedium(const QString &text)

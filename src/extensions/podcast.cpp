@@ -1079,15 +1079,11 @@ FeedInfo feedInfo(const FeedPtr &feed)
 
 ItemInfo itemInfo(const ItemPtr &item)
 {
-    const Node node = Extensions::itemNode(item);
-    Extensions::Levels levels { node };
-    const Node channel = Extensions::channelOf(node);
-    if (!channel.isNull())
-        levels.append(channel);
-    return ExtensionValueAccess::makeNull<ItemInfo>(levels,
-            !node.hasChildIn({ Vocab::Podcast },
-                             { "chapters"_L1, "transcript"_L1, "episode"_L1, "season"_L1,
-                               "person"_L1, "soundbite"_L1, "alternateEnclosure"_L1 }));
+    Extensions::Levels levels = Extensions::itemLevels(item);
+    const bool none = !levels.first().hasChildIn({ Vocab::Podcast },
+            { "chapters"_L1, "transcript"_L1, "episode"_L1, "season"_L1, "person"_L1,
+              "soundbite"_L1, "alternateEnclosure"_L1 });
+    return ExtensionValueAccess::makeNull<ItemInfo>(std::move(levels), none);
 }
 
 Medium parseMedium(const QString &text)
