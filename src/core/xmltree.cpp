@@ -12,6 +12,28 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 
+namespace {
+
+// FNV-1a over the code units: the same for a name as UTF-16 and as Latin-1, so that lookups
+// by a Latin-1 name need no conversion. Names are short.
+size_t nameHash(QStringView name)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : name)
+        hash = (hash ^ quint32(c.unicode())) * 16777619u;
+    return hash;
+}
+
+size_t nameHash(QLatin1StringView name)
+{
+    quint32 hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ quint32(uchar(c))) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
 // One pass of the reader into the tree's arrays.
 class XmlTreeBuilder
 {
@@ -173,10 +195,11 @@ private:
     {
         if (name.isEmpty())
             return 0;
+        std::vector<quint32> &table = t->m_nameTable;
         if (t->m_names.size() * 2 >= qsizetype(table.size()))
             grow();
         const size_t mask = table.size() - 1;
-        size_t i = qHash(name) & mask;
+        size_t i = nameHash(name) & mask;
         while (table[i]) {
             if (t->m_names.at(table[i]) == name)
                 return table[i];
@@ -189,10 +212,11 @@ private:
 
     void grow()
     {
+        std::vector<quint32> &table = t->m_nameTable;
         table.assign(qMax<size_t>(64, table.size() * 2), 0);
         const size_t mask = table.size() - 1;
         for (quint32 id = 1; id < quint32(t->m_names.size()); ++id) {
-            size_t i = qHash(QStringView(t->m_names.at(id))) & mask;
+            size_t i = nameHash(t->m_names.at(id)) & mask;
             while (table[i])
                 i = (i + 1) & mask;
             table[i] = id;
@@ -200,7 +224,6 @@ private:
     }
 
     XmlTree *t;
-    std::vector<quint32> table;
     std::vector<std::pair<quint32, quint32>> open; // each open element and its last child
 };
 
@@ -590,6 +613,23 @@ QAnyStringView anyView(const Characters &c)
 
 } // namespace
 
+bool XmlElement::soleText(QAnyStringView *text) const
+{
+    if (!m_tree)
+        return false;
+    const auto &nodes = m_tree->m_nodes;
+    const quint32 first = nodes[m_node].first;
+    if (!first) {
+        *text = QLatin1StringView(""); // empty, not null, as text() gives it
+        return true;
+    }
+    const XmlTree::Node &n = nodes[first];
+    if (n.next || (n.kind != XmlTree::Text && n.kind != XmlTree::Cdata))
+        return false;
+    *text = anyView(m_tree->characters(n));
+    return true;
+}
+
 bool XmlElement::Node::isElement() const
 {
     return m_tree && m_tree->m_nodes[m_node].kind == XmlTree::Element;
@@ -661,6 +701,106 @@ XmlElement::Node XmlElement::firstChildNode() const
 XmlElement::Node XmlElement::asNode() const
 {
     return Node(m_tree, m_node);
+}
+
+quint32 XmlTree::nameId(QLatin1StringView name) const
+{
+    if (name.isEmpty() || name.size() > 64 || m_nameTable.empty())
+        return 0;
+    const size_t mask = m_nameTable.size() - 1;
+    for (size_t i = nameHash(name) & mask; m_nameTable[i]; i = (i + 1) & mask) {
+        const QString &candidate = m_names.at(m_nameTable[i]);
+        if (candidate.size() != name.size())
+            continue;
+        const QChar *units = candidate.constData();
+        qsizetype k = 0;
+        while (k < name.size() && units[k].unicode() == uchar(name.at(k).toLatin1()))
+            ++k;
+        if (k == name.size())
+            return m_nameTable[i];
+    }
+    return 0;
+}
+
+int XmlTree::nextNameTableSlot()
+{
+    static std::atomic<int> tables { 0 };
+    return tables.fetch_add(1, std::memory_order_relaxed);
+}
+
+XmlNameList::XmlNameList(std::initializer_list<QLatin1StringView> names)
+    : m_names(names), m_slot(XmlTree::nextNameTableSlot())
+{
+}
+
+XmlNameClasses::XmlNameClasses(quint32 (*classify)(QStringView name))
+    : m_classify(classify), m_slot(XmlTree::nextNameTableSlot())
+{
+}
+
+XmlTree::~XmlTree()
+{
+    for (std::atomic<const quint32 *> &table : m_nameTables)
+        delete[] table.load(std::memory_order_acquire);
+}
+
+template<typename Fill>
+const quint32 *XmlTree::nameTable(int slot, size_t size, Fill fill) const
+{
+    if (slot >= NameTableSlots)
+        return nullptr;
+    std::atomic<const quint32 *> &table = m_nameTables[slot];
+    if (const quint32 *found = table.load(std::memory_order_acquire))
+        return found;
+    auto *made = new quint32[qMax<size_t>(size, 1)];
+    for (size_t i = 0; i < size; ++i)
+        made[i] = fill(i);
+    const quint32 *expected = nullptr;
+    if (table.compare_exchange_strong(expected, made, std::memory_order_acq_rel))
+        return made;
+    delete[] made;
+    return expected;
+}
+
+const quint32 *XmlTree::nameIds(const XmlNameList &list) const
+{
+    return nameTable(list.m_slot, list.m_names.size(),
+                     [this, &list](size_t i) { return nameId(list.m_names[i]); });
+}
+
+const quint32 *XmlTree::nameClasses(const XmlNameClasses &classes) const
+{
+    return nameTable(classes.m_slot, size_t(m_names.size()), [this, &classes](size_t i) {
+        return classes.m_classify(m_names.at(qsizetype(i)));
+    });
+}
+
+quint32 XmlElement::namespaceId() const
+{
+    return m_tree ? m_tree->m_nodes[m_node].a : 0;
+}
+
+quint32 XmlElement::localNameId() const
+{
+    return m_tree ? m_tree->m_nodes[m_node].b : 0;
+}
+
+qsizetype XmlElement::plainAttribute(quint32 localName, bool *namespaced) const
+{
+    qsizetype found = -1;
+    if (!m_tree || !localName)
+        return found;
+    const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    for (quint32 i = 0; i < n.attributeCount; ++i) {
+        const XmlTree::Attribute &a = m_tree->m_attributes[n.attributes + i];
+        if (a.localName != localName)
+            continue;
+        if (a.namespaceUri)
+            *namespaced = true;
+        else
+            found = qsizetype(i);
+    }
+    return found;
 }
 
 QStringView XmlElement::attributeNamespaceUri(qsizetype i) const

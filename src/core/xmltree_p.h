@@ -1,6 +1,7 @@
 #ifndef ORVELLE_CORE_XMLTREE_P_H
 #define ORVELLE_CORE_XMLTREE_P_H
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
@@ -10,6 +11,7 @@
 #include <QStringView>
 
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,6 +19,41 @@
 namespace Orvelle {
 
 class XmlTree;
+
+/// A fixed list of names that readers look up again and again (a vocabulary's attribute
+/// names), made once for the process as a static. Each tree finds the ids of the list's names
+/// once, on first use, so that a lookup by one of them compares numbers alone.
+class XmlNameList
+{
+public:
+    explicit XmlNameList(std::initializer_list<QLatin1StringView> names);
+    XmlNameList(const XmlNameList &) = delete;
+    XmlNameList &operator=(const XmlNameList &) = delete;
+
+    qsizetype size() const { return qsizetype(m_names.size()); }
+    QLatin1StringView at(qsizetype i) const { return m_names[size_t(i)]; }
+
+private:
+    friend class XmlTree;
+    std::vector<QLatin1StringView> m_names;
+    int m_slot; // which of a tree's tables this is; past the last, trees hash each lookup
+};
+
+/// A number for each name a document holds (the vocabulary a namespace belongs to), which
+/// each tree finds once, on first use, for all its names: made once for the process, as a
+/// static.
+class XmlNameClasses
+{
+public:
+    explicit XmlNameClasses(quint32 (*classify)(QStringView name));
+    XmlNameClasses(const XmlNameClasses &) = delete;
+    XmlNameClasses &operator=(const XmlNameClasses &) = delete;
+
+private:
+    friend class XmlTree;
+    quint32 (*m_classify)(QStringView name);
+    int m_slot; // as for XmlNameList: past the last, trees classify each time
+};
 
 // An array that grows by blocks that never move: no copy of all of it, and no peak of twice
 // its size, while a large document is read.
@@ -62,6 +99,9 @@ public:
     QStringView prefix() const;
     /// The same names as shared strings: no copy of the characters.
     QString namespaceUriString() const;
+    /// The ids of the names in the document (XmlTree::nameId()): equal ids, equal names.
+    quint32 namespaceId() const;
+    quint32 localNameId() const;
     QString localNameString() const;
     /// The tree the element belongs to; null for a null element.
     const XmlTree *tree() const { return m_tree; }
@@ -82,12 +122,19 @@ public:
     qsizetype attributeCount() const;
     /// Whether some attribute with that local name is in a namespace.
     bool hasNamespacedAttribute(QStringView localName) const;
+    /// The number of the attribute in no namespace whose local name has that id
+    /// (XmlTree::nameId()); -1 when there is none. Sets `namespaced` when an attribute in a
+    /// namespace has that local name too. Compares numbers, not characters.
+    qsizetype plainAttribute(quint32 localName, bool *namespaced) const;
 
     /// The text of every text node and CDATA section inside, in document order, as
     /// QDomElement::text() gives it.
     QString text() const;
     /// Whether the first child that is not text of spacing alone is a CDATA section.
     bool opensWithCdata() const;
+    /// What text() gives, as a view of the characters, where the element holds no child or a
+    /// single text or CDATA section: no copy. False for a null element or other content.
+    bool soleText(QAnyStringView *text) const;
 
     /// The element's number in document order: the document element is 0.
     quint32 number() const;
@@ -152,10 +199,13 @@ public:
 class XmlTree : public std::enable_shared_from_this<XmlTree>
 {
 public:
+    ~XmlTree();
+
     /// The tree of `bytes`; null when they are not well-formed or hold a document type
     /// declaration or an entity reference the reader leaves unexpanded (the DOM reads those).
     /// The bytes are expected to have passed the hostile-input pre-scan. `address` is the
     /// document's address, which its DOM carries as the document element's xml:base.
+
     static std::shared_ptr<const XmlTree> read(const QByteArray &bytes,
                                                const QString &address = QString());
 
@@ -163,6 +213,16 @@ public:
     const QString &address() const { return m_address; }
 
     XmlElement documentElement() const { return XmlElement(this, m_root); }
+    /// The id the document's names share for `name` (a namespace, local name or prefix); 0
+    /// when the document does not hold it.
+    quint32 nameId(QLatin1StringView name) const;
+    /// The ids of the names of `list` in this document, in the list's order (0 for a name the
+    /// document does not hold): found on the first call for each list, on any thread.
+    const quint32 *nameIds(const XmlNameList &list) const;
+    /// The number `classes` gives each name of the document, by name id
+    /// (XmlElement::namespaceId()): found on the first call, on any thread. Null when the
+    /// process made more tables than a tree keeps.
+    const quint32 *nameClasses(const XmlNameClasses &classes) const;
     quint32 elementCount() const { return m_elements; }
 
     /// The DOM of the same bytes, built from the tree on the first call: the very nodes
@@ -251,6 +311,8 @@ private:
     BlockArray<Node> m_nodes; // 0 names no node
     BlockArray<Attribute> m_attributes;
     QList<QString> m_names;
+    // The names' ids by hash, open addressing: a feed has a few dozen names.
+    std::vector<quint32> m_nameTable;
     // The characters in chunks that are never moved: no copy of all the text while it grows.
     // Most feed text is Latin-1 and is kept in one byte per character.
     std::vector<QByteArray> m_narrow;
@@ -260,6 +322,15 @@ private:
     // The document's children in order: the root and the comments and processing instructions
     // around it (the XML declaration as the DOM writes it among them).
     std::vector<quint32> m_documentNodes;
+
+    friend class XmlNameList;
+    friend class XmlNameClasses;
+    static constexpr int NameTableSlots = 4;
+    static int nextNameTableSlot();
+    // Published once by whichever thread finds them first; the others' copies are dropped.
+    mutable std::atomic<const quint32 *> m_nameTables[NameTableSlots] = {};
+    template<typename Fill>
+    const quint32 *nameTable(int slot, size_t size, Fill fill) const;
 
     mutable std::once_flag m_domOnce;
     mutable std::atomic<bool> m_domRequested { false };

@@ -13,7 +13,8 @@ namespace Orvelle::Extensions {
 
 QString trimmed(QString text)
 {
-    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+    // Read through at(): front() and back() would detach a shared string, a copy of it all.
+    if (text.isEmpty() || (!text.at(0).isSpace() && !text.at(text.size() - 1).isSpace()))
         return text;
     return std::move(text).trimmed();
 }
@@ -53,37 +54,37 @@ qint64 plainDigits(QAnyStringView text)
     return text.visit([](auto view) { return digitsOf(view.data(), view.size()); });
 }
 
-qint64 toInteger(const QString &text, qint64 fallback)
+qint64 toInteger(QStringView text, qint64 fallback)
 {
     if (const qint64 plain = plainDigits(text); plain >= 0)
         return plain;
     if (text.isEmpty())
         return fallback;
     bool ok = false;
-    const qint64 value = QStringView(text).trimmed().toLongLong(&ok, 10);
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
     return ok ? value : fallback;
 }
 
-int toPositive(const QString &text)
+int toPositive(QStringView text)
 {
     const qint64 value = toInteger(text, 0);
     return value > 0 && value <= std::numeric_limits<int>::max() ? int(value) : 0;
 }
 
-double toNumber(const QString &text, double fallback)
+double toNumber(QStringView text, double fallback)
 {
     if (const qint64 plain = plainDigits(text); plain >= 0)
         return double(plain);
     if (text.isEmpty())
         return fallback;
     bool ok = false;
-    const double value = QStringView(text).trimmed().toDouble(&ok);
+    const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : fallback;
 }
 
-bool toFlag(const QString &text)
+bool toFlag(QStringView text)
 {
-    const QStringView value = QStringView(text).trimmed();
+    const QStringView value = text.trimmed();
     return isWord(value, "true"_L1) || isWord(value, "yes"_L1) || value == "1"_L1;
 }
 

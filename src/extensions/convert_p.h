@@ -13,16 +13,16 @@
 namespace Orvelle::Extensions {
 
 // A base 10 integer, white space around it allowed; `fallback` when it is not one.
-qint64 toInteger(const QString &text, qint64 fallback = 0);
+qint64 toInteger(QStringView text, qint64 fallback = 0);
 // The value of plain decimal digits (at most 15, so that a double holds them exactly); -1 for
 // anything else, which toInteger() and toNumber() leave to Qt's converters.
 qint64 plainDigits(QAnyStringView text);
 // A positive integer that fits an int; 0 otherwise.
-int toPositive(const QString &text);
+int toPositive(QStringView text);
 // A finite decimal number; `fallback` otherwise.
-double toNumber(const QString &text, double fallback = 0);
+double toNumber(QStringView text, double fallback = 0);
 // "true", "yes" or "1" in any case.
-bool toFlag(const QString &text);
+bool toFlag(QStringView text);
 // A date, RFC 822 or ISO 8601 in the order `rfcFirst` says; 0 when unreadable.
 time_t toDate(const QString &text, bool rfcFirst);
 // `text` without the spacing around it; most values have none, and are handed back as they are.

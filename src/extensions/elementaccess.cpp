@@ -23,8 +23,10 @@
 #include <QDomNamedNodeMap>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -156,6 +158,19 @@ bool vocabOf(QStringView ns, Vocab *vocab)
         }
     }
     return false;
+}
+
+// Each namespace of a tree as the vocabulary it spells, plus one; 0 for none.
+quint32 classifyNamespace(QStringView ns)
+{
+    Vocab vocab;
+    return vocabOf(ns, &vocab) ? quint32(vocab) + 1 : 0;
+}
+
+const XmlNameClasses &namespaceClasses()
+{
+    static const XmlNameClasses classes(classifyNamespace);
+    return classes;
 }
 
 // vocabOf() for the children of one element, which repeat a few namespaces: the tree hands out
@@ -375,11 +390,20 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
     Index::Found found;
     VocabLookup lookup;
     if (m_element.onTree()) {
-        // The tree's children straight: a handle made only for the vocabulary ones.
+        // The tree's children straight: a handle made only for the vocabulary ones, whose
+        // namespaces the tree has classified once for all its elements.
+        const quint32 *classes = m_element.treeElement().tree()->nameClasses(namespaceClasses());
         auto step = [&](const XmlElement &child) {
             Vocab vocab;
-            if (lookup(child.namespaceUri(), true, &vocab))
-                index->add(found, vocab, nameKey(child.localName()), ElementRef(child));
+            if (classes) {
+                const quint32 spelled = classes[child.namespaceId()];
+                if (!spelled)
+                    return true;
+                vocab = Vocab(spelled - 1);
+            } else if (!lookup(child.namespaceUri(), true, &vocab)) {
+                return true;
+            }
+            index->add(found, vocab, nameKey(child.localName()), ElementRef(child));
             return true;
         };
         walkChildren<TreeSteps>(m_element.treeElement(), m_aroundItems, step);
@@ -586,11 +610,7 @@ QString Node::attribute(QLatin1String name) const
     if (m_element.isNull() || name.size() > 64)
         return QString();
     if (const qsizetype found = treeAttribute(name); found != AskTheDom) {
-        if (found == NoAttribute)
-            return QString();
-        // Present and empty is empty.
-        const QString value = m_element.treeElement().attributeValue(found).toString();
-        return value.isNull() ? QString(u""_s) : value;
+        return found == NoAttribute ? QString() : attributeAt(found);
     }
     // The name as UTF-16 on the stack: the lookup only reads it, and the names are short.
     char16_t buffer[64];
@@ -609,20 +629,121 @@ qsizetype Node::treeAttribute(QLatin1String name) const
     if (m_rdf || !m_element.onTree() || name.size() > 64 || asksTheDom(name))
         return AskTheDom;
     // The tree answers alone for a name in no namespace that no namespaced attribute shares
-    // (else the DOM's lookup rules decide).
+    // (else the DOM's lookup rules decide). Names are compared by their ids in the document.
     const XmlElement &element = m_element.treeElement();
-    qsizetype found = NoAttribute;
-    for (qsizetype i = 0, count = element.attributeCount(); i < count; ++i) {
-        if (!sameName(element.attributeLocalName(i), name))
-            continue;
-        if (!element.attributeNamespaceUri(i).isEmpty())
-            return AskTheDom;
-        found = i;
-    }
-    return found;
+    const quint32 id = element.tree()->nameId(name);
+    if (!id)
+        return NoAttribute;
+    bool namespaced = false;
+    const qsizetype found = element.plainAttribute(id, &namespaced);
+    return namespaced ? AskTheDom : found;
 }
 
-qint64 Node::integerAttribute(QLatin1String name, qint64 fallback) const
+void Word::set(QAnyStringView text)
+{
+    m_null = false;
+    if (text.size() > qsizetype(std::size(m_buffer))) {
+        set(text.toString());
+        m_null = false;
+        return;
+    }
+    text.visit([this](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            std::copy_n(reinterpret_cast<const char16_t *>(view.data()), view.size(), m_buffer);
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            for (qsizetype i = 0; i < view.size(); ++i)
+                m_buffer[i] = char16_t(uchar(view.data()[i]));
+        } else {
+            set(view.toString()); // the tree holds no UTF-8; this reads it right all the same
+            return;
+        }
+        m_size = view.size();
+        m_inBuffer = true;
+    });
+}
+
+void Word::set(QString text)
+{
+    m_null = text.isNull();
+    m_inBuffer = false;
+    m_string = std::move(text);
+}
+
+Word Node::attributeWord(Attr name) const
+{
+    Word word;
+    const qsizetype found = treeAttribute(name);
+    if (found >= 0)
+        word.set(m_element.treeElement().attributeValue(found));
+    else if (found == AskTheDom)
+        word.set(attribute(name));
+    return word;
+}
+
+Word Node::childWord(Vocab vocab, QLatin1String localName) const
+{
+    Word word;
+    if (lacks(vocab, localName))
+        return word;
+    const Node element = m_index && !m_rdf ? childOf(vocab, localName) : child(vocab, localName);
+    QAnyStringView text;
+    if (element.m_element.onTree() && element.m_element.treeElement().soleText(&text))
+        word.set(text);
+    else if (!element.isNull())
+        word.set(element.text());
+    return word;
+}
+
+QString Node::attributeAt(qsizetype found) const
+{
+    // Present and empty is empty.
+    const QString value = m_element.treeElement().attributeValue(found).toString();
+    return value.isNull() ? QString(u""_s) : value;
+}
+
+namespace {
+
+const XmlNameList &attributeNames()
+{
+    static const XmlNameList names {
+#define ORVELLE_ATTRIBUTE_NAME(id, name) QLatin1StringView(name),
+        ORVELLE_VOCABULARY_ATTRIBUTES(ORVELLE_ATTRIBUTE_NAME)
+#undef ORVELLE_ATTRIBUTE_NAME
+    };
+    return names;
+}
+
+} // namespace
+
+QLatin1String attributeName(Attr attribute)
+{
+    return attributeNames().at(int(attribute));
+}
+
+qsizetype Node::treeAttribute(Attr name) const
+{
+    if (m_rdf || !m_element.onTree())
+        return AskTheDom;
+    const XmlElement &element = m_element.treeElement();
+    const quint32 *ids = element.tree()->nameIds(attributeNames());
+    const quint32 id = ids ? ids[int(name)] : element.tree()->nameId(attributeName(name));
+    if (!id)
+        return NoAttribute;
+    bool namespaced = false;
+    const qsizetype found = element.plainAttribute(id, &namespaced);
+    return namespaced ? AskTheDom : found;
+}
+
+QString Node::attribute(Attr name) const
+{
+    const qsizetype found = treeAttribute(name);
+    if (found == AskTheDom)
+        return attribute(attributeName(name));
+    return found == NoAttribute ? QString() : attributeAt(found);
+}
+
+qint64 Node::integerAttribute(Attr name, qint64 fallback) const
 {
     const qsizetype found = treeAttribute(name);
     if (found == NoAttribute)
@@ -635,7 +756,7 @@ qint64 Node::integerAttribute(QLatin1String name, qint64 fallback) const
     return toInteger(attribute(name), fallback);
 }
 
-double Node::numberAttribute(QLatin1String name, double fallback) const
+double Node::numberAttribute(Attr name, double fallback) const
 {
     const qsizetype found = treeAttribute(name);
     if (found == NoAttribute)
@@ -672,11 +793,19 @@ QString Node::attribute(Vocab vocab, QLatin1String name) const
     return QString();
 }
 
-QString Node::url(QLatin1String name) const
+QString Node::url(Attr name) const
 {
-    if (isNull())
-        return QString();
-    const QString raw = Extensions::trimmed(name.isEmpty() ? text() : attribute(name));
+    return isNull() ? QString() : urlOf(attribute(name));
+}
+
+QString Node::textUrl() const
+{
+    return isNull() ? QString() : urlOf(text());
+}
+
+QString Node::urlOf(const QString &written) const
+{
+    const QString raw = Extensions::trimmed(written);
     if (raw.isEmpty())
         return QString();
     for (const QChar c : raw) {

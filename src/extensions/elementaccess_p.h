@@ -5,6 +5,7 @@
 #include <Orvelle/core/specificitem.h>
 #include "core/elementref_p.h"
 
+#include <QAnyStringView>
 #include <QDomDocument>
 #include <QLatin1String>
 #include <QList>
@@ -51,6 +52,84 @@ enum class Vocab : quint8 {
     Atom,
 };
 
+// The attributes in no namespace the vocabularies read, looked up by number: each tree finds
+// their ids once, and a lookup compares numbers. None holds a colon or is `base` or `xmlns`,
+// whose lookups the DOM's rules decide.
+#define ORVELLE_VOCABULARY_ATTRIBUTES(X) \
+    X(address, "address") \
+    X(alt, "alt") \
+    X(aspectRatio, "aspect-ratio") \
+    X(average, "average") \
+    X(bitrate, "bitrate") \
+    X(channels, "channels") \
+    X(codecs, "codecs") \
+    X(contentType, "contentType") \
+    X(count, "count") \
+    X(country, "country") \
+    X(customKey, "customKey") \
+    X(customValue, "customValue") \
+    X(default_, "default") \
+    X(display, "display") \
+    X(duration, "duration") \
+    X(end, "end") \
+    X(expression, "expression") \
+    X(favorites, "favorites") \
+    X(fee, "fee") \
+    X(feedGuid, "feedGuid") \
+    X(fileSize, "fileSize") \
+    X(framerate, "framerate") \
+    X(geo, "geo") \
+    X(group, "group") \
+    X(height, "height") \
+    X(href, "href") \
+    X(img, "img") \
+    X(isDefault, "isDefault") \
+    X(itemGuid, "itemGuid") \
+    X(label, "label") \
+    X(lang, "lang") \
+    X(language, "language") \
+    X(length, "length") \
+    X(max, "max") \
+    X(medium, "medium") \
+    X(method, "method") \
+    X(min, "min") \
+    X(name, "name") \
+    X(osm, "osm") \
+    X(owner, "owner") \
+    X(pubdate, "pubdate") \
+    X(purpose, "purpose") \
+    X(ref, "ref") \
+    X(rel, "rel") \
+    X(relationship, "relationship") \
+    X(remotePercentage, "remotePercentage") \
+    X(remoteStartTime, "remoteStartTime") \
+    X(role, "role") \
+    X(samplingrate, "samplingrate") \
+    X(scheme, "scheme") \
+    X(season, "season") \
+    X(source, "source") \
+    X(split, "split") \
+    X(start, "start") \
+    X(startTime, "startTime") \
+    X(status, "status") \
+    X(suggested, "suggested") \
+    X(text, "text") \
+    X(time, "time") \
+    X(title, "title") \
+    X(type, "type") \
+    X(uri, "uri") \
+    X(url, "url") \
+    X(value, "value") \
+    X(views, "views") \
+    X(width, "width")
+
+enum class Attr : quint8 {
+#define ORVELLE_ATTRIBUTE_ENUM(id, name) id,
+    ORVELLE_VOCABULARY_ATTRIBUTES(ORVELLE_ATTRIBUTE_ENUM)
+#undef ORVELLE_ATTRIBUTE_ENUM
+};
+QLatin1String attributeName(Attr attribute);
+
 // `ns` is one of the spellings of `vocab`.
 bool isNamespace(Vocab vocab, QStringView ns);
 
@@ -59,6 +138,31 @@ struct Owner
 {
     QDomDocument dom;
     std::shared_ptr<const XmlTree> tree;
+};
+
+// A value read as a number, a word or a flag: where the tree holds it as one run of short
+// text, its characters widened on the stack, with no string made; else the string itself.
+class Word
+{
+public:
+    QStringView view() const
+    {
+        return m_inBuffer ? QStringView(m_buffer, m_size) : QStringView(m_string);
+    }
+    operator QStringView() const { return view(); }
+    // No such element or attribute.
+    bool isNull() const { return m_null; }
+
+private:
+    friend class Node;
+    void set(QAnyStringView text);
+    void set(QString text);
+
+    QString m_string;
+    char16_t m_buffer[40];
+    qsizetype m_size = 0;
+    bool m_inBuffer = false;
+    bool m_null = true;
 };
 
 // A cheap handle on an element of the library's tree or of a DOM, or on an RDF resource. It
@@ -110,17 +214,24 @@ public:
 
     // The trimmed text; null for a null node.
     QString text() const;
+    // The same as Words: for values read as numbers, words or flags.
+    Word childWord(Vocab vocab, QLatin1String localName) const;
+    Word attributeWord(Attr name) const;
+
     // An attribute in no namespace; null when missing.
+    QString attribute(Attr name) const;
     QString attribute(QLatin1String name) const;
     // toInteger(attribute(name), fallback) and toNumber(attribute(name), fallback), without a
     // copy of the value where the tree holds plain digits.
-    qint64 integerAttribute(QLatin1String name, qint64 fallback = 0) const;
-    double numberAttribute(QLatin1String name, double fallback = 0) const;
+    qint64 integerAttribute(Attr name, qint64 fallback = 0) const;
+    double numberAttribute(Attr name, double fallback = 0) const;
     // An attribute in a vocabulary (thr:count); null when missing.
     QString attribute(Vocab vocab, QLatin1String name) const;
     // A URL written in an attribute (or, with a null name, as the text), completed against the
     // base in scope; null when missing, empty, or not something a URL can be.
-    QString url(QLatin1String name) const;
+    QString url(Attr name) const;
+    // The same for a URL written as the text.
+    QString textUrl() const;
 
     // The same node with its children of the vocabularies listed once, so that the many
     // lookups of one value cost a walk over those, not over every child each time.
@@ -204,6 +315,9 @@ private:
     // AskTheDom where the DOM's lookup rules decide.
     enum : qsizetype { NoAttribute = -1, AskTheDom = -2 };
     qsizetype treeAttribute(QLatin1String name) const;
+    qsizetype treeAttribute(Attr name) const;
+    QString attributeAt(qsizetype found) const;
+    QString urlOf(const QString &written) const;
 
     // The channel or item resource of an RSS 1.0 document.
     static Node ofResource(const RDF::ResourceWrapper &wrapper);

@@ -10,6 +10,7 @@
 #include "core/dump_p.h"
 #include "extensions/convert_p.h"
 #include "extensions/extensionvalue_p.h"
+#include "extensions/itunes_p.h"
 
 #include <limits>
 
@@ -18,6 +19,7 @@ using namespace Qt::StringLiterals;
 namespace Orvelle::ITunes {
 
 using Extensions::Node;
+using Extensions::Attr;
 using Extensions::Vocab;
 
 namespace {
@@ -36,32 +38,32 @@ QString image(const Node &node)
         const Node image = node.child(vocab, "image"_L1);
         if (image.isNull())
             continue;
-        QString url = image.url("href"_L1);
+        QString url = image.url(Attr::href);
         if (url.isNull())
-            url = image.url(QLatin1String()); // a few feeds write the address as text
+            url = image.textUrl(); // a few feeds write the address as text
         if (!url.isNull())
             return url;
     }
     return QString();
 }
 
-bool isYes(const QString &text)
+bool isYes(QStringView text)
 {
     return text.trimmed().compare("yes"_L1, Qt::CaseInsensitive) == 0;
 }
 
 bool blocked(const Node &node)
 {
-    const QString value = node.childText(Vocab::ITunes, "block"_L1);
-    return isYes(value.isNull() ? node.childText(Vocab::GooglePlay, "block"_L1) : value);
+    const Extensions::Word value = node.childWord(Vocab::ITunes, "block"_L1);
+    return isYes(value.isNull() ? node.childWord(Vocab::GooglePlay, "block"_L1) : value);
 }
 
 Explicit explicitness(const Node &node)
 {
-    const Explicit value = parseExplicit(node.childText(Vocab::ITunes, "explicit"_L1));
+    const Explicit value = explicitOf(node.childWord(Vocab::ITunes, "explicit"_L1));
     if (value != Explicit::Unspecified)
         return value;
-    return parseExplicit(node.childText(Vocab::GooglePlay, "explicit"_L1));
+    return explicitOf(node.childWord(Vocab::GooglePlay, "explicit"_L1));
 }
 
 const char *explicitName(Explicit value)
@@ -87,7 +89,7 @@ void keywordsLine(QString &out, const QStringList &keywords)
 
 QString Category::text() const
 {
-    return record()->node().attribute("text"_L1).trimmed();
+    return record()->node().attribute(Attr::text).trimmed();
 }
 
 QList<Category> Category::subcategories() const
@@ -162,7 +164,7 @@ ShowType FeedInfo::type() const
 
 QString FeedInfo::newFeedUrl() const
 {
-    return record()->node().child(Vocab::ITunes, "new-feed-url"_L1).url(QLatin1String());
+    return record()->node().child(Vocab::ITunes, "new-feed-url"_L1).textUrl();
 }
 
 bool FeedInfo::isBlocked() const
@@ -218,7 +220,7 @@ QString FeedInfo::debugInfo() const
 
 uint ItemInfo::duration() const
 {
-    return parseDuration(record()->node().childText(Vocab::ITunes, "duration"_L1));
+    return durationOf(record()->node().childWord(Vocab::ITunes, "duration"_L1));
 }
 
 QString ItemInfo::image() const
@@ -238,17 +240,17 @@ QString ItemInfo::title() const
 
 int ItemInfo::episode() const
 {
-    return Extensions::toPositive(record()->node().childText(Vocab::ITunes, "episode"_L1));
+    return Extensions::toPositive(record()->node().childWord(Vocab::ITunes, "episode"_L1));
 }
 
 int ItemInfo::season() const
 {
-    return Extensions::toPositive(record()->node().childText(Vocab::ITunes, "season"_L1));
+    return Extensions::toPositive(record()->node().childWord(Vocab::ITunes, "season"_L1));
 }
 
 EpisodeType ItemInfo::episodeType() const
 {
-    const QString type = record()->node().childText(Vocab::ITunes, "episodeType"_L1);
+    const Extensions::Word type = record()->node().childWord(Vocab::ITunes, "episodeType"_L1);
     if (Extensions::isWord(type, "full"_L1))
         return EpisodeType::Full;
     if (Extensions::isWord(type, "trailer"_L1))
@@ -285,13 +287,13 @@ bool ItemInfo::isBlocked() const
 
 bool ItemInfo::isClosedCaptioned() const
 {
-    return isYes(record()->node().childText(Vocab::ITunes, "isClosedCaptioned"_L1));
+    return isYes(record()->node().childWord(Vocab::ITunes, "isClosedCaptioned"_L1));
 }
 
 int ItemInfo::order() const
 {
     const qint64 order = Extensions::toInteger(
-            record()->node().childText(Vocab::ITunes, "order"_L1), 0);
+            record()->node().childWord(Vocab::ITunes, "order"_L1), 0);
     return order >= std::numeric_limits<int>::min() && order <= std::numeric_limits<int>::max()
             ? int(order)
             : 0;
@@ -381,7 +383,12 @@ qint64 plainDuration(QStringView text)
 
 uint parseDuration(const QString &text)
 {
-    const QStringView trimmed = QStringView(text).trimmed();
+    return durationOf(text);
+}
+
+uint durationOf(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0;
     if (const qint64 plain = plainDuration(trimmed); plain >= 0)
@@ -418,7 +425,12 @@ uint parseDuration(const QString &text)
 
 Explicit parseExplicit(const QString &text)
 {
-    const QStringView value = QStringView(text).trimmed();
+    return explicitOf(text);
+}
+
+Explicit explicitOf(QStringView text)
+{
+    const QStringView value = text.trimmed();
     for (const QLatin1String word : { "yes"_L1, "true"_L1, "explicit"_L1 }) {
         if (Extensions::isWord(value, word))
             return Explicit::Explicit;

@@ -27,6 +27,7 @@ namespace Orvelle {
 namespace Links {
 
 using Extensions::Node;
+using Extensions::Attr;
 using Extensions::Vocab;
 
 class Link::LinkPrivate
@@ -134,8 +135,8 @@ bool isFeedRelation(const QString &rel)
 
 Link linkOf(const Node &node, const QString &rel)
 {
-    return Link(node.url("href"_L1), rel, node.attribute("type"_L1).trimmed(),
-                node.attribute("title"_L1));
+    return Link(node.url(Attr::href), rel, node.attribute(Attr::type).trimmed(),
+                node.attribute(Attr::title));
 }
 
 // The atom:link (RSS) or link (Atom) children with one of the feed relations.
@@ -143,7 +144,7 @@ QList<Link> documentLinks(const Node &channel)
 {
     QList<Link> result;
     for (const Node &node : channel.children(Vocab::Atom, "link"_L1)) {
-        const QString rel = node.attribute("rel"_L1).trimmed().toLower();
+        const QString rel = node.attribute(Attr::rel).trimmed().toLower();
         if (!isFeedRelation(rel))
             continue;
         const Link link = linkOf(node, rel);
@@ -274,23 +275,23 @@ QString FeedLinks::debugInfo() const
 
 QString InReplyTo::ref() const
 {
-    return record()->node().attribute("ref"_L1).trimmed();
+    return record()->node().attribute(Attr::ref).trimmed();
 }
 
 QString InReplyTo::href() const
 {
-    return record()->node().url("href"_L1);
+    return record()->node().url(Attr::href);
 }
 
 QString InReplyTo::type() const
 {
-    const QString type = record()->node().attribute("type"_L1).trimmed();
+    const QString type = record()->node().attribute(Attr::type).trimmed();
     return type.isEmpty() ? QString() : type;
 }
 
 QString InReplyTo::source() const
 {
-    return record()->node().url("source"_L1);
+    return record()->node().url(Attr::source);
 }
 
 QString InReplyTo::debugInfo() const
@@ -314,7 +315,7 @@ QList<Link> Thread::replies() const
 {
     QList<Link> result;
     for (const Node &node : record()->node().children(Vocab::Atom, "link"_L1)) {
-        if (node.attribute("rel"_L1).trimmed().toLower() != "replies"_L1)
+        if (node.attribute(Attr::rel).trimmed().toLower() != "replies"_L1)
             continue;
         Link link = linkOf(node, u"replies"_s);
         if (link.isNull())
@@ -374,7 +375,7 @@ Thread thread(const ItemPtr &item)
     Thread value = ExtensionValueAccess::make<Thread>(node);
     bool hasReplies = false;
     for (const Node &link : node.children(Vocab::Atom, "link"_L1))
-        hasReplies = hasReplies || link.attribute("rel"_L1).trimmed().toLower() == "replies"_L1;
+        hasReplies = hasReplies || link.attribute(Attr::rel).trimmed().toLower() == "replies"_L1;
     ExtensionValueAccess::record(value).null =
             !hasReplies && !node.hasChildIn({ Vocab::Thread }, { "total"_L1, "in-reply-to"_L1 });
     return value;

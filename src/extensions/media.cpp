@@ -8,6 +8,7 @@
 #include "core/dump_p.h"
 #include "extensions/convert_p.h"
 #include "extensions/extensionvalue_p.h"
+#include "extensions/itunes_p.h"
 #include <Orvelle/extensions/itunes.h>
 
 #include <limits>
@@ -18,7 +19,11 @@ namespace Orvelle::Media {
 
 using Extensions::Levels;
 using Extensions::Node;
+using Extensions::Attr;
 using Extensions::Vocab;
+
+// parseMedium() of a view: no string is made to read it.
+Medium mediumOf(QStringView text);
 
 namespace {
 
@@ -41,13 +46,14 @@ Node deepestOne(const Levels &levels, QLatin1String name)
     return Node();
 }
 
-uint dimension(const Node &node, QLatin1String name)
+uint dimension(const Node &node, Attr name)
 {
     const qint64 value = node.integerAttribute(name, 0);
     return value > 0 && value <= std::numeric_limits<uint>::max() ? uint(value) : 0;
 }
 
-QString optional(const Node &node, QLatin1String name)
+template<typename Name>
+QString optional(const Node &node, Name name)
 {
     const QString value = Extensions::trimmed(node.attribute(name));
     return value.isEmpty() ? QString() : value;
@@ -60,10 +66,10 @@ Node bestThumbnailNode(const QList<Node> &nodes, QString *url)
     Node best;
     quint64 bestArea = 0;
     for (const Node &node : nodes) {
-        QString address = node.url("url"_L1);
+        QString address = node.url(Attr::url);
         if (address.isNull())
             continue;
-        const quint64 area = quint64(dimension(node, "width"_L1)) * dimension(node, "height"_L1);
+        const quint64 area = quint64(dimension(node, Attr::width)) * dimension(node, Attr::height);
         if (best.isNull() || area > bestArea) {
             best = node;
             bestArea = area;
@@ -101,22 +107,22 @@ void sizeLines(QString &out, uint width, uint height)
 
 QString Thumbnail::url() const
 {
-    return record()->node().url("url"_L1);
+    return record()->node().url(Attr::url);
 }
 
 uint Thumbnail::width() const
 {
-    return dimension(record()->node(), "width"_L1);
+    return dimension(record()->node(), Attr::width);
 }
 
 uint Thumbnail::height() const
 {
-    return dimension(record()->node(), "height"_L1);
+    return dimension(record()->node(), Attr::height);
 }
 
 QString Thumbnail::time() const
 {
-    return optional(record()->node(), "time"_L1);
+    return optional(record()->node(), Attr::time);
 }
 
 QString Thumbnail::debugInfo() const
@@ -135,12 +141,12 @@ QString Category::term() const
 
 QString Category::scheme() const
 {
-    return optional(record()->node(), "scheme"_L1);
+    return optional(record()->node(), Attr::scheme);
 }
 
 QString Category::label() const
 {
-    return optional(record()->node(), "label"_L1);
+    return optional(record()->node(), Attr::label);
 }
 
 QString Category::debugInfo() const
@@ -155,28 +161,28 @@ QString Category::debugInfo() const
 QString Reference::url() const
 {
     const Node &node = record()->node();
-    const QString url = node.url("url"_L1);
-    return url.isNull() ? node.url("href"_L1) : url;
+    const QString url = node.url(Attr::url);
+    return url.isNull() ? node.url(Attr::href) : url;
 }
 
 QString Reference::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 uint Reference::width() const
 {
-    return dimension(record()->node(), "width"_L1);
+    return dimension(record()->node(), Attr::width);
 }
 
 uint Reference::height() const
 {
-    return dimension(record()->node(), "height"_L1);
+    return dimension(record()->node(), Attr::height);
 }
 
 QString Reference::lang() const
 {
-    return optional(record()->node(), "lang"_L1);
+    return optional(record()->node(), Attr::lang);
 }
 
 QString Reference::debugInfo() const
@@ -196,12 +202,12 @@ QString Credit::name() const
 
 QString Credit::role() const
 {
-    return optional(record()->node(), "role"_L1);
+    return optional(record()->node(), Attr::role);
 }
 
 QString Credit::scheme() const
 {
-    return optional(record()->node(), "scheme"_L1);
+    return optional(record()->node(), Attr::scheme);
 }
 
 QString Credit::debugInfo() const
@@ -220,22 +226,22 @@ QString Text::text() const
 
 QString Text::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 QString Text::lang() const
 {
-    return optional(record()->node(), "lang"_L1);
+    return optional(record()->node(), Attr::lang);
 }
 
 QString Text::start() const
 {
-    return optional(record()->node(), "start"_L1);
+    return optional(record()->node(), Attr::start);
 }
 
 QString Text::end() const
 {
-    return optional(record()->node(), "end"_L1);
+    return optional(record()->node(), Attr::end);
 }
 
 QString Text::debugInfo() const
@@ -251,12 +257,12 @@ QString Text::debugInfo() const
 
 QString Restriction::relationship() const
 {
-    return record()->node().attribute("relationship"_L1).trimmed().toLower();
+    return record()->node().attribute(Attr::relationship).trimmed().toLower();
 }
 
 QString Restriction::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 QStringList Restriction::entities() const
@@ -301,35 +307,35 @@ QString Attributed::debugInfo() const
 
 double Community::starAverage() const
 {
-    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute("average"_L1);
+    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute(Attr::average);
 }
 
 qint64 Community::starCount() const
 {
     return qMax<qint64>(
-            0, record()->node().child(Vocab::Media, "starRating"_L1).integerAttribute("count"_L1));
+            0, record()->node().child(Vocab::Media, "starRating"_L1).integerAttribute(Attr::count));
 }
 
 double Community::starMin() const
 {
-    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute("min"_L1);
+    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute(Attr::min);
 }
 
 double Community::starMax() const
 {
-    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute("max"_L1);
+    return record()->node().child(Vocab::Media, "starRating"_L1).numberAttribute(Attr::max);
 }
 
 qint64 Community::views() const
 {
     return qMax<qint64>(
-            0, record()->node().child(Vocab::Media, "statistics"_L1).integerAttribute("views"_L1));
+            0, record()->node().child(Vocab::Media, "statistics"_L1).integerAttribute(Attr::views));
 }
 
 qint64 Community::favorites() const
 {
     return qMax<qint64>(
-            0, record()->node().child(Vocab::Media, "statistics"_L1).integerAttribute("favorites"_L1));
+            0, record()->node().child(Vocab::Media, "statistics"_L1).integerAttribute(Attr::favorites));
 }
 
 QStringList Community::tags() const
@@ -372,7 +378,7 @@ QString Metadata::description() const
 
 bool Metadata::isDescriptionHtml() const
 {
-    return deepestOne(record()->nodes, "description"_L1).attribute("type"_L1).trimmed().toLower()
+    return deepestOne(record()->nodes, "description"_L1).attribute(Attr::type).trimmed().toLower()
             == "html"_L1;
 }
 
@@ -521,32 +527,33 @@ QString Metadata::debugInfo() const
 
 QString Content::url() const
 {
-    return record()->node().url("url"_L1);
+    return record()->node().url(Attr::url);
 }
 
 qint64 Content::fileSize() const
 {
-    return qMax<qint64>(0, record()->node().integerAttribute("fileSize"_L1));
+    return qMax<qint64>(0, record()->node().integerAttribute(Attr::fileSize));
 }
 
 QString Content::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 Medium Content::medium() const
 {
-    return parseMedium(record()->node().attribute("medium"_L1));
+    return mediumOf(record()->node().attributeWord(Attr::medium));
 }
 
 bool Content::isDefault() const
 {
-    return Extensions::toFlag(record()->node().attribute("isDefault"_L1));
+    return Extensions::toFlag(record()->node().attributeWord(Attr::isDefault));
 }
 
 Expression Content::expression() const
 {
-    const QString value = record()->node().attribute("expression"_L1).trimmed();
+    const Extensions::Word word = record()->node().attributeWord(Attr::expression);
+    const QStringView value = word.view().trimmed();
     if (Extensions::isWord(value, "sample"_L1))
         return Expression::Sample;
     if (Extensions::isWord(value, "nonstop"_L1))
@@ -556,42 +563,42 @@ Expression Content::expression() const
 
 double Content::bitrate() const
 {
-    return qMax(0.0, record()->node().numberAttribute("bitrate"_L1));
+    return qMax(0.0, record()->node().numberAttribute(Attr::bitrate));
 }
 
 double Content::framerate() const
 {
-    return qMax(0.0, record()->node().numberAttribute("framerate"_L1));
+    return qMax(0.0, record()->node().numberAttribute(Attr::framerate));
 }
 
 double Content::samplingrate() const
 {
-    return qMax(0.0, record()->node().numberAttribute("samplingrate"_L1));
+    return qMax(0.0, record()->node().numberAttribute(Attr::samplingrate));
 }
 
 int Content::channels() const
 {
-    return Extensions::toPositive(record()->node().attribute("channels"_L1));
+    return Extensions::toPositive(record()->node().attributeWord(Attr::channels));
 }
 
 uint Content::duration() const
 {
-    return ITunes::parseDuration(record()->node().attribute("duration"_L1));
+    return ITunes::durationOf(record()->node().attributeWord(Attr::duration));
 }
 
 uint Content::height() const
 {
-    return dimension(record()->node(), "height"_L1);
+    return dimension(record()->node(), Attr::height);
 }
 
 uint Content::width() const
 {
-    return dimension(record()->node(), "width"_L1);
+    return dimension(record()->node(), Attr::width);
 }
 
 QString Content::lang() const
 {
-    return optional(record()->node(), "lang"_L1);
+    return optional(record()->node(), Attr::lang);
 }
 
 Metadata Content::metadata() const
@@ -785,7 +792,12 @@ ItemInfo itemInfo(const ItemPtr &item)
 
 Medium parseMedium(const QString &text)
 {
-    const QStringView value = QStringView(text).trimmed();
+    return mediumOf(text);
+}
+
+Medium mediumOf(QStringView text)
+{
+    const QStringView value = text.trimmed();
     static const QLatin1String names[] = { "image"_L1, "audio"_L1, "video"_L1, "document"_L1,
                                            "executable"_L1 };
     for (int i = 0; i < 5; ++i) {

@@ -26,11 +26,12 @@ using namespace Qt::StringLiterals;
 namespace Orvelle::Podcast {
 
 using Extensions::Node;
+using Extensions::Attr;
 using Extensions::Vocab;
 
 namespace {
 
-QString optional(const Node &node, QLatin1String name)
+QString optional(const Node &node, Attr name)
 {
     const QString value = Extensions::trimmed(node.attribute(name));
     return value.isEmpty() ? QString() : value;
@@ -41,12 +42,12 @@ QString nonEmpty(const QString &text)
     return text.isEmpty() ? QString() : text;
 }
 
-double number(const Node &node, QLatin1String name)
+double number(const Node &node, Attr name)
 {
     return qMax(0.0, node.numberAttribute(name));
 }
 
-uint dimension(const Node &node, QLatin1String name)
+uint dimension(const Node &node, Attr name)
 {
     const qint64 value = node.integerAttribute(name, 0);
     return value > 0 && value <= std::numeric_limits<uint>::max() ? uint(value) : 0;
@@ -74,12 +75,12 @@ void numberLine(QString &out, QLatin1String label, double value)
 
 QString Chapters::url() const
 {
-    return record()->node().url("url"_L1);
+    return record()->node().url(Attr::url);
 }
 
 QString Chapters::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 QString Chapters::debugInfo() const
@@ -92,12 +93,12 @@ QString Chapters::debugInfo() const
 
 QString Transcript::url() const
 {
-    return record()->node().url("url"_L1);
+    return record()->node().url(Attr::url);
 }
 
 QString Transcript::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 TranscriptFormat Transcript::format() const
@@ -118,12 +119,12 @@ TranscriptFormat Transcript::format() const
 
 QString Transcript::language() const
 {
-    return optional(record()->node(), "language"_L1);
+    return optional(record()->node(), Attr::language);
 }
 
 QString Transcript::rel() const
 {
-    return optional(record()->node(), "rel"_L1);
+    return optional(record()->node(), Attr::rel);
 }
 
 QString Transcript::debugInfo() const
@@ -138,7 +139,7 @@ QString Transcript::debugInfo() const
 
 QString Funding::url() const
 {
-    return record()->node().url("url"_L1);
+    return record()->node().url(Attr::url);
 }
 
 QString Funding::text() const
@@ -161,24 +162,24 @@ QString Person::name() const
 
 QString Person::role() const
 {
-    const QString role = optional(record()->node(), "role"_L1);
+    const QString role = optional(record()->node(), Attr::role);
     return role.isNull() ? u"host"_s : role;
 }
 
 QString Person::group() const
 {
-    const QString group = optional(record()->node(), "group"_L1);
+    const QString group = optional(record()->node(), Attr::group);
     return group.isNull() ? u"cast"_s : group;
 }
 
 QString Person::img() const
 {
-    return record()->node().url("img"_L1);
+    return record()->node().url(Attr::img);
 }
 
 QString Person::href() const
 {
-    return record()->node().url("href"_L1);
+    return record()->node().url(Attr::href);
 }
 
 QString Person::debugInfo() const
@@ -194,38 +195,38 @@ QString Person::debugInfo() const
 
 QString ValueRecipient::name() const
 {
-    return optional(record()->node(), "name"_L1);
+    return optional(record()->node(), Attr::name);
 }
 
 QString ValueRecipient::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 QString ValueRecipient::address() const
 {
-    return optional(record()->node(), "address"_L1);
+    return optional(record()->node(), Attr::address);
 }
 
 int ValueRecipient::split() const
 {
-    const qint64 split = record()->node().integerAttribute("split"_L1, 0);
+    const qint64 split = record()->node().integerAttribute(Attr::split, 0);
     return split > 0 && split <= std::numeric_limits<int>::max() ? int(split) : 0;
 }
 
 QString ValueRecipient::customKey() const
 {
-    return optional(record()->node(), "customKey"_L1);
+    return optional(record()->node(), Attr::customKey);
 }
 
 QString ValueRecipient::customValue() const
 {
-    return optional(record()->node(), "customValue"_L1);
+    return optional(record()->node(), Attr::customValue);
 }
 
 bool ValueRecipient::isFee() const
 {
-    return Extensions::toFlag(record()->node().attribute("fee"_L1));
+    return Extensions::toFlag(record()->node().attributeWord(Attr::fee));
 }
 
 QString ValueRecipient::debugInfo() const
@@ -244,34 +245,34 @@ QString ValueRecipient::debugInfo() const
 
 double ValueTimeSplit::startTime() const
 {
-    return number(record()->node(), "startTime"_L1);
+    return number(record()->node(), Attr::startTime);
 }
 
 double ValueTimeSplit::duration() const
 {
-    return number(record()->node(), "duration"_L1);
+    return number(record()->node(), Attr::duration);
 }
 
 double ValueTimeSplit::remoteStartTime() const
 {
-    return number(record()->node(), "remoteStartTime"_L1);
+    return number(record()->node(), Attr::remoteStartTime);
 }
 
 int ValueTimeSplit::remotePercentage() const
 {
-    const QString text = record()->node().attribute("remotePercentage"_L1);
+    const QString text = record()->node().attribute(Attr::remotePercentage);
     const qint64 value = Extensions::toInteger(text, -1);
     return value >= 0 && value <= 100 ? int(value) : 100;
 }
 
 QString ValueTimeSplit::remoteFeedGuid() const
 {
-    return optional(record()->node().child(Vocab::Podcast, "remoteItem"_L1), "feedGuid"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "remoteItem"_L1), Attr::feedGuid);
 }
 
 QString ValueTimeSplit::remoteItemGuid() const
 {
-    return optional(record()->node().child(Vocab::Podcast, "remoteItem"_L1), "itemGuid"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "remoteItem"_L1), Attr::itemGuid);
 }
 
 QList<ValueRecipient> ValueTimeSplit::recipients() const
@@ -294,17 +295,17 @@ QString ValueTimeSplit::debugInfo() const
 
 QString Value::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 QString Value::method() const
 {
-    return optional(record()->node(), "method"_L1);
+    return optional(record()->node(), Attr::method);
 }
 
 double Value::suggested() const
 {
-    return number(record()->node(), "suggested"_L1);
+    return number(record()->node(), Attr::suggested);
 }
 
 QList<ValueRecipient> Value::recipients() const
@@ -335,22 +336,22 @@ QString Location::name() const
 
 QString Location::rel() const
 {
-    return optional(record()->node(), "rel"_L1);
+    return optional(record()->node(), Attr::rel);
 }
 
 QString Location::geo() const
 {
-    return optional(record()->node(), "geo"_L1);
+    return optional(record()->node(), Attr::geo);
 }
 
 QString Location::osm() const
 {
-    return optional(record()->node(), "osm"_L1);
+    return optional(record()->node(), Attr::osm);
 }
 
 QString Location::country() const
 {
-    return optional(record()->node(), "country"_L1);
+    return optional(record()->node(), Attr::country);
 }
 
 QString Location::debugInfo() const
@@ -371,12 +372,12 @@ QString Soundbite::title() const
 
 double Soundbite::startTime() const
 {
-    return number(record()->node(), "startTime"_L1);
+    return number(record()->node(), Attr::startTime);
 }
 
 double Soundbite::duration() const
 {
-    return number(record()->node(), "duration"_L1);
+    return number(record()->node(), Attr::duration);
 }
 
 QString Soundbite::debugInfo() const
@@ -395,27 +396,27 @@ QString Trailer::title() const
 
 QString Trailer::url() const
 {
-    return record()->node().url("url"_L1);
+    return record()->node().url(Attr::url);
 }
 
 time_t Trailer::pubDate() const
 {
-    return Extensions::toDate(record()->node().attribute("pubdate"_L1), true);
+    return Extensions::toDate(record()->node().attribute(Attr::pubdate), true);
 }
 
 qint64 Trailer::length() const
 {
-    return qMax<qint64>(0, record()->node().integerAttribute("length"_L1));
+    return qMax<qint64>(0, record()->node().integerAttribute(Attr::length));
 }
 
 QString Trailer::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 int Trailer::season() const
 {
-    return Extensions::toPositive(record()->node().attribute("season"_L1));
+    return Extensions::toPositive(record()->node().attributeWord(Attr::season));
 }
 
 QString Trailer::debugInfo() const
@@ -440,7 +441,7 @@ QString License::name() const
 
 QString License::url() const
 {
-    return record()->node().url("url"_L1);
+    return record()->node().url(Attr::url);
 }
 
 QString License::debugInfo() const
@@ -453,37 +454,37 @@ QString License::debugInfo() const
 
 QString Image::href() const
 {
-    return record()->node().url("href"_L1);
+    return record()->node().url(Attr::href);
 }
 
 QString Image::alt() const
 {
-    return optional(record()->node(), "alt"_L1);
+    return optional(record()->node(), Attr::alt);
 }
 
 QString Image::aspectRatio() const
 {
-    return optional(record()->node(), "aspect-ratio"_L1);
+    return optional(record()->node(), Attr::aspectRatio);
 }
 
 uint Image::width() const
 {
-    return dimension(record()->node(), "width"_L1);
+    return dimension(record()->node(), Attr::width);
 }
 
 uint Image::height() const
 {
-    return dimension(record()->node(), "height"_L1);
+    return dimension(record()->node(), Attr::height);
 }
 
 QString Image::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 QString Image::purpose() const
 {
-    return optional(record()->node(), "purpose"_L1);
+    return optional(record()->node(), Attr::purpose);
 }
 
 QString Image::debugInfo() const
@@ -508,7 +509,7 @@ QString Txt::text() const
 
 QString Txt::purpose() const
 {
-    return optional(record()->node(), "purpose"_L1);
+    return optional(record()->node(), Attr::purpose);
 }
 
 QString Txt::debugInfo() const
@@ -521,12 +522,12 @@ QString Txt::debugInfo() const
 
 QString Source::uri() const
 {
-    return record()->node().url("uri"_L1);
+    return record()->node().url(Attr::uri);
 }
 
 QString Source::contentType() const
 {
-    return optional(record()->node(), "contentType"_L1);
+    return optional(record()->node(), Attr::contentType);
 }
 
 QString Source::debugInfo() const
@@ -539,12 +540,12 @@ QString Source::debugInfo() const
 
 QString Integrity::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 QString Integrity::value() const
 {
-    return optional(record()->node(), "value"_L1);
+    return optional(record()->node(), Attr::value);
 }
 
 QString Integrity::debugInfo() const
@@ -557,47 +558,47 @@ QString Integrity::debugInfo() const
 
 QString AlternateEnclosure::type() const
 {
-    return optional(record()->node(), "type"_L1);
+    return optional(record()->node(), Attr::type);
 }
 
 qint64 AlternateEnclosure::length() const
 {
-    return qMax<qint64>(0, record()->node().integerAttribute("length"_L1));
+    return qMax<qint64>(0, record()->node().integerAttribute(Attr::length));
 }
 
 double AlternateEnclosure::bitrate() const
 {
-    return number(record()->node(), "bitrate"_L1);
+    return number(record()->node(), Attr::bitrate);
 }
 
 uint AlternateEnclosure::height() const
 {
-    return dimension(record()->node(), "height"_L1);
+    return dimension(record()->node(), Attr::height);
 }
 
 QString AlternateEnclosure::lang() const
 {
-    return optional(record()->node(), "lang"_L1);
+    return optional(record()->node(), Attr::lang);
 }
 
 QString AlternateEnclosure::title() const
 {
-    return optional(record()->node(), "title"_L1);
+    return optional(record()->node(), Attr::title);
 }
 
 QString AlternateEnclosure::rel() const
 {
-    return optional(record()->node(), "rel"_L1);
+    return optional(record()->node(), Attr::rel);
 }
 
 QString AlternateEnclosure::codecs() const
 {
-    return optional(record()->node(), "codecs"_L1);
+    return optional(record()->node(), Attr::codecs);
 }
 
 bool AlternateEnclosure::isDefault() const
 {
-    return Extensions::toFlag(record()->node().attribute("default"_L1));
+    return Extensions::toFlag(record()->node().attributeWord(Attr::default_));
 }
 
 QList<Source> AlternateEnclosure::sources() const
@@ -632,17 +633,17 @@ QString AlternateEnclosure::debugInfo() const
 
 LiveStatus LiveItem::status() const
 {
-    return parseLiveStatus(record()->node().attribute("status"_L1));
+    return parseLiveStatus(record()->node().attribute(Attr::status));
 }
 
 time_t LiveItem::start() const
 {
-    return Extensions::toDate(record()->node().attribute("start"_L1), false);
+    return Extensions::toDate(record()->node().attribute(Attr::start), false);
 }
 
 time_t LiveItem::end() const
 {
-    return Extensions::toDate(record()->node().attribute("end"_L1), false);
+    return Extensions::toDate(record()->node().attribute(Attr::end), false);
 }
 
 ItemPtr LiveItem::item() const
@@ -687,7 +688,7 @@ bool FeedInfo::isLocked() const
 
 QString FeedInfo::lockedOwner() const
 {
-    return optional(record()->node().child(Vocab::Podcast, "locked"_L1), "owner"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "locked"_L1), Attr::owner);
 }
 
 QList<Funding> FeedInfo::fundings() const
@@ -778,23 +779,23 @@ QList<Funding> ItemInfo::fundings() const
 
 double ItemInfo::episode() const
 {
-    return qMax(0.0, Extensions::toNumber(record()->node().childText(Vocab::Podcast,
+    return qMax(0.0, Extensions::toNumber(record()->node().childWord(Vocab::Podcast,
                                                                       "episode"_L1)));
 }
 
 QString ItemInfo::episodeDisplay() const
 {
-    return optional(record()->node().child(Vocab::Podcast, "episode"_L1), "display"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "episode"_L1), Attr::display);
 }
 
 int ItemInfo::season() const
 {
-    return Extensions::toPositive(record()->node().childText(Vocab::Podcast, "season"_L1));
+    return Extensions::toPositive(record()->node().childWord(Vocab::Podcast, "season"_L1));
 }
 
 QString ItemInfo::seasonName() const
 {
-    return optional(record()->node().child(Vocab::Podcast, "season"_L1), "name"_L1);
+    return optional(record()->node().child(Vocab::Podcast, "season"_L1), Attr::name);
 }
 
 QList<Person> ItemInfo::persons() const
