@@ -11,6 +11,22 @@ using namespace Qt::StringLiterals;
 
 namespace Orvelle {
 
+ElementRef::ElementRef(const QDomElement &element)
+{
+    if (element.isNull()) {
+        m_tree = nullptr;
+    } else {
+        new (&m_dom) QDomElement(element);
+        m_kind = Dom;
+    }
+}
+
+const QDomElement &ElementRef::dom() const
+{
+    static const QDomElement none;
+    return m_kind == Dom ? m_dom : none;
+}
+
 ElementRef ElementRef::of(const ElementWrapper &wrapper)
 {
     const XmlElement node = ElementWrapperInternal::treeElement(wrapper);
@@ -21,64 +37,64 @@ ElementRef ElementRef::of(const ElementWrapper &wrapper)
 
 QDomElement ElementRef::toDom() const
 {
-    return onTree() ? m_tree.domElement() : m_dom;
+    return onTree() ? tree().domElement() : dom();
 }
 
 ElementWrapper ElementRef::wrapper() const
 {
     if (onTree())
-        return ElementWrapperInternal::onTree(m_tree, m_tree.tree()->shared_from_this());
-    return ElementWrapper(m_dom);
+        return ElementWrapperInternal::onTree(tree(), m_tree->shared_from_this());
+    return ElementWrapper(dom());
 }
 
 QString ElementRef::namespaceUri() const
 {
-    return onTree() ? m_tree.namespaceUriString() : m_dom.namespaceURI();
+    return onTree() ? tree().namespaceUriString() : dom().namespaceURI();
 }
 
 QString ElementRef::localName() const
 {
-    return onTree() ? m_tree.localNameString() : m_dom.localName();
+    return onTree() ? tree().localNameString() : dom().localName();
 }
 
 QString ElementRef::tagName() const
 {
     if (!onTree())
-        return m_dom.tagName();
-    const QStringView prefix = m_tree.prefix();
+        return dom().tagName();
+    const QStringView prefix = tree().prefix();
     if (prefix.isEmpty())
-        return m_tree.localNameString();
+        return tree().localNameString();
     QString name;
-    name.reserve(prefix.size() + 1 + m_tree.localName().size());
-    return name.append(prefix).append(u':').append(m_tree.localName());
+    name.reserve(prefix.size() + 1 + tree().localName().size());
+    return name.append(prefix).append(u':').append(tree().localName());
 }
 
 ElementRef ElementRef::parent() const
 {
     if (onTree())
-        return ElementRef(m_tree.parent());
-    return ElementRef(m_dom.parentNode().toElement());
+        return ElementRef(tree().parent());
+    return ElementRef(dom().parentNode().toElement());
 }
 
 ElementRef ElementRef::firstChildElement() const
 {
     if (onTree())
-        return ElementRef(m_tree.firstChildElement());
-    return ElementRef(m_dom.firstChildElement());
+        return ElementRef(tree().firstChildElement());
+    return ElementRef(dom().firstChildElement());
 }
 
 ElementRef ElementRef::nextSiblingElement() const
 {
     if (onTree())
-        return ElementRef(m_tree.nextSiblingElement());
-    return ElementRef(m_dom.nextSiblingElement());
+        return ElementRef(tree().nextSiblingElement());
+    return ElementRef(dom().nextSiblingElement());
 }
 
 ElementRef ElementRef::firstChildElement(QStringView namespaceUri, QStringView localName) const
 {
     if (onTree())
-        return ElementRef(m_tree.firstChildElement(namespaceUri, localName));
-    for (QDomNode node = m_dom.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        return ElementRef(tree().firstChildElement(namespaceUri, localName));
+    for (QDomNode node = dom().firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isElement() && node.localName() == localName
             && node.namespaceURI() == namespaceUri)
             return ElementRef(node.toElement());
@@ -91,14 +107,14 @@ QList<ElementRef> ElementRef::childElements(QStringView namespaceUri,
 {
     QList<ElementRef> result;
     if (onTree()) {
-        for (XmlElement child = m_tree.firstChildElement(); !child.isNull();
+        for (XmlElement child = tree().firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             if (child.localName() == localName && child.namespaceUri() == namespaceUri)
                 result.append(ElementRef(child));
         }
         return result;
     }
-    for (QDomNode node = m_dom.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (QDomNode node = dom().firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isElement() && node.localName() == localName
             && node.namespaceURI() == namespaceUri)
             result.append(ElementRef(node.toElement()));
@@ -109,45 +125,45 @@ QList<ElementRef> ElementRef::childElements(QStringView namespaceUri,
 QString ElementRef::text() const
 {
     if (onTree())
-        return m_tree.text();
-    return m_dom.isNull() ? QString(u""_s) : elementText(m_dom);
+        return tree().text();
+    return dom().isNull() ? QString(u""_s) : elementText(dom());
 }
 
 QString ElementRef::trimmedText() const
 {
     if (onTree())
-        return m_tree.text().trimmed();
-    return trimmedElementText(m_dom);
+        return tree().text().trimmed();
+    return trimmedElementText(dom());
 }
 
 bool ElementRef::opensWithCdata() const
 {
     if (onTree())
-        return m_tree.opensWithCdata();
-    return firstContentChild(m_dom).isCDATASection();
+        return tree().opensWithCdata();
+    return firstContentChild(dom()).isCDATASection();
 }
 
 bool ElementRef::hasChildElement() const
 {
     if (onTree())
-        return !m_tree.firstChildElement().isNull();
-    return Orvelle::hasChildElement(m_dom);
+        return !tree().firstChildElement().isNull();
+    return Orvelle::hasChildElement(dom());
 }
 
 bool ElementRef::treeAnswers(const QString &name) const
 {
-    if (name.contains(u':') || name == u"xmlns" || m_tree.hasNamespacedAttribute(name))
+    if (name.contains(u':') || name == u"xmlns" || tree().hasNamespacedAttribute(name))
         return false;
     // The DOM gives the document element the document's address as its xml:base.
-    return name != u"base" || m_tree.tree()->address().isEmpty() || !m_tree.parent().isNull();
+    return name != u"base" || m_tree->address().isEmpty() || !tree().parent().isNull();
 }
 
 QString ElementRef::treeAttribute(QStringView namespaceUri, QStringView localName) const
 {
-    QString value = m_tree.attribute(namespaceUri, localName);
-    const QString &address = m_tree.tree()->address();
+    QString value = tree().attribute(namespaceUri, localName);
+    const QString &address = m_tree->address();
     if (address.isEmpty() || localName != u"base" || namespaceUri != xmlNamespace()
-        || !m_tree.parent().isNull())
+        || !tree().parent().isNull())
         return value;
     return value.isNull() ? address : resolveUri(address, value);
 }
@@ -155,7 +171,7 @@ QString ElementRef::treeAttribute(QStringView namespaceUri, QStringView localNam
 QString ElementRef::attribute(const QString &name, const QString &defValue) const
 {
     if (!onTree())
-        return m_dom.attribute(name, defValue);
+        return dom().attribute(name, defValue);
     if (!treeAnswers(name))
         return toDom().attribute(name, defValue);
     const QString value = treeAttribute(QStringView(), name);
@@ -165,7 +181,7 @@ QString ElementRef::attribute(const QString &name, const QString &defValue) cons
 bool ElementRef::hasAttribute(const QString &name) const
 {
     if (!onTree())
-        return m_dom.hasAttribute(name);
+        return dom().hasAttribute(name);
     if (!treeAnswers(name))
         return toDom().hasAttribute(name);
     return !treeAttribute(QStringView(), name).isNull();
@@ -175,7 +191,7 @@ QString ElementRef::attributeNS(const QString &namespaceUri, const QString &loca
                                 const QString &defValue) const
 {
     if (!onTree())
-        return m_dom.attributeNS(namespaceUri, localName, defValue);
+        return dom().attributeNS(namespaceUri, localName, defValue);
     // An attribute in no namespace has no prefix, and the DOM finds prefixed ones only.
     const QString value
         = namespaceUri.isEmpty() ? QString() : treeAttribute(namespaceUri, localName);
@@ -185,7 +201,7 @@ QString ElementRef::attributeNS(const QString &namespaceUri, const QString &loca
 bool ElementRef::hasAttributeNS(const QString &namespaceUri, const QString &localName) const
 {
     if (!onTree())
-        return m_dom.hasAttributeNS(namespaceUri, localName);
+        return dom().hasAttributeNS(namespaceUri, localName);
     return !namespaceUri.isEmpty() && !treeAttribute(namespaceUri, localName).isNull();
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <new>
+
 namespace Orvelle {
 
 class ElementWrapper;
@@ -23,15 +25,32 @@ class ElementWrapper;
 class ElementRef
 {
 public:
-    ElementRef() = default;
-    ElementRef(const QDomElement &element) : m_dom(element) { }
-    ElementRef(const XmlElement &element) : m_tree(element) { }
+    ElementRef() : m_tree(nullptr) { }
+    ElementRef(const XmlElement &element) : m_tree(element.m_tree), m_node(element.m_node) { }
+    // A null DOM element makes the null handle, which holds no DOM node.
+    ElementRef(const QDomElement &element);
+    ElementRef(const ElementRef &other) { copyFrom(other); }
+    ElementRef &operator=(const ElementRef &other)
+    {
+        if (m_kind == Dom && other.m_kind == Dom) {
+            m_dom = other.m_dom;
+        } else if (this != &other) {
+            release();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    ~ElementRef() { release(); }
     // The element a wrapper stands on: its tree element, else its DOM element.
     static ElementRef of(const ElementWrapper &wrapper);
 
-    bool isNull() const { return m_tree.isNull() && m_dom.isNull(); }
-    bool onTree() const { return !m_tree.isNull(); }
-    const XmlElement &treeElement() const { return m_tree; }
+    bool isNull() const { return m_kind == Tree && !m_tree; }
+    bool onTree() const { return m_kind == Tree && m_tree; }
+    // Null unless onTree().
+    XmlElement treeElement() const
+    {
+        return m_kind == Tree ? XmlElement(m_tree, m_node) : XmlElement();
+    }
     // The DOM element; over the tree, its element in the DOM of the same bytes, which the
     // first such call builds for the whole document.
     QDomElement toDom() const;
@@ -40,7 +59,9 @@ public:
 
     bool operator==(const ElementRef &other) const
     {
-        return onTree() || other.onTree() ? m_tree == other.m_tree : m_dom == other.m_dom;
+        if (m_kind == Tree && other.m_kind == Tree)
+            return m_tree == other.m_tree && m_node == other.m_node;
+        return m_kind == Dom && other.m_kind == Dom && m_dom == other.m_dom;
     }
     bool operator!=(const ElementRef &other) const { return !(*this == other); }
 
@@ -82,9 +103,45 @@ private:
     bool treeAnswers(const QString &name) const;
     QString treeAttribute(QStringView namespaceUri, QStringView localName) const;
 
-    XmlElement m_tree;
-    QDomElement m_dom;
+    enum Kind : quint8 { Tree, Dom };
+
+    void copyFrom(const ElementRef &other)
+    {
+        if (other.m_kind == Dom) {
+            new (&m_dom) QDomElement(other.m_dom);
+        } else {
+            m_tree = other.m_tree;
+            m_node = other.m_node;
+        }
+        m_kind = other.m_kind;
+    }
+    // Leaves the null handle.
+    void release()
+    {
+        if (m_kind == Dom) {
+            m_dom.~QDomElement();
+            m_tree = nullptr;
+            m_kind = Tree;
+        }
+    }
+    // Only for onTree().
+    XmlElement tree() const { return XmlElement(m_tree, m_node); }
+    // The DOM element; a null one for the null handle.
+    const QDomElement &dom() const;
+
+    // The tree element is kept as its two parts, not as an XmlElement, so that the DOM element
+    // shares the pointer's bytes and the kind fits in the padding: a tree handle is then copied,
+    // built and dropped inline, without the DOM's out-of-line copy and destructor, and is as
+    // small as an XmlElement. Tree: m_tree, null for the null handle. Dom: m_dom, never null.
+    union {
+        const XmlTree *m_tree;
+        QDomElement m_dom;
+    };
+    quint32 m_node = 0;
+    Kind m_kind = Tree;
 };
+
+static_assert(sizeof(ElementRef) == 16);
 
 // Each of `elements` as T, built from a wrapper on it.
 template<typename T>

@@ -144,6 +144,7 @@ public:
 
 private:
     friend class XmlTree;
+    friend class ElementRef;
 
     XmlElement(const XmlTree *tree, quint32 node) : m_tree(node ? tree : nullptr), m_node(node) { }
     const XmlTree *m_tree = nullptr;

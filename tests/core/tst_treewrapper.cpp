@@ -6,6 +6,7 @@
 #include <Orvelle/core/elementwrapper.h>
 
 #include "core/documentsourceinternal_p.h"
+#include "core/elementref_p.h"
 #include "core/elementwrapper_p.h"
 #include "core/xmltree_p.h"
 #include "corpusdir.h"
@@ -55,6 +56,7 @@ private slots:
     void sameAsCorpusDom_data();
     void sameAsCorpusDom();
     void nullAndDomWrappers();
+    void handleKinds();
     void elementBuiltOnceForManyThreads();
 };
 
@@ -118,6 +120,43 @@ void tst_TreeWrapper::nullAndDomWrappers()
     QVERIFY(root == ElementWrapper(tree->domElement(0)));
     QVERIFY(!(root == ElementWrapper(tree->domElement(1))));
     QVERIFY(!(root == ElementWrapper()));
+}
+
+// A handle holds a tree element or a DOM element in the same bytes: copies and assignments
+// between kinds, onto themselves and inside containers must keep each one what it was.
+void tst_TreeWrapper::handleKinds()
+{
+    const std::shared_ptr<const XmlTree> tree = XmlTree::read("<r><a/></r>");
+    QVERIFY(tree);
+    const ElementRef onTree(tree->documentElement().firstChildElement());
+    const ElementRef onDom(tree->domElement(1));
+    const QList<ElementRef> kinds { onTree, onDom, ElementRef(), ElementRef(QDomElement()) };
+    QVERIFY(onTree.onTree() && !onTree.isNull());
+    QVERIFY(!onDom.onTree() && !onDom.isNull());
+    QVERIFY(kinds[2].isNull() && kinds[3].isNull() && kinds[2] == kinds[3]);
+    QVERIFY(onTree != onDom && onTree != kinds[2] && onDom != kinds[2]);
+    QVERIFY(onDom == ElementRef(tree->domElement(1)));
+    QVERIFY(onTree == ElementRef(tree->documentElement()).firstChildElement());
+    for (const ElementRef &from : kinds) {
+        for (const ElementRef &to : kinds) {
+            ElementRef copy(to);
+            copy = from;
+            QVERIFY(copy == from);
+            QCOMPARE(copy.localName(), from.localName());
+            ElementRef &same = copy;
+            copy = same;
+            QVERIFY(copy == from);
+            copy = ElementRef(to);
+            QVERIFY(copy == to);
+        }
+    }
+    std::vector<ElementRef> grown;
+    for (int i = 0; i < 100; ++i)
+        grown.push_back(kinds[i % kinds.size()]);
+    grown.erase(grown.begin(), grown.begin() + 3);
+    QVERIFY(grown[0] == kinds[3] && grown[1] == onTree && grown[2] == onDom);
+    QCOMPARE(grown[2].localName(), u"a"_s);
+    QCOMPARE(grown[2].parent().tagName(), u"r"_s);
 }
 
 void tst_TreeWrapper::elementBuiltOnceForManyThreads()
