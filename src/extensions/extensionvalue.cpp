@@ -22,6 +22,8 @@ const ExtensionValue::ExtensionValuePrivate *ExtensionValue::nullRecord()
 
 ExtensionValue::ExtensionValue(const ExtensionValue &other) = default;
 ExtensionValue &ExtensionValue::operator=(const ExtensionValue &other) = default;
+ExtensionValue::ExtensionValue(ExtensionValue &&other) noexcept = default;
+ExtensionValue &ExtensionValue::operator=(ExtensionValue &&other) noexcept = default;
 ExtensionValue::~ExtensionValue() = default;
 
 bool ExtensionValue::isNull() const

@@ -2,7 +2,7 @@
 #define ORVELLE_EXTENSIONS_EXTENSIONVALUE_H
 #include <Orvelle/core/orvelleglobal.h>
 
-#include <QSharedPointer>
+#include <QExplicitlySharedDataPointer>
 
 namespace Orvelle {
 
@@ -20,6 +20,10 @@ public:
     ExtensionValue(const ExtensionValue &other);
     /// Shares the element of \a other.
     ExtensionValue &operator=(const ExtensionValue &other);
+    /// Takes the element of \a other, which becomes null.
+    ExtensionValue(ExtensionValue &&other) noexcept;
+    /// Takes the element of \a other, which becomes null.
+    ExtensionValue &operator=(ExtensionValue &&other) noexcept;
     ~ExtensionValue();
 
     /// True when the feed does not hold the element (or, for a group of values, any of them).
@@ -29,7 +33,7 @@ protected:
     /// Not API: the element and what a value needs besides it.
     class ExtensionValuePrivate;
     /// Not API: shared by every copy, never detached; null for a null value.
-    QSharedPointer<ExtensionValuePrivate> d;
+    QExplicitlySharedDataPointer<ExtensionValuePrivate> d;
     /// Not API: the record, or for a null value the one every null value shares.
     const ExtensionValuePrivate *record() const { return d ? d.data() : nullRecord(); }
     /// Not API: the record of null values: made once, never written.

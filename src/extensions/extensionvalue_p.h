@@ -6,10 +6,12 @@
 #include <Orvelle/extensions/links.h>
 
 #include <QList>
+#include <QSharedData>
 
 namespace Orvelle {
 
-class ExtensionValue::ExtensionValuePrivate
+// One reference count, of the record alone: values are made and dropped by the thousand.
+class ExtensionValue::ExtensionValuePrivate : public QSharedData
 {
 public:
     // The element the value stands on; for a value read over several levels (an item and its
@@ -41,7 +43,8 @@ public:
     static T make(Extensions::Levels &&nodes, const SpecificDocumentPtr &document = {})
     {
         T value;
-        auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
+        QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d(
+                new ExtensionValue::ExtensionValuePrivate);
         d->nodes = std::move(nodes);
         if (d->nodes.isEmpty())
             d->nodes.append(Extensions::Node());
@@ -62,7 +65,8 @@ public:
         T value;
         if (node.isNull())
             return value; // the shared null record
-        auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create();
+        QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d(
+                new ExtensionValue::ExtensionValuePrivate);
         d->nodes.append(node);
         d->null = false;
         d->owner = node.owner();
@@ -83,8 +87,8 @@ public:
     static ExtensionValue::ExtensionValuePrivate &record(ExtensionValue &value)
     {
         if (!value.d || value.d->shared) {
-            auto d = QSharedPointer<ExtensionValue::ExtensionValuePrivate>::create(
-                    *value.record());
+            QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d(
+                    new ExtensionValue::ExtensionValuePrivate(*value.record()));
             d->shared = false;
             value.d = std::move(d);
         }

@@ -27,14 +27,39 @@ Medium mediumOf(QStringView text);
 
 namespace {
 
+// A few elements, kept on the stack.
+using Nodes = QVarLengthArray<Node, 4>;
+
 // The elements `name` of the deepest level that has any.
-QList<Node> deepest(const Levels &levels, QLatin1String name)
+Nodes deepest(const Levels &levels, QLatin1String name)
 {
+    Nodes found;
     for (const Node &level : levels) {
-        if (level.has(Vocab::Media, name))
-            return level.children(Vocab::Media, name);
+        if (level.has(Vocab::Media, name)) {
+            level.eachChild(Vocab::Media, name, [](void *into, const Node &child) {
+                static_cast<Nodes *>(into)->append(child);
+            }, &found);
+            break;
+        }
     }
-    return QList<Node>();
+    return found;
+}
+
+// Each child `name` of the first of `levels`, as a T that reads it and then every level.
+template<typename T>
+QList<T> childValues(const Levels &levels, QLatin1String name)
+{
+    struct Context
+    {
+        const Levels *levels;
+        QList<T> values;
+    } context { &levels, {} };
+    levels.first().eachChild(Vocab::Media, name, [](void *into, const Node &child) {
+        auto *context = static_cast<Context *>(into);
+        context->values.append(
+                ExtensionValueAccess::make<T>(Extensions::levels(child, *context->levels)));
+    }, &context);
+    return std::move(context.values);
 }
 
 Node deepestOne(const Levels &levels, QLatin1String name)
@@ -61,7 +86,7 @@ QString optional(const Node &node, Name name)
 
 // The thumbnail bestThumbnail() chooses among the elements `nodes`, read without a value per
 // element; a null node when none has an address, which goes to `url`.
-Node bestThumbnailNode(const QList<Node> &nodes, QString *url)
+Node bestThumbnailNode(const Nodes &nodes, QString *url)
 {
     Node best;
     quint64 bestArea = 0;
@@ -638,10 +663,7 @@ QString Content::debugInfo() const
 
 QList<Content> Group::contents() const
 {
-    QList<Content> result;
-    for (const Node &node : record()->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, record()->nodes)));
-    return result;
+    return childValues<Content>(record()->nodes, "content"_L1);
 }
 
 Content Group::defaultContent() const
@@ -669,10 +691,7 @@ QString Group::debugInfo() const
 
 QList<Content> FeedInfo::contents() const
 {
-    QList<Content> result;
-    for (const Node &node : record()->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, record()->nodes)));
-    return result;
+    return childValues<Content>(record()->nodes, "content"_L1);
 }
 
 Metadata FeedInfo::metadata() const
@@ -702,18 +721,12 @@ QString FeedInfo::debugInfo() const
 
 QList<Content> ItemInfo::contents() const
 {
-    QList<Content> result;
-    for (const Node &node : record()->node().children(Vocab::Media, "content"_L1))
-        result.append(ExtensionValueAccess::make<Content>(Extensions::levels(node, record()->nodes)));
-    return result;
+    return childValues<Content>(record()->nodes, "content"_L1);
 }
 
 QList<Group> ItemInfo::groups() const
 {
-    QList<Group> result;
-    for (const Node &node : record()->node().children(Vocab::Media, "group"_L1))
-        result.append(ExtensionValueAccess::make<Group>(Extensions::levels(node, record()->nodes)));
-    return result;
+    return childValues<Group>(record()->nodes, "group"_L1);
 }
 
 Metadata ItemInfo::metadata() const
