@@ -523,7 +523,9 @@ QString XmlElement::attribute(QStringView namespaceUri, QStringView localName) c
             && m_tree->name(a.namespaceUri) == namespaceUri) {
             // An empty value is still a value: empty, not null.
             QString value = m_tree->characters(a.wide, a.chunk, a.offset, a.length).toString();
-            return value.isNull() ? QString(u""_s) : value;
+            if (value.isNull())
+                return QString(u""_s);
+            return value;
         }
     }
     return QString();
@@ -547,7 +549,9 @@ QString XmlElement::text() const
     const quint32 first = nodes[m_node].first;
     if (first && !nodes[first].next && isText(nodes[first])) {
         QString text = m_tree->characters(nodes[first]).toString();
-        return text.isNull() ? QString(u""_s) : text;
+        if (text.isNull())
+            return QString(u""_s);
+        return text;
     }
     QString text(u""_s);
     quint32 node = first;
@@ -785,22 +789,24 @@ quint32 XmlElement::localNameId() const
     return m_tree ? m_tree->m_nodes[m_node].b : 0;
 }
 
-qsizetype XmlElement::plainAttribute(quint32 localName, bool *namespaced) const
+XmlElement::Lookup XmlElement::plainAttribute(quint32 localName, QAnyStringView *value) const
 {
-    qsizetype found = -1;
     if (!m_tree || !localName)
-        return found;
+        return Lookup::Absent;
     const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    const XmlTree::Attribute *found = nullptr;
     for (quint32 i = 0; i < n.attributeCount; ++i) {
         const XmlTree::Attribute &a = m_tree->m_attributes[n.attributes + i];
         if (a.localName != localName)
             continue;
         if (a.namespaceUri)
-            *namespaced = true;
-        else
-            found = qsizetype(i);
+            return Lookup::Shared;
+        found = &a;
     }
-    return found;
+    if (!found)
+        return Lookup::Absent;
+    *value = anyView(m_tree->characters(found->wide, found->chunk, found->offset, found->length));
+    return Lookup::Found;
 }
 
 QStringView XmlElement::attributeNamespaceUri(qsizetype i) const

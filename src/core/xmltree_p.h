@@ -122,10 +122,11 @@ public:
     qsizetype attributeCount() const;
     /// Whether some attribute with that local name is in a namespace.
     bool hasNamespacedAttribute(QStringView localName) const;
-    /// The number of the attribute in no namespace whose local name has that id
-    /// (XmlTree::nameId()); -1 when there is none. Sets `namespaced` when an attribute in a
-    /// namespace has that local name too. Compares numbers, not characters.
-    qsizetype plainAttribute(quint32 localName, bool *namespaced) const;
+    /// What a lookup of the attribute in no namespace whose local name has that id
+    /// (XmlTree::nameId()) finds, comparing numbers, not characters: Found, with its value in
+    /// `value`; Absent; or Shared, when an attribute in a namespace has that local name too.
+    enum class Lookup { Absent, Found, Shared };
+    Lookup plainAttribute(quint32 localName, QAnyStringView *value) const;
 
     /// The text of every text node and CDATA section inside, in document order, as
     /// QDomElement::text() gives it.

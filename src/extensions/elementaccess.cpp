@@ -645,34 +645,29 @@ QString Node::attribute(QLatin1String name) const
     }
     if (m_element.isNull() || name.size() > 64)
         return QString();
-    if (const qsizetype found = treeAttribute(name); found != AskTheDom) {
-        return found == NoAttribute ? QString() : attributeAt(found);
-    }
+    QAnyStringView value;
+    if (const Lookup found = treeAttribute(name, &value); found != Lookup::Shared)
+        return found == Lookup::Found ? valueString(value) : QString();
     // The name as UTF-16 on the stack: the lookup only reads it, and the names are short.
     char16_t buffer[64];
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char16_t(uchar(name.at(i).toLatin1()));
     const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), name.size());
     // Present and empty is empty, not null; the DOM may give null for it.
-    const QString value = m_element.attribute(key);
-    if (!value.isNull())
-        return value;
+    QString text = m_element.attribute(key);
+    if (!text.isNull())
+        return text;
     return m_element.hasAttribute(key) ? QString(u""_s) : QString();
 }
 
-qsizetype Node::treeAttribute(QLatin1String name) const
+Node::Lookup Node::treeAttribute(QLatin1String name, QAnyStringView *value) const
 {
     if (m_rdf || !m_element.onTree() || name.size() > 64 || asksTheDom(name))
-        return AskTheDom;
+        return Lookup::Shared;
     // The tree answers alone for a name in no namespace that no namespaced attribute shares
     // (else the DOM's lookup rules decide). Names are compared by their ids in the document.
     const XmlElement &element = m_element.treeElement();
-    const quint32 id = element.tree()->nameId(name);
-    if (!id)
-        return NoAttribute;
-    bool namespaced = false;
-    const qsizetype found = element.plainAttribute(id, &namespaced);
-    return namespaced ? AskTheDom : found;
+    return element.plainAttribute(element.tree()->nameId(name), value);
 }
 
 void Word::set(QAnyStringView text)
@@ -709,10 +704,11 @@ void Word::set(QString text)
 Word Node::attributeWord(Attr name) const
 {
     Word word;
-    const qsizetype found = treeAttribute(name);
-    if (found >= 0)
-        word.set(m_element.treeElement().attributeValue(found));
-    else if (found == AskTheDom)
+    QAnyStringView value;
+    const Lookup found = treeAttribute(name, &value);
+    if (found == Lookup::Found)
+        word.set(value);
+    else if (found == Lookup::Shared)
         word.set(attribute(name));
     return word;
 }
@@ -731,11 +727,13 @@ Word Node::childWord(Vocab vocab, QLatin1String localName) const
     return word;
 }
 
-QString Node::attributeAt(qsizetype found) const
+QString Node::valueString(QAnyStringView value)
 {
     // Present and empty is empty.
-    const QString value = m_element.treeElement().attributeValue(found).toString();
-    return value.isNull() ? QString(u""_s) : value;
+    QString text = value.toString();
+    if (text.isNull())
+        return QString(u""_s);
+    return text;
 }
 
 namespace {
@@ -759,36 +757,33 @@ QLatin1String attributeName(Attr attribute)
     return attributeNames().at(int(attribute));
 }
 
-qsizetype Node::treeAttribute(Attr name) const
+Node::Lookup Node::treeAttribute(Attr name, QAnyStringView *value) const
 {
     if (m_rdf || !m_element.onTree())
-        return AskTheDom;
+        return Lookup::Shared;
     const XmlElement &element = m_element.treeElement();
     const quint32 *ids = element.tree()->nameIds(attributeNames());
     const quint32 id = ids ? ids[int(name)] : element.tree()->nameId(attributeName(name));
-    if (!id)
-        return NoAttribute;
-    bool namespaced = false;
-    const qsizetype found = element.plainAttribute(id, &namespaced);
-    return namespaced ? AskTheDom : found;
+    return element.plainAttribute(id, value);
 }
 
 QString Node::attribute(Attr name) const
 {
-    const qsizetype found = treeAttribute(name);
-    if (found == AskTheDom)
+    QAnyStringView value;
+    const Lookup found = treeAttribute(name, &value);
+    if (found == Lookup::Shared)
         return attribute(attributeName(name));
-    return found == NoAttribute ? QString() : attributeAt(found);
+    return found == Lookup::Found ? valueString(value) : QString();
 }
 
 qint64 Node::integerAttribute(Attr name, qint64 fallback) const
 {
-    const qsizetype found = treeAttribute(name);
-    if (found == NoAttribute)
+    QAnyStringView value;
+    const Lookup found = treeAttribute(name, &value);
+    if (found == Lookup::Absent)
         return fallback;
-    if (found >= 0) {
-        const qint64 plain = plainDigits(m_element.treeElement().attributeValue(found));
-        if (plain >= 0)
+    if (found == Lookup::Found) {
+        if (const qint64 plain = plainDigits(value); plain >= 0)
             return plain;
     }
     return toInteger(attribute(name), fallback);
@@ -796,12 +791,12 @@ qint64 Node::integerAttribute(Attr name, qint64 fallback) const
 
 double Node::numberAttribute(Attr name, double fallback) const
 {
-    const qsizetype found = treeAttribute(name);
-    if (found == NoAttribute)
+    QAnyStringView value;
+    const Lookup found = treeAttribute(name, &value);
+    if (found == Lookup::Absent)
         return fallback;
-    if (found >= 0) {
-        const qint64 plain = plainDigits(m_element.treeElement().attributeValue(found));
-        if (plain >= 0)
+    if (found == Lookup::Found) {
+        if (const qint64 plain = plainDigits(value); plain >= 0)
             return double(plain);
     }
     return toNumber(attribute(name), fallback);
@@ -814,8 +809,10 @@ QString Node::attribute(Vocab vocab, QLatin1String name) const
         for (qsizetype i = 0; i < element.attributeCount(); ++i) {
             if (element.attributeLocalName(i) == name
                 && isNamespace(vocab, element.attributeNamespaceUri(i))) {
-                const QString value = element.attributeValue(i).toString();
-                return value.isNull() ? QString(u""_s) : value;
+                QString value = element.attributeValue(i).toString();
+                if (value.isNull())
+                    return QString(u""_s);
+                return value;
             }
         }
         return QString();
@@ -841,9 +838,10 @@ QString Node::textUrl() const
     return isNull() ? QString() : urlOf(text());
 }
 
-QString Node::urlOf(const QString &written) const
+QString Node::urlOf(QString written) const
 {
-    const QString raw = Extensions::trimmed(written);
+    // Moved through, not copied: a copy of a string costs two atomic counts.
+    QString raw = Extensions::trimmed(std::move(written));
     if (raw.isEmpty())
         return QString();
     if (holdsNotInUrl(raw))

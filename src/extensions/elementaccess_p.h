@@ -313,13 +313,13 @@ private:
 
     template<typename Visit>
     void forEachChild(Visit visit) const;
-    // Where the tree alone answers attribute(name): the attribute's number, or NoAttribute;
-    // AskTheDom where the DOM's lookup rules decide.
-    enum : qsizetype { NoAttribute = -1, AskTheDom = -2 };
-    qsizetype treeAttribute(QLatin1String name) const;
-    qsizetype treeAttribute(Attr name) const;
-    QString attributeAt(qsizetype found) const;
-    QString urlOf(const QString &written) const;
+    // Where the tree alone answers attribute(name): Found, with the value's characters, or
+    // Absent; Shared where the DOM's lookup rules decide (and for an RDF or DOM node).
+    using Lookup = XmlElement::Lookup;
+    Lookup treeAttribute(QLatin1String name, QAnyStringView *value) const;
+    Lookup treeAttribute(Attr name, QAnyStringView *value) const;
+    static QString valueString(QAnyStringView value);
+    QString urlOf(QString written) const;
 
     // The channel or item resource of an RSS 1.0 document.
     static Node ofResource(const RDF::ResourceWrapper &wrapper);

@@ -13,7 +13,7 @@ namespace Orvelle::Extensions {
 
 QString fallbackFeedImage(const Node &channel)
 {
-    const QString image = ExtensionValueAccess::make<ITunes::FeedInfo>(channel).image();
+    QString image = ExtensionValueAccess::make<ITunes::FeedInfo>(channel).image();
     if (!image.isNull())
         return image;
     return ExtensionValueAccess::make<Media::FeedInfo>(channel).metadata().bestThumbnail().url();

@@ -26,7 +26,7 @@ namespace {
 
 QString itunesOrPlay(const Node &node, QLatin1String itunesName, QLatin1String playName)
 {
-    const QString value = node.childText(Vocab::ITunes, itunesName);
+    QString value = node.childText(Vocab::ITunes, itunesName);
     if (!value.isNull())
         return value;
     return node.childText(Vocab::GooglePlay, playName);

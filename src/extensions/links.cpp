@@ -285,8 +285,10 @@ QString InReplyTo::href() const
 
 QString InReplyTo::type() const
 {
-    const QString type = record()->node().attribute(Attr::type).trimmed();
-    return type.isEmpty() ? QString() : type;
+    QString type = record()->node().attribute(Attr::type).trimmed();
+    if (type.isEmpty())
+        return QString();
+    return type;
 }
 
 QString InReplyTo::source() const

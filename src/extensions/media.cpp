@@ -80,8 +80,10 @@ uint dimension(const Node &node, Attr name)
 template<typename Name>
 QString optional(const Node &node, Name name)
 {
-    const QString value = Extensions::trimmed(node.attribute(name));
-    return value.isEmpty() ? QString() : value;
+    QString value = Extensions::trimmed(node.attribute(name));
+    if (value.isEmpty())
+        return QString();
+    return value;
 }
 
 // The thumbnail bestThumbnail() chooses among the elements `nodes`, read without a value per
@@ -746,14 +748,14 @@ QString ItemInfo::thumbnail() const
             all.prepend(content);
     }
     for (const Content &content : std::as_const(all)) {
-        const QString url = Media::bestThumbnail(content.metadata().thumbnails()).url();
+        QString url = Media::bestThumbnail(content.metadata().thumbnails()).url();
         if (!url.isNull())
             return url;
     }
     for (const Content &content : std::as_const(all)) {
         if (content.medium() == Medium::Image
             || content.type().startsWith("image/"_L1, Qt::CaseInsensitive)) {
-            const QString url = content.url();
+            QString url = content.url();
             if (!url.isNull())
                 return url;
         }

@@ -33,13 +33,17 @@ namespace {
 
 QString optional(const Node &node, Attr name)
 {
-    const QString value = Extensions::trimmed(node.attribute(name));
-    return value.isEmpty() ? QString() : value;
+    QString value = Extensions::trimmed(node.attribute(name));
+    if (value.isEmpty())
+        return QString();
+    return value;
 }
 
 QString nonEmpty(const QString &text)
 {
-    return text.isEmpty() ? QString() : text;
+    if (text.isEmpty())
+        return QString();
+    return text;
 }
 
 double number(const Node &node, Attr name)
