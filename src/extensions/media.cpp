@@ -106,15 +106,18 @@ Node bestThumbnailNode(const Nodes &nodes, QString *url)
     return best;
 }
 
-// The levels an item's own metadata reads: the item, its groups, the channel.
-Levels withGroups(const Levels &nodes)
+// The levels an item's own metadata reads: the item, its groups, the channel. Most items
+// have no group, and read the levels they stand on; the others, `scratch`.
+const Levels &withGroups(const Levels &nodes, Levels &scratch)
 {
     const Node &item = nodes.first();
-    Levels levels { item };
-    Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
+    if (!item.has(Vocab::Media, "group"_L1))
+        return nodes;
+    scratch.append(item);
+    Extensions::append(scratch, item.children(Vocab::Media, "group"_L1));
     for (qsizetype i = 1; i < nodes.size(); ++i)
-        levels.append(nodes.at(i));
-    return levels;
+        scratch.append(nodes.at(i));
+    return scratch;
 }
 
 Metadata metadataOn(const Levels &levels)
@@ -733,13 +736,16 @@ QList<Group> ItemInfo::groups() const
 
 Metadata ItemInfo::metadata() const
 {
-    return metadataOn(withGroups(record()->nodes));
+    Levels scratch;
+    return metadataOn(withGroups(record()->nodes, scratch));
 }
 
 QString ItemInfo::thumbnail() const
 {
     QString best;
-    if (!bestThumbnailNode(deepest(withGroups(record()->nodes), "thumbnail"_L1), &best).isNull())
+    Levels scratch;
+    const Levels &levels = withGroups(record()->nodes, scratch);
+    if (!bestThumbnailNode(deepest(levels, "thumbnail"_L1), &best).isNull())
         return best;
     QList<Content> all = contents();
     for (const Group &group : groups()) {
