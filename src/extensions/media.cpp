@@ -62,13 +62,25 @@ QList<T> childValues(const Levels &levels, QLatin1String name)
     return std::move(context.values);
 }
 
-Node deepestOne(const Levels &levels, QLatin1String name)
+// Inline, so that each accessor's name is folded into the masks' lookups: most ask for an
+// element no level holds.
+inline Node deepestOne(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
         if (level.has(Vocab::Media, name))
             return level.child(Vocab::Media, name);
     }
     return Node();
+}
+
+// The trimmed text of the deepest `name`; null when no level has one.
+inline QString deepestText(const Levels &levels, QLatin1String name)
+{
+    for (const Node &level : levels) {
+        if (level.has(Vocab::Media, name))
+            return level.childText(Vocab::Media, name);
+    }
+    return QString();
 }
 
 uint dimension(const Node &node, Attr name)
@@ -398,12 +410,12 @@ QString Community::debugInfo() const
 
 QString Metadata::title() const
 {
-    return deepestOne(record()->nodes, "title"_L1).text();
+    return deepestText(record()->nodes, "title"_L1);
 }
 
 QString Metadata::description() const
 {
-    return deepestOne(record()->nodes, "description"_L1).text();
+    return deepestText(record()->nodes, "description"_L1);
 }
 
 bool Metadata::isDescriptionHtml() const
@@ -414,7 +426,7 @@ bool Metadata::isDescriptionHtml() const
 
 QStringList Metadata::keywords() const
 {
-    return Extensions::toList(deepestOne(record()->nodes, "keywords"_L1).text());
+    return Extensions::toList(deepestText(record()->nodes, "keywords"_L1));
 }
 
 QList<Thumbnail> Metadata::thumbnails() const
@@ -446,7 +458,7 @@ QList<Credit> Metadata::credits() const
 
 QString Metadata::copyright() const
 {
-    return deepestOne(record()->nodes, "copyright"_L1).text();
+    return deepestText(record()->nodes, "copyright"_L1);
 }
 
 QList<Text> Metadata::texts() const
