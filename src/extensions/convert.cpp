@@ -21,8 +21,22 @@ QString trimmed(QString text)
 
 bool isWord(QStringView text, QLatin1String word)
 {
-    return text.size() == word.size()
-            && (text == word || text.compare(word, Qt::CaseInsensitive) == 0);
+    if (text.size() != word.size())
+        return false;
+    // ASCII letters compared here, without case; anything else by Qt's folding, which also
+    // matches letters outside ASCII that fold to these.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char w = word[i].toLatin1();
+        if (c == char16_t(uchar(w)))
+            continue;
+        if (c >= 0x80)
+            return text.compare(word, Qt::CaseInsensitive) == 0;
+        const char16_t lower = c | 0x20;
+        if (lower < u'a' || lower > u'z' || lower != char16_t(uchar(w) | 0x20))
+            return false;
+    }
+    return true;
 }
 
 namespace {

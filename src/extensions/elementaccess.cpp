@@ -786,10 +786,15 @@ Word Node::childWord(Vocab vocab, QLatin1String localName) const
 QString Node::valueString(QAnyStringView value)
 {
     // Present and empty is empty.
-    QString text = value.toString();
-    if (text.isNull())
+    if (value.isEmpty())
         return QString(u""_s);
-    return text;
+    // The tree's values are Latin-1 or UTF-16: made straight, not through the general case.
+    return value.visit([](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QLatin1StringView>)
+            return QString(view);
+        else
+            return view.toString();
+    });
 }
 
 namespace {

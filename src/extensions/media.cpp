@@ -62,13 +62,25 @@ QList<T> childValues(const Levels &levels, QLatin1String name)
     return std::move(context.values);
 }
 
-Node deepestOne(const Levels &levels, QLatin1String name)
+// Inline, so that each accessor's name is folded into the masks' lookups: most ask for an
+// element no level holds.
+inline Node deepestOne(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
         if (level.has(Vocab::Media, name))
             return level.child(Vocab::Media, name);
     }
     return Node();
+}
+
+// The trimmed text of the deepest `name`; null when no level has one.
+inline QString deepestText(const Levels &levels, QLatin1String name)
+{
+    for (const Node &level : levels) {
+        if (level.has(Vocab::Media, name))
+            return level.childText(Vocab::Media, name);
+    }
+    return QString();
 }
 
 uint dimension(const Node &node, Attr name)
@@ -106,15 +118,18 @@ Node bestThumbnailNode(const Nodes &nodes, QString *url)
     return best;
 }
 
-// The levels an item's own metadata reads: the item, its groups, the channel.
-Levels withGroups(const Levels &nodes)
+// The levels an item's own metadata reads: the item, its groups, the channel. Most items
+// have no group, and read the levels they stand on; the others, `scratch`.
+const Levels &withGroups(const Levels &nodes, Levels &scratch)
 {
     const Node &item = nodes.first();
-    Levels levels { item };
-    Extensions::append(levels, item.children(Vocab::Media, "group"_L1));
+    if (!item.has(Vocab::Media, "group"_L1))
+        return nodes;
+    scratch.append(item);
+    Extensions::append(scratch, item.children(Vocab::Media, "group"_L1));
     for (qsizetype i = 1; i < nodes.size(); ++i)
-        levels.append(nodes.at(i));
-    return levels;
+        scratch.append(nodes.at(i));
+    return scratch;
 }
 
 Metadata metadataOn(const Levels &levels)
@@ -395,12 +410,12 @@ QString Community::debugInfo() const
 
 QString Metadata::title() const
 {
-    return deepestOne(record()->nodes, "title"_L1).text();
+    return deepestText(record()->nodes, "title"_L1);
 }
 
 QString Metadata::description() const
 {
-    return deepestOne(record()->nodes, "description"_L1).text();
+    return deepestText(record()->nodes, "description"_L1);
 }
 
 bool Metadata::isDescriptionHtml() const
@@ -411,7 +426,7 @@ bool Metadata::isDescriptionHtml() const
 
 QStringList Metadata::keywords() const
 {
-    return Extensions::toList(deepestOne(record()->nodes, "keywords"_L1).text());
+    return Extensions::toList(deepestText(record()->nodes, "keywords"_L1));
 }
 
 QList<Thumbnail> Metadata::thumbnails() const
@@ -443,7 +458,7 @@ QList<Credit> Metadata::credits() const
 
 QString Metadata::copyright() const
 {
-    return deepestOne(record()->nodes, "copyright"_L1).text();
+    return deepestText(record()->nodes, "copyright"_L1);
 }
 
 QList<Text> Metadata::texts() const
@@ -733,13 +748,16 @@ QList<Group> ItemInfo::groups() const
 
 Metadata ItemInfo::metadata() const
 {
-    return metadataOn(withGroups(record()->nodes));
+    Levels scratch;
+    return metadataOn(withGroups(record()->nodes, scratch));
 }
 
 QString ItemInfo::thumbnail() const
 {
     QString best;
-    if (!bestThumbnailNode(deepest(withGroups(record()->nodes), "thumbnail"_L1), &best).isNull())
+    Levels scratch;
+    const Levels &levels = withGroups(record()->nodes, scratch);
+    if (!bestThumbnailNode(deepest(levels, "thumbnail"_L1), &best).isNull())
         return best;
     QList<Content> all = contents();
     for (const Group &group : groups()) {

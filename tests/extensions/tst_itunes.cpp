@@ -211,6 +211,11 @@ void tst_ITunes::explicitValues_data()
     QTest::newRow("null") << QString() << ITunes::Explicit::Unspecified;
     QTest::newRow("other-word") << u"sometimes"_s << ITunes::Explicit::Unspecified;
     QTest::newRow("number") << u"1"_s << ITunes::Explicit::Unspecified;
+    // Letters next to ASCII ones: "@" is "`" with one bit set, not a letter; the long s folds to
+    // "s" as Qt folds case, so "yeſ" reads as "yes"; a wide letter is another letter.
+    QTest::newRow("near-letter") << u"n@"_s << ITunes::Explicit::Unspecified;
+    QTest::newRow("long-s") << u"ye\u017F"_s << ITunes::Explicit::Explicit;
+    QTest::newRow("wide-letters") << u"\uFF59\uFF45\uFF53"_s << ITunes::Explicit::Unspecified;
 }
 
 void tst_ITunes::explicitValues()
