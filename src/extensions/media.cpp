@@ -489,8 +489,9 @@ Community Metadata::community() const
 QStringList Metadata::comments() const
 {
     QStringList result;
-    for (const Node &comment :
-         deepestOne(record()->nodes, "comments"_L1).children(Vocab::Media, "comment"_L1))
+    const QList<Node> comments =
+            deepestOne(record()->nodes, "comments"_L1).children(Vocab::Media, "comment"_L1);
+    for (const Node &comment : comments)
         result.append(comment.text());
     return result;
 }
