@@ -109,6 +109,10 @@ public:
     XmlElement parent() const;
     XmlElement firstChildElement() const;
     XmlElement nextSiblingElement() const;
+    /// Calls visit(child, namespace id, local name id) for each child element in document
+    /// order, with no call per node: for readers that index an element's children.
+    template<typename Visit>
+    void forEachChildElement(Visit &&visit) const;
     /// The first child element with that namespace and local name.
     XmlElement firstChildElement(QStringView namespaceUri, QStringView localName) const;
     /// The last child element, and the element before this one: each costs a walk back over
@@ -232,6 +236,9 @@ public:
     /// process made more tables than a tree keeps.
     const quint32 *nameClasses(const XmlNameClasses &classes) const;
     quint32 elementCount() const { return m_elements; }
+    /// The name with that id (nameId(), XmlElement::namespaceId()): its characters stay where
+    /// they are as long as the tree.
+    QStringView name(quint32 id) const { return m_names.at(id); }
 
     /// The DOM of the same bytes, built from the tree on the first call: the very nodes
     /// buildDomDocument() gives for them (spacing kept), with the address applied, as
@@ -287,7 +294,6 @@ private:
         quint32 prefix = 0; // name id, for writers that copy markup
     };
 
-    QStringView name(quint32 id) const { return m_names.at(id); }
     // Characters as kept: Latin-1 or UTF-16.
     struct Characters
     {
@@ -348,6 +354,20 @@ private:
 
     void buildDom() const;
 };
+
+template<typename Visit>
+void XmlElement::forEachChildElement(Visit &&visit) const
+{
+    if (!m_tree)
+        return;
+    const BlockArray<XmlTree::Node> &nodes = m_tree->m_nodes;
+    for (quint32 node = nodes[m_node].first; node;) {
+        const XmlTree::Node &n = nodes[node];
+        if (n.kind == XmlTree::Element)
+            visit(XmlElement(m_tree, node), n.a, n.b);
+        node = n.next;
+    }
+}
 
 } // namespace Orvelle
 

@@ -368,42 +368,83 @@ void Node::forEachChild(Visit visit) const
 
 struct Node::Index
 {
-    struct Entry
+    Index() = default;
+    Index(const Index &) = delete;
+    Index &operator=(const Index &) = delete;
+    ~Index()
     {
-        Vocab vocab;
-        quint32 key; // nameKey() of the local name
-        ElementRef element;
-    };
-    Node node(qsizetype i) const { return Node(entries[i].element); }
-    // Exactly as many as were found: a feed of a million small items keeps a million indexes.
-    std::vector<Entry> entries;
+        std::destroy_n(elements, count);
+        ::operator delete(block);
+    }
+
+    // A vocabulary and a name key in one number: a lookup compares these alone until one
+    // matches, and only then the characters.
+    static quint64 tag(Vocab vocab, quint32 key) { return quint64(vocab) << 32 | key; }
+
+    // The entries, exactly as many as were found (a feed of a million small items keeps a
+    // million indexes), in one block: their tags, scanned by every lookup, then their local
+    // names (the tree's characters, or domNames'), then their elements.
+    quint64 *tags = nullptr;
+    QStringView *localNames = nullptr;
+    ElementRef *elements = nullptr;
+    qsizetype count = 0;
+    void *block = nullptr;
     // The local names of a DOM's entries, in the same order (the tree keeps its own).
     QList<QString> domNames;
-    bool matches(qsizetype i, Vocab vocab, quint32 key, QLatin1String name) const
+
+    // The first entry from `from` on of that vocabulary and local name; -1 when there is none.
+    qsizetype find(Vocab vocab, QLatin1String name, qsizetype from = 0) const
     {
-        const Entry &entry = entries[i];
-        if (entry.vocab != vocab || entry.key != key)
-            return false;
-        return entry.element.onTree() ? sameName(entry.element.treeElement().localName(), name)
-                                      : sameName(domNames.at(i), name);
+        const quint64 wanted = tag(vocab, nameKey(name));
+        for (qsizetype i = from; i < count; ++i) {
+            if (tags[i] == wanted && sameName(localNames[i], name))
+                return i;
+        }
+        return -1;
     }
+    Node node(qsizetype i) const { return Node(elements[i]); }
+
     // A bit per vocabulary present, and a bit per (vocabulary, name key) present: most
     // lookups ask for what is not there, and end here.
     quint32 vocabs = 0;
     quint64 names = 0;
     quint64 names2 = 0;
+
     // Entries are gathered on the stack, then kept at their size.
-    using Found = QVarLengthArray<Entry, 32>;
-    void add(Found &found, Vocab vocab, quint32 key, const ElementRef &element)
+    struct Found
+    {
+        quint64 tag;
+        QStringView localName; // empty for a DOM's: domNames holds them
+        ElementRef element;
+    };
+    using Gathered = QVarLengthArray<Found, 32>;
+    void add(Gathered &found, Vocab vocab, quint32 key, QStringView localName,
+             const ElementRef &element)
     {
         vocabs |= 1u << int(vocab);
         names |= Node::nameBit(vocab, key);
         names2 |= Node::nameBit2(vocab, key);
-        found.append({ vocab, key, element });
+        found.append({ tag(vocab, key), localName, element });
     }
-    bool mayHave(Vocab vocab, quint32 key) const
+    void keep(const Gathered &found)
     {
-        return (names & Node::nameBit(vocab, key)) && (names2 & Node::nameBit2(vocab, key));
+        if (found.isEmpty())
+            return;
+        const size_t size = size_t(found.size());
+        static_assert(alignof(QStringView) <= alignof(quint64)
+                      && alignof(ElementRef) <= alignof(quint64));
+        block = ::operator new(size * (sizeof(quint64) + sizeof(QStringView) + sizeof(ElementRef)));
+        tags = static_cast<quint64 *>(block);
+        localNames = reinterpret_cast<QStringView *>(tags + size);
+        elements = reinterpret_cast<ElementRef *>(localNames + size);
+        const bool dom = !domNames.isEmpty();
+        for (size_t i = 0; i < size; ++i) {
+            tags[i] = found[qsizetype(i)].tag;
+            new (localNames + i) QStringView(dom ? QStringView(domNames.at(qsizetype(i)))
+                                                 : found[qsizetype(i)].localName);
+            new (elements + i) ElementRef(found[qsizetype(i)].element);
+            count = qsizetype(i + 1);
+        }
     }
     // An item's: the index of its channel's elements around the items, where there is one.
     std::shared_ptr<const Index> channel;
@@ -418,42 +459,68 @@ Node Node::indexed() const
     return node;
 }
 
+namespace {
+
+quint32 localNameKey(QStringView name)
+{
+    return Node::nameKey(name);
+}
+
+// Made when the library loads, as the attribute names below: each tree's names as their keys.
+const XmlNameClasses localNameKeys(localNameKey);
+
+} // namespace
+
 std::shared_ptr<Node::Index> Node::makeIndex() const
 {
     if (m_rdf || m_element.isNull())
         return nullptr;
     auto index = std::make_shared<Index>();
-    Index::Found found;
+    Index::Gathered found;
     VocabLookup lookup;
     if (m_element.onTree()) {
-        // The tree's children straight: a handle made only for the vocabulary ones, whose
-        // namespaces the tree has classified once for all its elements.
-        const quint32 *classes = m_element.treeElement().tree()->nameClasses(namespaceClasses());
-        auto step = [&](const XmlElement &child) {
+        // The tree's children straight, by the ids of their names: a handle made only for the
+        // vocabulary ones, whose namespaces and local names the tree has classified once for
+        // all its elements.
+        const XmlElement parent = m_element.treeElement();
+        const XmlTree *tree = parent.tree();
+        const quint32 *classes = tree->nameClasses(namespaceClasses());
+        const quint32 *keys = tree->nameClasses(localNameKeys);
+        auto take = [&](const XmlElement &child, quint32 ns, quint32 local) {
             Vocab vocab;
             if (classes) {
-                const quint32 spelled = classes[child.namespaceId()];
+                const quint32 spelled = classes[ns];
                 if (!spelled)
-                    return true;
+                    return;
                 vocab = Vocab(spelled - 1);
-            } else if (!lookup(child.namespaceUri(), true, &vocab)) {
-                return true;
+            } else if (!lookup(tree->name(ns), true, &vocab)) {
+                return;
             }
-            index->add(found, vocab, nameKey(child.localName()), ElementRef(child));
+            const QStringView name = tree->name(local);
+            index->add(found, vocab, keys ? keys[local] : nameKey(name), name, ElementRef(child));
+        };
+        if (m_aroundItems) {
+            auto step = [&take](const XmlElement &child) {
+                take(child, child.namespaceId(), child.localNameId());
+                return true;
+            };
+            walkChildren<TreeSteps>(parent, true, step);
+        } else {
+            parent.forEachChildElement(take);
+        }
+    } else {
+        auto step = [&](const QDomElement &child) {
+            Vocab vocab;
+            if (!lookup(child.namespaceURI(), false, &vocab))
+                return true;
+            QString name = child.localName();
+            index->add(found, vocab, nameKey(name), QStringView(), ElementRef(child));
+            index->domNames.append(std::move(name));
             return true;
         };
-        walkChildren<TreeSteps>(m_element.treeElement(), m_aroundItems, step);
-    } else {
-        forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
-            Vocab vocab;
-            if (!lookup(ns, false, &vocab))
-                return true;
-            index->add(found, vocab, nameKey(name), child);
-            index->domNames.append(child.localName());
-            return true;
-        });
+        walkChildren<DomSteps>(m_element.toDom(), m_aroundItems, step);
     }
-    index->entries.assign(found.cbegin(), found.cend());
+    index->keep(found);
     return index;
 }
 
@@ -501,13 +568,10 @@ void Node::eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void 
         return;
     }
     if (m_index) {
-        const quint32 key = nameKey(localName);
-        if (!m_index->mayHave(vocab, key))
-            return;
-        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
-            if (m_index->matches(i, vocab, key, localName))
-                visit(context, m_index->node(i));
-        }
+        // lacks() has asked the index's bits already.
+        for (qsizetype i = m_index->find(vocab, localName); i >= 0;
+             i = m_index->find(vocab, localName, i + 1))
+            visit(context, m_index->node(i));
         return;
     }
     forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
@@ -532,14 +596,8 @@ Node Node::childOf(Vocab vocab, QLatin1String localName) const
         return children(vocab, localName).value(0);
     Node found;
     if (m_index) {
-        const quint32 key = nameKey(localName);
-        if (!m_index->mayHave(vocab, key))
-            return found;
-        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
-            if (m_index->matches(i, vocab, key, localName))
-                return m_index->node(i);
-        }
-        return found;
+        const qsizetype i = m_index->find(vocab, localName);
+        return i < 0 ? found : m_index->node(i);
     }
     forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
         if (name == localName && isNamespace(vocab, ns)) {
@@ -553,31 +611,17 @@ Node Node::childOf(Vocab vocab, QLatin1String localName) const
 
 bool Node::hasOf(Vocab vocab, QLatin1String localName) const
 {
-    if (m_index && !m_rdf) {
-        const quint32 key = nameKey(localName);
-        if (!m_index->mayHave(vocab, key))
-            return false;
-        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
-            if (m_index->matches(i, vocab, key, localName))
-                return true;
-        }
-        return false;
-    }
+    if (m_index && !m_rdf)
+        return m_index->find(vocab, localName) >= 0;
     return !child(vocab, localName).isNull();
 }
 
 QString Node::childTextOf(Vocab vocab, QLatin1String localName) const
 {
     if (m_index && !m_rdf) {
-        // Straight from the index: most of these ask for what is not there.
-        const quint32 key = nameKey(localName);
-        if (!m_index->mayHave(vocab, key))
-            return QString();
-        for (qsizetype i = 0; i < qsizetype(m_index->entries.size()); ++i) {
-            if (m_index->matches(i, vocab, key, localName))
-                return trimmedText(m_index->entries[i].element);
-        }
-        return QString();
+        // Straight from the index, with no node made.
+        const qsizetype i = m_index->find(vocab, localName);
+        return i < 0 ? QString() : trimmedText(m_index->elements[i]);
     }
     return child(vocab, localName).text();
 }
@@ -718,8 +762,20 @@ Word Node::childWord(Vocab vocab, QLatin1String localName) const
     Word word;
     if (lacks(vocab, localName))
         return word;
-    const Node element = m_index && !m_rdf ? childOf(vocab, localName) : child(vocab, localName);
     QAnyStringView text;
+    if (m_index && !m_rdf) {
+        // Straight from the index, with no node made.
+        const qsizetype i = m_index->find(vocab, localName);
+        if (i < 0)
+            return word;
+        const ElementRef &element = m_index->elements[i];
+        if (element.onTree() && element.treeElement().soleText(&text))
+            word.set(text);
+        else
+            word.set(trimmedText(element));
+        return word;
+    }
+    const Node element = child(vocab, localName);
     if (element.m_element.onTree() && element.m_element.treeElement().soleText(&text))
         word.set(text);
     else if (!element.isNull())
