@@ -794,14 +794,27 @@ XmlElement::Lookup XmlElement::plainAttribute(quint32 localName, QAnyStringView 
     if (!m_tree || !localName)
         return Lookup::Absent;
     const XmlTree::Node &n = m_tree->m_nodes[m_node];
+    const quint32 count = n.attributeCount;
+    if (!count)
+        return Lookup::Absent;
     const XmlTree::Attribute *found = nullptr;
-    for (quint32 i = 0; i < n.attributeCount; ++i) {
-        const XmlTree::Attribute &a = m_tree->m_attributes[n.attributes + i];
-        if (a.localName != localName)
-            continue;
-        if (a.namespaceUri)
-            return Lookup::Shared;
-        found = &a;
+    if (const XmlTree::Attribute *run = m_tree->m_attributes.run(n.attributes, count)) {
+        for (const XmlTree::Attribute *a = run; a != run + count; ++a) {
+            if (a->localName != localName)
+                continue;
+            if (a->namespaceUri)
+                return Lookup::Shared;
+            found = a;
+        }
+    } else {
+        for (quint32 i = 0; i < count; ++i) {
+            const XmlTree::Attribute &a = m_tree->m_attributes[n.attributes + i];
+            if (a.localName != localName)
+                continue;
+            if (a.namespaceUri)
+                return Lookup::Shared;
+            found = &a;
+        }
     }
     if (!found)
         return Lookup::Absent;

@@ -74,6 +74,14 @@ public:
         (*this)[m_size++] = value;
     }
     qsizetype memoryUse() const { return qsizetype(m_blocks.size() * BlockSize * sizeof(T)); }
+    // The entries `first` to `first + count - 1`, where they stand in one block (most runs);
+    // null where they cross from one block to the next.
+    const T *run(quint32 first, quint32 count) const
+    {
+        if (((first ^ (first + count - 1)) >> BlockBits) != 0)
+            return nullptr;
+        return m_blocks[first >> BlockBits].get() + (first & (BlockSize - 1));
+    }
 
 private:
     std::vector<std::unique_ptr<T[]>> m_blocks;

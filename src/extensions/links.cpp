@@ -316,7 +316,9 @@ int Thread::total() const
 QList<Link> Thread::replies() const
 {
     QList<Link> result;
-    for (const Node &node : record()->node().children(Vocab::Atom, "link"_L1)) {
+    // Held const: a range-for over the temporary would detach it, a call even when empty.
+    const QList<Node> links = record()->node().children(Vocab::Atom, "link"_L1);
+    for (const Node &node : links) {
         if (node.attribute(Attr::rel).trimmed().toLower() != "replies"_L1)
             continue;
         Link link = linkOf(node, u"replies"_s);
@@ -376,7 +378,8 @@ Thread thread(const ItemPtr &item)
     const Node node = Extensions::itemNode(item);
     Thread value = ExtensionValueAccess::make<Thread>(node);
     bool hasReplies = false;
-    for (const Node &link : node.children(Vocab::Atom, "link"_L1))
+    const QList<Node> links = node.children(Vocab::Atom, "link"_L1);
+    for (const Node &link : links)
         hasReplies = hasReplies || link.attribute(Attr::rel).trimmed().toLower() == "replies"_L1;
     ExtensionValueAccess::record(value).null =
             !hasReplies && !node.hasChildIn({ Vocab::Thread }, { "total"_L1, "in-reply-to"_L1 });

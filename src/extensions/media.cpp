@@ -64,7 +64,7 @@ QList<T> childValues(const Levels &levels, QLatin1String name)
 
 // Inline, so that each accessor's name is folded into the masks' lookups: most ask for an
 // element no level holds.
-inline Node deepestOne(const Levels &levels, QLatin1String name)
+Q_ALWAYS_INLINE Node deepestOne(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
         if (level.has(Vocab::Media, name))
@@ -74,7 +74,7 @@ inline Node deepestOne(const Levels &levels, QLatin1String name)
 }
 
 // The trimmed text of the deepest `name`; null when no level has one.
-inline QString deepestText(const Levels &levels, QLatin1String name)
+Q_ALWAYS_INLINE QString deepestText(const Levels &levels, QLatin1String name)
 {
     for (const Node &level : levels) {
         if (level.has(Vocab::Media, name))
@@ -489,8 +489,9 @@ Community Metadata::community() const
 QStringList Metadata::comments() const
 {
     QStringList result;
-    for (const Node &comment :
-         deepestOne(record()->nodes, "comments"_L1).children(Vocab::Media, "comment"_L1))
+    const QList<Node> comments =
+            deepestOne(record()->nodes, "comments"_L1).children(Vocab::Media, "comment"_L1);
+    for (const Node &comment : comments)
         result.append(comment.text());
     return result;
 }
