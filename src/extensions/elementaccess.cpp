@@ -31,6 +31,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -447,7 +448,9 @@ struct Node::Index
         }
     }
     // An item's: the index of its channel's elements around the items, where there is one.
-    std::shared_ptr<const Index> channel;
+    std::shared_ptr<const void> channel;
+    // The element indexed, with its children around the items for a channel.
+    ElementRef element;
 };
 
 Node Node::indexed() const
@@ -476,6 +479,7 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
     if (m_rdf || m_element.isNull())
         return nullptr;
     auto index = std::make_shared<Index>();
+    index->element = m_element;
     Index::Gathered found;
     VocabLookup lookup;
     if (m_element.onTree()) {
@@ -537,10 +541,11 @@ Node::Node(const ElementRef &element)
 {
 }
 
-void Node::setIndex(std::shared_ptr<const Index> index)
+void Node::setIndex(std::shared_ptr<const void> index)
 {
-    m_names = index ? index->names : 0;
-    m_names2 = index ? index->names2 : 0;
+    const Index *made = static_cast<const Index *>(index.get());
+    m_names = made ? made->names : 0;
+    m_names2 = made ? made->names2 : 0;
     m_index = std::move(index);
 }
 
@@ -569,9 +574,9 @@ void Node::eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void 
     }
     if (m_index) {
         // lacks() has asked the index's bits already.
-        for (qsizetype i = m_index->find(vocab, localName); i >= 0;
-             i = m_index->find(vocab, localName, i + 1))
-            visit(context, m_index->node(i));
+        for (qsizetype i = index()->find(vocab, localName); i >= 0;
+             i = index()->find(vocab, localName, i + 1))
+            visit(context, index()->node(i));
         return;
     }
     forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
@@ -596,8 +601,8 @@ Node Node::childOf(Vocab vocab, QLatin1String localName) const
         return children(vocab, localName).value(0);
     Node found;
     if (m_index) {
-        const qsizetype i = m_index->find(vocab, localName);
-        return i < 0 ? found : m_index->node(i);
+        const qsizetype i = index()->find(vocab, localName);
+        return i < 0 ? found : index()->node(i);
     }
     forEachChild([&](const ElementRef &child, QStringView ns, QStringView name) {
         if (name == localName && isNamespace(vocab, ns)) {
@@ -612,7 +617,7 @@ Node Node::childOf(Vocab vocab, QLatin1String localName) const
 bool Node::hasOf(Vocab vocab, QLatin1String localName) const
 {
     if (m_index && !m_rdf)
-        return m_index->find(vocab, localName) >= 0;
+        return index()->find(vocab, localName) >= 0;
     return !child(vocab, localName).isNull();
 }
 
@@ -620,8 +625,8 @@ QString Node::childTextOf(Vocab vocab, QLatin1String localName) const
 {
     if (m_index && !m_rdf) {
         // Straight from the index, with no node made.
-        const qsizetype i = m_index->find(vocab, localName);
-        return i < 0 ? QString() : trimmedText(m_index->elements[i]);
+        const qsizetype i = index()->find(vocab, localName);
+        return i < 0 ? QString() : trimmedText(index()->elements[i]);
     }
     return child(vocab, localName).text();
 }
@@ -641,7 +646,7 @@ bool Node::hasChildIn(std::initializer_list<Vocab> vocabs,
     bool found = false;
     if (m_index) {
         for (const Vocab vocab : vocabs)
-            found = found || (m_index->vocabs & (1u << int(vocab)));
+            found = found || (index()->vocabs & (1u << int(vocab)));
         return found;
     }
     forEachChild([&](const ElementRef &, QStringView ns, QStringView) {
@@ -765,10 +770,10 @@ Word Node::childWord(Vocab vocab, QLatin1String localName) const
     QAnyStringView text;
     if (m_index && !m_rdf) {
         // Straight from the index, with no node made.
-        const qsizetype i = m_index->find(vocab, localName);
+        const qsizetype i = index()->find(vocab, localName);
         if (i < 0)
             return word;
-        const ElementRef &element = m_index->elements[i];
+        const ElementRef &element = index()->elements[i];
         if (element.onTree() && element.treeElement().soleText(&text))
             word.set(text);
         else
@@ -990,15 +995,15 @@ Node channelNode(const FeedPtr &feed)
 // around its items (what every item inherits), and on first use that of all its children.
 struct Node::ChannelIndexes
 {
-    std::shared_ptr<const Index> aroundItems;
-    OncePointer<std::shared_ptr<const Index>> all;
+    std::shared_ptr<const void> aroundItems;
+    OncePointer<std::shared_ptr<const void>> all;
 };
 
 Node Node::ofRssItem(const RSS2::Item &item, Node node)
 {
     // Every vocabulary asked about one item shares one index of its children, which holds
     // what items inherit, read once per channel rather than once per item.
-    node.setIndex(std::static_pointer_cast<const Node::Index>(item.extensionCache([&node, &item] {
+    node.setIndex(item.extensionCache([&node, &item] {
         const auto channel = std::static_pointer_cast<const ChannelIndexes>(
                 item.channelExtensionCache([&node] {
                     auto indexes = std::make_shared<ChannelIndexes>();
@@ -1009,7 +1014,7 @@ Node Node::ofRssItem(const RSS2::Item &item, Node node)
         if (index)
             index->channel = channel->aroundItems;
         return std::shared_ptr<const void>(std::move(index));
-    })));
+    }));
     return node;
 }
 
@@ -1038,8 +1043,7 @@ Node Node::ofAtomEntry(const Atom::Entry &entry)
 {
     Node node(ElementRef::of(entry));
     // Every vocabulary asked about one entry shares one index of its children.
-    node.setIndex(std::static_pointer_cast<const Node::Index>(Atom::entryExtensionCache(
-            entry, [&node] { return std::shared_ptr<const void>(node.indexed().m_index); })));
+    node.setIndex(Atom::entryExtensionCache(entry, [&node] { return node.indexed().m_index; }));
     return node;
 }
 
@@ -1060,12 +1064,19 @@ Node itemNode(const SpecificItemPtr &item)
 
 Node itemNode(const ItemPtr &item)
 {
+    if (!item)
+        return Node();
     // The library's own items are read in place: specificItem() makes a new record each time.
-    if (const auto *rss = dynamic_cast<const ItemRSS2Impl *>(item.data()))
-        return Node::ofRssItem(rss->item(), Node(ElementRef::of(rss->item())));
-    if (const auto *atom = dynamic_cast<const ItemAtomImpl *>(item.data()))
-        return Node::ofAtomEntry(atom->entry());
-    return item ? itemNode(item->specificItem()) : Node();
+    // Told by their exact type, which costs a comparison where a cast walks the hierarchy;
+    // anything else, a class derived from them too, takes the general way.
+    const std::type_info &type = typeid(*item);
+    if (type == typeid(ItemRSS2Impl)) {
+        const RSS2::Item &rss = static_cast<const ItemRSS2Impl *>(item.data())->item();
+        return Node::ofRssItem(rss, Node(ElementRef::of(rss)));
+    }
+    if (type == typeid(ItemAtomImpl))
+        return Node::ofAtomEntry(static_cast<const ItemAtomImpl *>(item.data())->entry());
+    return itemNode(item->specificItem());
 }
 
 Levels itemLevels(const ItemPtr &item)
@@ -1080,11 +1091,12 @@ Levels itemLevels(const ItemPtr &item)
 
 Node channelOf(const Node &item)
 {
-    if (item.m_index && item.m_index->channel) {
+    if (item.m_index && item.index()->channel) {
         // Kept only for items whose channel was found: every item of a document stands in it.
-        Node channel = item.parent();
+        Node channel;
+        channel.setIndex(item.index()->channel);
+        channel.m_element = channel.index()->element;
         channel.m_aroundItems = true;
-        channel.setIndex(item.m_index->channel);
         return channel;
     }
     const Node parent = item.parent();

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Orvelle {
 
@@ -175,6 +176,13 @@ class Node
 public:
     Node() = default;
     explicit Node(const ElementRef &element);
+    // A move takes the index without counting it; it cannot throw, so that the arrays of
+    // levels move their nodes rather than copy them.
+    Node(const Node &other) = default;
+    Node(Node &&other) noexcept;
+    Node &operator=(const Node &other) = default;
+    Node &operator=(Node &&other) noexcept;
+    ~Node() = default;
 
     bool isNull() const { return m_element.isNull() && !m_rdf; }
 
@@ -263,14 +271,16 @@ private:
     struct Index;
     struct ChannelIndexes;
     // For an item, its index also holds that of its channel's own elements, where the format
-    // keeps one: one pointer to copy with every node.
-    std::shared_ptr<const Index> m_index;
+    // keeps one: one pointer to copy with every node. Kept as the caches of the format records
+    // hand it out, so that taking it from them costs no second count.
+    std::shared_ptr<const void> m_index;
+    const Index *index() const { return static_cast<const Index *>(m_index.get()); }
 
     // The index's bits of the (vocabulary, name) pairs present, copied here: most lookups ask
     // for what an element does not hold, and end in the caller without a call.
     quint64 m_names = 0;
     quint64 m_names2 = 0; // the same with another hash: few names pass both
-    void setIndex(std::shared_ptr<const Index> index);
+    void setIndex(std::shared_ptr<const void> index);
     // The index indexed() gives; null for an RDF or null node.
     std::shared_ptr<Index> makeIndex() const;
 
@@ -336,6 +346,27 @@ private:
     friend Node channelOf(const Node &item);
     friend Node nodeOf(const ElementWrapper &wrapper);
 };
+
+inline Node::Node(Node &&other) noexcept
+    : m_element(other.m_element) // a tree handle is two words; a DOM one a count
+    , m_rdf(std::move(other.m_rdf))
+    , m_aroundItems(other.m_aroundItems)
+    , m_index(std::move(other.m_index))
+    , m_names(std::exchange(other.m_names, 0))
+    , m_names2(std::exchange(other.m_names2, 0))
+{
+}
+
+inline Node &Node::operator=(Node &&other) noexcept
+{
+    m_element = other.m_element;
+    m_rdf = std::move(other.m_rdf);
+    m_aroundItems = other.m_aroundItems;
+    m_index = std::move(other.m_index);
+    m_names = std::exchange(other.m_names, 0);
+    m_names2 = std::exchange(other.m_names2, 0);
+    return *this;
+}
 
 // The levels a value reads, the deepest first (a Media RSS content, its group, its item, the
 // channel): kept in the value's record without an allocation of their own.
