@@ -167,4 +167,7 @@ QString childNodesAsXML(const ElementRef &parent);
 
 } // namespace Orvelle
 
+// A tree pointer and node number, or a DOM element's one pointer: moved by copying its bytes.
+Q_DECLARE_TYPEINFO(Orvelle::ElementRef, Q_RELOCATABLE_TYPE);
+
 #endif

@@ -395,4 +395,8 @@ Node channelOf(const Node &item);
 } // namespace Extensions
 } // namespace Orvelle
 
+// A node holds an element handle and two shared pointers, none pointing into the node itself:
+// arrays of nodes (a value's levels) move them by copying their bytes.
+Q_DECLARE_TYPEINFO(Orvelle::Extensions::Node, Q_RELOCATABLE_TYPE);
+
 #endif

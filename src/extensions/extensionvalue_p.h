@@ -32,6 +32,16 @@ public:
 
 class ExtensionValueAccess
 {
+    // A record held by one value: its count set before any other thread can see it, with no
+    // atomic step.
+    static QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate>
+    fresh(ExtensionValue::ExtensionValuePrivate *record = new ExtensionValue::ExtensionValuePrivate)
+    {
+        record->ref.storeRelaxed(1);
+        return QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate>(
+                record, QAdoptSharedDataTag());
+    }
+
 public:
     // A value on `nodes`, null when the first of them is.
     template<typename T>
@@ -43,8 +53,7 @@ public:
     static T make(Extensions::Levels &&nodes, const SpecificDocumentPtr &document = {})
     {
         T value;
-        QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d(
-                new ExtensionValue::ExtensionValuePrivate);
+        QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d = fresh();
         d->nodes = std::move(nodes);
         if (d->nodes.isEmpty())
             d->nodes.append(Extensions::Node());
@@ -65,8 +74,7 @@ public:
         T value;
         if (node.isNull())
             return value; // the shared null record
-        QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d(
-                new ExtensionValue::ExtensionValuePrivate);
+        QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d = fresh();
         d->nodes.append(node);
         d->null = false;
         d->owner = node.owner();
@@ -87,8 +95,8 @@ public:
     static ExtensionValue::ExtensionValuePrivate &record(ExtensionValue &value)
     {
         if (!value.d || value.d->shared) {
-            QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d(
-                    new ExtensionValue::ExtensionValuePrivate(*value.record()));
+            QExplicitlySharedDataPointer<ExtensionValue::ExtensionValuePrivate> d =
+                    fresh(new ExtensionValue::ExtensionValuePrivate(*value.record()));
             d->shared = false;
             value.d = std::move(d);
         }
