@@ -151,6 +151,9 @@ public:
 
     /// The element's number in document order: the document element is 0.
     quint32 number() const;
+    /// The element's place among the tree's nodes, which XmlTree::element() takes back: for
+    /// readers that keep many elements of one tree as numbers.
+    quint32 nodeId() const { return m_node; }
 
     /// The same element in the DOM of the same bytes, which the first call builds.
     QDomElement domElement() const;
@@ -226,6 +229,9 @@ public:
     const QString &address() const { return m_address; }
 
     XmlElement documentElement() const { return XmlElement(this, m_root); }
+    /// The element whose XmlElement::nodeId() is `nodeId`; only for ids an element of this
+    /// tree gave.
+    XmlElement element(quint32 nodeId) const { return XmlElement(this, nodeId); }
     /// The id the document's names share for `name` (a namespace, local name or prefix); 0
     /// when the document does not hold it.
     quint32 nameId(QLatin1StringView name) const;

@@ -413,29 +413,67 @@ void Node::forEachChild(Visit visit) const
 
 struct Node::Index
 {
-    Index() = default;
-    Index(const Index &) = delete;
-    Index &operator=(const Index &) = delete;
-    ~Index()
+    // Tree entries: the element and its local name, as their ids in the tree.
+    struct TreeEntry
     {
-        std::destroy_n(elements, count);
-        ::operator delete(block);
+        quint32 node;
+        quint32 localName;
+    };
+    // DOM entries: the element and its local name.
+    struct DomEntry
+    {
+        QDomElement element;
+        QString localName;
+    };
+
+    // An index with room for `size` entries, in one block with it: the entries are exactly as
+    // many as were found, and small, as a feed of a million small items keeps a million
+    // indexes. Entries of `tree`, or of a DOM for a null tree.
+    static std::shared_ptr<Index> make(qsizetype size, const XmlTree *tree)
+    {
+        static_assert(sizeof(Index) % alignof(quint64) == 0 && alignof(Index) >= alignof(quint64));
+        const size_t room = size_t(size);
+        const size_t bytes = sizeof(Index)
+                + room * (sizeof(quint64) + (tree ? sizeof(TreeEntry) : 0) + sizeof(quint16));
+        Index *index = new (::operator new(bytes)) Index;
+        char *at = reinterpret_cast<char *>(index + 1);
+        index->tags = reinterpret_cast<quint64 *>(at);
+        at += room * sizeof(quint64);
+        if (tree) {
+            index->treeEntries = reinterpret_cast<TreeEntry *>(at);
+            at += room * sizeof(TreeEntry);
+        } else if (room) {
+            index->domEntries.reset(new DomEntry[room]);
+        }
+        index->nexts = reinterpret_cast<quint16 *>(at);
+        index->tree = tree;
+        return std::shared_ptr<Index>(index, [](Index *made) {
+            made->~Index();
+            ::operator delete(made);
+        });
     }
 
     // A vocabulary and a name key in one number: a lookup compares these alone until one
     // matches, and only then the characters.
     static quint64 tag(Vocab vocab, quint32 key) { return quint64(vocab) << 32 | key; }
 
-    // The entries, exactly as many as were found (a feed of a million small items keeps a
-    // million indexes), in one block: their tags, then their local names (the tree's
-    // characters, or domNames'), their elements, and the links below.
+    // The entries' tags; their elements and local names, of the tree or of the DOM.
     quint64 *tags = nullptr;
-    QStringView *localNames = nullptr;
-    ElementRef *elements = nullptr;
+    TreeEntry *treeEntries = nullptr;
+    std::unique_ptr<DomEntry[]> domEntries;
+    const XmlTree *tree = nullptr;
     qsizetype count = 0;
-    void *block = nullptr;
-    // The local names of a DOM's entries, in the same order (the tree keeps its own).
-    QList<QString> domNames;
+
+    QStringView localName(qsizetype i) const
+    {
+        return tree ? tree->name(treeEntries[i].localName) : QStringView(domEntries[i].localName);
+    }
+    ElementRef element(qsizetype i) const
+    {
+        return tree ? ElementRef(tree->element(treeEntries[i].node))
+                    : ElementRef(domEntries[i].element);
+    }
+    Node node(qsizetype i) const { return Node(element(i)); }
 
     // The entries by a hash of their tags: the first of each slot, and after each the next of
     // its slot, in document order; entry i is written i + 1, and 0 ends a chain. A lookup
@@ -465,7 +503,7 @@ struct Node::Index
     qsizetype follow(quint16 link, quint64 wanted, QLatin1String name) const
     {
         for (; link; link = nexts[link - 1]) {
-            if (tags[link - 1] == wanted && sameName(localNames[link - 1], name))
+            if (tags[link - 1] == wanted && sameName(localName(link - 1), name))
                 return link - 1;
         }
         return -1;
@@ -473,12 +511,11 @@ struct Node::Index
     qsizetype scan(qsizetype from, quint64 wanted, QLatin1String name) const
     {
         for (qsizetype i = from; i < count; ++i) {
-            if (tags[i] == wanted && sameName(localNames[i], name))
+            if (tags[i] == wanted && sameName(localName(i), name))
                 return i;
         }
         return -1;
     }
-    Node node(qsizetype i) const { return Node(elements[i]); }
 
     // A bit per vocabulary present, and a bit per (vocabulary, name key) present: most
     // lookups ask for what is not there, and end here.
@@ -486,35 +523,17 @@ struct Node::Index
     quint64 names = 0;
     quint64 names2 = 0;
 
-    // Entries are gathered on the stack, then kept at their size: room is made for them all,
-    // then each is put in its place.
-    void reserve(qsizetype size)
-    {
-        static_assert(alignof(QStringView) <= alignof(quint64)
-                      && alignof(ElementRef) <= alignof(quint64));
-        if (size == 0)
-            return;
-        block = ::operator new(size_t(size) * (sizeof(quint64) + sizeof(QStringView)
-                                               + sizeof(ElementRef) + sizeof(quint16)));
-        tags = static_cast<quint64 *>(block);
-        localNames = reinterpret_cast<QStringView *>(tags + size);
-        elements = reinterpret_cast<ElementRef *>(localNames + size);
-        nexts = reinterpret_cast<quint16 *>(elements + size);
-    }
-    // Entry `count`, the next.
-    void append(quint64 entryTag, QStringView localName, const ElementRef &element)
+    // Entry `count`, the next: its tag here, its element and name by the caller.
+    void appendTag(quint64 entryTag)
     {
         const Vocab vocab = Vocab(entryTag >> 32);
         const quint32 key = quint32(entryTag);
         vocabs |= 1u << int(vocab);
         names |= Node::nameBit(vocab, key);
         names2 |= Node::nameBit2(vocab, key);
-        tags[count] = entryTag;
-        new (localNames + count) QStringView(localName);
-        new (elements + count) ElementRef(element);
-        ++count;
+        tags[count++] = entryTag;
     }
-    // After the last append(): each chain made from its end, so that it runs in document order.
+    // After the last entry: each chain made from its end, so that it runs in document order.
     void link()
     {
         if (!linked())
@@ -528,7 +547,7 @@ struct Node::Index
     // An item's: the index of its channel's elements around the items, where there is one.
     std::shared_ptr<const void> channel;
     // The element indexed, with its children around the items for a channel.
-    ElementRef element;
+    ElementRef self;
 };
 
 Node Node::indexed() const
@@ -556,8 +575,6 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
 {
     if (m_rdf || m_element.isNull())
         return nullptr;
-    auto index = std::make_shared<Index>();
-    index->element = m_element;
     if (m_element.onTree()) {
         // The tree's children straight, by the ids of their names: a handle made only for the
         // vocabulary ones, whose namespaces and local names the tree has classified once for
@@ -569,14 +586,15 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
         struct Found
         {
             quint64 tag;
-            XmlElement element;
-            quint32 localName;
+            Index::TreeEntry entry;
         };
         QVarLengthArray<Found, 32> found;
         if (classes && keys && !m_aroundItems) {
             parent.forEachChildElement([&](const XmlElement &child, quint32 ns, quint32 local) {
-                if (const quint32 spelled = classes[ns])
-                    found.append({ Index::tag(Vocab(spelled - 1), keys[local]), child, local });
+                if (const quint32 spelled = classes[ns]) {
+                    found.append({ Index::tag(Vocab(spelled - 1), keys[local]),
+                                   { child.nodeId(), local } });
+                }
             });
         } else {
             VocabLookup lookup;
@@ -592,14 +610,17 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
                     return true;
                 }
                 const quint32 key = keys ? keys[local] : nameKey(tree->name(local));
-                found.append({ Index::tag(vocab, key), child, local });
+                found.append({ Index::tag(vocab, key), { child.nodeId(), local } });
                 return true;
             };
             walkChildren<TreeSteps>(parent, m_aroundItems, step);
         }
-        index->reserve(found.size());
-        for (const Found &entry : found)
-            index->append(entry.tag, tree->name(entry.localName), ElementRef(entry.element));
+        std::shared_ptr<Index> index = Index::make(found.size(), tree);
+        index->self = m_element;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            index->treeEntries[i] = found[i].entry;
+            index->appendTag(found[i].tag);
+        }
         index->link();
         return index;
     }
@@ -607,6 +628,7 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
     {
         quint64 tag;
         QDomElement element;
+        QString localName;
     };
     QVarLengthArray<Found, 32> found;
     VocabLookup lookup;
@@ -615,14 +637,17 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
         if (!lookup(child.namespaceURI(), false, &vocab))
             return true;
         QString name = child.localName();
-        found.append({ Index::tag(vocab, nameKey(name)), child });
-        index->domNames.append(std::move(name));
+        const quint32 key = nameKey(name);
+        found.append({ Index::tag(vocab, key), child, std::move(name) });
         return true;
     };
     walkChildren<DomSteps>(m_element.toDom(), m_aroundItems, step);
-    index->reserve(found.size());
-    for (qsizetype i = 0; i < found.size(); ++i)
-        index->append(found[i].tag, index->domNames.at(i), ElementRef(found[i].element));
+    std::shared_ptr<Index> index = Index::make(found.size(), nullptr);
+    index->self = m_element;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        index->domEntries[i] = { std::move(found[i].element), std::move(found[i].localName) };
+        index->appendTag(found[i].tag);
+    }
     index->link();
     return index;
 }
@@ -725,7 +750,7 @@ QString Node::childTextOf(Vocab vocab, QLatin1String localName) const
     if (m_index && !m_rdf) {
         // Straight from the index, with no node made.
         const qsizetype i = index()->find(vocab, localName);
-        return i < 0 ? QString() : trimmedText(index()->elements[i]);
+        return i < 0 ? QString() : trimmedText(index()->element(i));
     }
     return child(vocab, localName).text();
 }
@@ -872,7 +897,7 @@ Word Node::childWord(Vocab vocab, QLatin1String localName) const
         const qsizetype i = index()->find(vocab, localName);
         if (i < 0)
             return word;
-        const ElementRef &element = index()->elements[i];
+        const ElementRef element = index()->element(i);
         if (element.onTree() && element.treeElement().soleText(&text))
             word.set(text);
         else
@@ -1194,7 +1219,7 @@ Node channelOf(const Node &item)
         // Kept only for items whose channel was found: every item of a document stands in it.
         Node channel;
         channel.setIndex(item.index()->channel);
-        channel.m_element = channel.index()->element;
+        channel.m_element = channel.index()->self;
         channel.m_aroundItems = true;
         return channel;
     }
