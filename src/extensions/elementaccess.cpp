@@ -28,6 +28,7 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <type_traits>
@@ -291,13 +292,56 @@ private:
     int m_next = 0;
 };
 
-// A name as the vocabularies ask for it: short, so compared here rather than by Qt's call.
+// A name as the vocabularies ask for it, compared here rather than by Qt's call: every lookup
+// the index answers ends here. In runs of eight characters (four without SSE2), the last run
+// overlapping the one before; most names are four to sixteen long.
 inline bool sameName(QStringView name, QLatin1String asked)
 {
-    if (name.size() != asked.size())
+    const qsizetype size = asked.size();
+    if (name.size() != size)
         return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i].unicode() != uchar(asked[i].toLatin1()))
+    const char16_t *units = name.utf16();
+    const uchar *bytes = reinterpret_cast<const uchar *>(asked.data());
+#if defined(__SSE2__)
+    if (size >= 8) {
+        const auto run = [units, bytes](qsizetype at) {
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+            const __m128i narrow = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at)),
+                    _mm_setzero_si128());
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(wide, narrow)) == 0xffff;
+        };
+        for (qsizetype at = 0; at + 8 < size; at += 8) {
+            if (!run(at))
+                return false;
+        }
+        return run(size - 8);
+    }
+#endif
+    if (size >= 4) {
+        // Four bytes spread to four units in memory order, on either byte order.
+        const auto run = [units, bytes](qsizetype at) {
+            quint64 wide;
+            quint32 narrow;
+            std::memcpy(&wide, units + at, sizeof wide);
+            std::memcpy(&narrow, bytes + at, sizeof narrow);
+#if defined(__SSE2__) && defined(__x86_64__)
+            const quint64 spread = quint64(_mm_cvtsi128_si64(
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(narrow)), _mm_setzero_si128())));
+#else
+            const quint64 spread = (narrow & 0xffu) | quint64(narrow & 0xff00u) << 8
+                    | quint64(narrow & 0xff0000u) << 16 | quint64(narrow & 0xff000000u) << 24;
+#endif
+            return wide == spread;
+        };
+        for (qsizetype at = 0; at + 4 < size; at += 4) {
+            if (!run(at))
+                return false;
+        }
+        return run(size - 4);
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i] != bytes[i])
             return false;
     }
     return true;
@@ -426,8 +470,8 @@ struct Node::Index
     static quint64 tag(Vocab vocab, quint32 key) { return quint64(vocab) << 32 | key; }
 
     // The entries, exactly as many as were found (a feed of a million small items keeps a
-    // million indexes), in one block: their tags, scanned by every lookup, then their local
-    // names (the tree's characters, or domNames'), then their elements.
+    // million indexes), in one block: their tags, then their local names (the tree's
+    // characters, or domNames'), their elements, and the links below.
     quint64 *tags = nullptr;
     QStringView *localNames = nullptr;
     ElementRef *elements = nullptr;
@@ -436,10 +480,41 @@ struct Node::Index
     // The local names of a DOM's entries, in the same order (the tree keeps its own).
     QList<QString> domNames;
 
-    // The first entry from `from` on of that vocabulary and local name; -1 when there is none.
-    qsizetype find(Vocab vocab, QLatin1String name, qsizetype from = 0) const
+    // The entries by a hash of their tags: the first of each slot, and after each the next of
+    // its slot, in document order; entry i is written i + 1, and 0 ends a chain. A lookup
+    // follows one chain, most often of one entry, where a scan would pass them all.
+    static constexpr int Slots = 16;
+    static int slotOf(quint64 entryTag)
+    {
+        return int((quint32(entryTag) * 0x9E3779B1u + quint32(entryTag >> 32) * 0x85EBCA77u)
+                   >> 28);
+    }
+    quint16 heads[Slots] = {};
+    quint16 *nexts = nullptr;
+    // Past what the links count, entries are scanned.
+    bool linked() const { return count < 0xffff; }
+
+    // The first entry of that vocabulary and local name; -1 when there is none.
+    qsizetype find(Vocab vocab, QLatin1String name) const
     {
         const quint64 wanted = tag(vocab, nameKey(name));
+        return linked() ? follow(heads[slotOf(wanted)], wanted, name) : scan(0, wanted, name);
+    }
+    // The next entry after `i` with its vocabulary and local name; -1 when there is none.
+    qsizetype findNext(qsizetype i, QLatin1String name) const
+    {
+        return linked() ? follow(nexts[i], tags[i], name) : scan(i + 1, tags[i], name);
+    }
+    qsizetype follow(quint16 link, quint64 wanted, QLatin1String name) const
+    {
+        for (; link; link = nexts[link - 1]) {
+            if (tags[link - 1] == wanted && sameName(localNames[link - 1], name))
+                return link - 1;
+        }
+        return -1;
+    }
+    qsizetype scan(qsizetype from, quint64 wanted, QLatin1String name) const
+    {
         for (qsizetype i = from; i < count; ++i) {
             if (tags[i] == wanted && sameName(localNames[i], name))
                 return i;
@@ -454,40 +529,43 @@ struct Node::Index
     quint64 names = 0;
     quint64 names2 = 0;
 
-    // Entries are gathered on the stack, then kept at their size.
-    struct Found
+    // Entries are gathered on the stack, then kept at their size: room is made for them all,
+    // then each is put in its place.
+    void reserve(qsizetype size)
     {
-        quint64 tag;
-        QStringView localName; // empty for a DOM's: domNames holds them
-        ElementRef element;
-    };
-    using Gathered = QVarLengthArray<Found, 32>;
-    void add(Gathered &found, Vocab vocab, quint32 key, QStringView localName,
-             const ElementRef &element)
-    {
-        vocabs |= 1u << int(vocab);
-        names |= Node::nameBit(vocab, key);
-        names2 |= Node::nameBit2(vocab, key);
-        found.append({ tag(vocab, key), localName, element });
-    }
-    void keep(const Gathered &found)
-    {
-        if (found.isEmpty())
-            return;
-        const size_t size = size_t(found.size());
         static_assert(alignof(QStringView) <= alignof(quint64)
                       && alignof(ElementRef) <= alignof(quint64));
-        block = ::operator new(size * (sizeof(quint64) + sizeof(QStringView) + sizeof(ElementRef)));
+        if (size == 0)
+            return;
+        block = ::operator new(size_t(size) * (sizeof(quint64) + sizeof(QStringView)
+                                               + sizeof(ElementRef) + sizeof(quint16)));
         tags = static_cast<quint64 *>(block);
         localNames = reinterpret_cast<QStringView *>(tags + size);
         elements = reinterpret_cast<ElementRef *>(localNames + size);
-        const bool dom = !domNames.isEmpty();
-        for (size_t i = 0; i < size; ++i) {
-            tags[i] = found[qsizetype(i)].tag;
-            new (localNames + i) QStringView(dom ? QStringView(domNames.at(qsizetype(i)))
-                                                 : found[qsizetype(i)].localName);
-            new (elements + i) ElementRef(found[qsizetype(i)].element);
-            count = qsizetype(i + 1);
+        nexts = reinterpret_cast<quint16 *>(elements + size);
+    }
+    // Entry `count`, the next.
+    void append(quint64 entryTag, QStringView localName, const ElementRef &element)
+    {
+        const Vocab vocab = Vocab(entryTag >> 32);
+        const quint32 key = quint32(entryTag);
+        vocabs |= 1u << int(vocab);
+        names |= Node::nameBit(vocab, key);
+        names2 |= Node::nameBit2(vocab, key);
+        tags[count] = entryTag;
+        new (localNames + count) QStringView(localName);
+        new (elements + count) ElementRef(element);
+        ++count;
+    }
+    // After the last append(): each chain made from its end, so that it runs in document order.
+    void link()
+    {
+        if (!linked())
+            return;
+        for (qsizetype i = count - 1; i >= 0; --i) {
+            quint16 &head = heads[slotOf(tags[i])];
+            nexts[i] = head;
+            head = quint16(i + 1);
         }
     }
     // An item's: the index of its channel's elements around the items, where there is one.
@@ -523,8 +601,6 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
         return nullptr;
     auto index = std::make_shared<Index>();
     index->element = m_element;
-    Index::Gathered found;
-    VocabLookup lookup;
     if (m_element.onTree()) {
         // The tree's children straight, by the ids of their names: a handle made only for the
         // vocabulary ones, whose namespaces and local names the tree has classified once for
@@ -533,41 +609,64 @@ std::shared_ptr<Node::Index> Node::makeIndex() const
         const XmlTree *tree = parent.tree();
         const quint32 *classes = tree->nameClasses(namespaceClasses());
         const quint32 *keys = tree->nameClasses(localNameKeys);
-        auto take = [&](const XmlElement &child, quint32 ns, quint32 local) {
-            Vocab vocab;
-            if (classes) {
-                const quint32 spelled = classes[ns];
-                if (!spelled)
-                    return;
-                vocab = Vocab(spelled - 1);
-            } else if (!lookup(tree->name(ns), true, &vocab)) {
-                return;
-            }
-            const QStringView name = tree->name(local);
-            index->add(found, vocab, keys ? keys[local] : nameKey(name), name, ElementRef(child));
+        struct Found
+        {
+            quint64 tag;
+            XmlElement element;
+            quint32 localName;
         };
-        if (m_aroundItems) {
-            auto step = [&take](const XmlElement &child) {
-                take(child, child.namespaceId(), child.localNameId());
+        QVarLengthArray<Found, 32> found;
+        if (classes && keys && !m_aroundItems) {
+            parent.forEachChildElement([&](const XmlElement &child, quint32 ns, quint32 local) {
+                if (const quint32 spelled = classes[ns])
+                    found.append({ Index::tag(Vocab(spelled - 1), keys[local]), child, local });
+            });
+        } else {
+            VocabLookup lookup;
+            auto step = [&](const XmlElement &child) {
+                const quint32 ns = child.namespaceId();
+                const quint32 local = child.localNameId();
+                Vocab vocab;
+                if (classes) {
+                    if (!classes[ns])
+                        return true;
+                    vocab = Vocab(classes[ns] - 1);
+                } else if (!lookup(tree->name(ns), true, &vocab)) {
+                    return true;
+                }
+                const quint32 key = keys ? keys[local] : nameKey(tree->name(local));
+                found.append({ Index::tag(vocab, key), child, local });
                 return true;
             };
-            walkChildren<TreeSteps>(parent, true, step);
-        } else {
-            parent.forEachChildElement(take);
+            walkChildren<TreeSteps>(parent, m_aroundItems, step);
         }
-    } else {
-        auto step = [&](const QDomElement &child) {
-            Vocab vocab;
-            if (!lookup(child.namespaceURI(), false, &vocab))
-                return true;
-            QString name = child.localName();
-            index->add(found, vocab, nameKey(name), QStringView(), ElementRef(child));
-            index->domNames.append(std::move(name));
-            return true;
-        };
-        walkChildren<DomSteps>(m_element.toDom(), m_aroundItems, step);
+        index->reserve(found.size());
+        for (const Found &entry : found)
+            index->append(entry.tag, tree->name(entry.localName), ElementRef(entry.element));
+        index->link();
+        return index;
     }
-    index->keep(found);
+    struct Found
+    {
+        quint64 tag;
+        QDomElement element;
+    };
+    QVarLengthArray<Found, 32> found;
+    VocabLookup lookup;
+    auto step = [&](const QDomElement &child) {
+        Vocab vocab;
+        if (!lookup(child.namespaceURI(), false, &vocab))
+            return true;
+        QString name = child.localName();
+        found.append({ Index::tag(vocab, nameKey(name)), child });
+        index->domNames.append(std::move(name));
+        return true;
+    };
+    walkChildren<DomSteps>(m_element.toDom(), m_aroundItems, step);
+    index->reserve(found.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        index->append(found[i].tag, index->domNames.at(i), ElementRef(found[i].element));
+    index->link();
     return index;
 }
 
@@ -618,7 +717,7 @@ void Node::eachChildOf(Vocab vocab, QLatin1String localName, void (*visit)(void 
     if (m_index) {
         // lacks() has asked the index's bits already.
         for (qsizetype i = index()->find(vocab, localName); i >= 0;
-             i = index()->find(vocab, localName, i + 1))
+             i = index()->findNext(i, localName))
             visit(context, index()->node(i));
         return;
     }

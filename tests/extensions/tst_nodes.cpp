@@ -179,6 +179,20 @@ void tst_Nodes::treeAgreesWithDom_data()
 <itunes:duration>
  01:02:03.5 </itunes:duration><podcast:person role="host">A <i>B</i></podcast:person></item>)"_s)
             << QString();
+    // Each decoy has the length and the first and last letters of a name the vocabularies
+    // read, and stands before it; the persons outnumber the index's slots.
+    QString persons;
+    for (int i = 0; i < 40; ++i)
+        persons += u"<podcast:pxrson>decoy %1</podcast:pxrson><podcast:person role=\"guest\">P%1</podcast:person>"_s.arg(i);
+    QTest::newRow("names that share their index keys")
+            << rss(uR"(<item><podcast:saason>9</podcast:saason><podcast:season>2</podcast:season>
+<itunes:duratixn>99</itunes:duratixn><itunes:duration>61</itunes:duration>
+<podcast:transcrxpt url="x.vtt"/><podcast:transcript url="t.vtt" type="text/vtt"/>
+<podcast:alternateEnclosurx type="x"/><podcast:alternateEnclosure type="audio/opus" length="5"/>
+<itunes:isClosedCaptionxd>Yes</itunes:isClosedCaptionxd><itunes:isClosedCaptioned>No</itunes:isClosedCaptioned>
+<podcast:tzt>no</podcast:tzt><podcast:txt purpose="verify">yes</podcast:txt><itunes:episode>7</itunes:episode>
+<media:tumbnail url="no.jpg"/><media:thumbnail url="yes.jpg"/>)"_s + persons + u"</item>"_s)
+            << QString();
     QTest::newRow("entry document")
             << uR"(<entry xmlns="http://www.w3.org/2005/Atom" xmlns:thr="http://purl.org/syndication/thread/1.0">
 <id>e</id><title>e</title><thr:total>4</thr:total><link rel="replies" href="r.atom"/></entry>)"_s.toUtf8()
