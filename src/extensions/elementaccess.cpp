@@ -99,12 +99,13 @@ QStringList rdfNamespaces(Vocab vocab)
     return result;
 }
 
-bool hasScheme(const QString &text)
+template<typename View>
+bool hasScheme(View text)
 {
-    if (text.isEmpty() || !text.at(0).isLetter() || text.at(0).unicode() > 127)
+    if (text.isEmpty() || !QChar(text.at(0)).isLetter() || QChar(text.at(0)).unicode() > 127)
         return false;
     for (qsizetype i = 1; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = QChar(text.at(i)).unicode();
         if (c == u':')
             return true;
         const bool schemeChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
@@ -145,6 +146,48 @@ bool holdsNotInUrl(QStringView text)
             return true;
     }
     return false;
+}
+
+// The same over Latin-1, sixteen characters at a time.
+bool holdsNotInUrl(QLatin1StringView text)
+{
+    const uchar *at = reinterpret_cast<const uchar *>(text.data());
+    const uchar *const end = at + text.size();
+#if defined(__SSE2__)
+    const __m128i spacing = _mm_set1_epi8(0x20);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i greater = _mm_set1_epi8('>');
+    for (; end - at >= 16; at += 16) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        __m128i bad = _mm_cmpeq_epi8(_mm_subs_epu8(units, spacing), zero);
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(units, quote));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(units, less));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(units, greater));
+        if (_mm_movemask_epi8(bad))
+            return true;
+    }
+#endif
+    for (; at < end; ++at) {
+        const uchar u = *at;
+        if (u <= '>' && (u <= 0x20 || u == '<' || u == '>' || u == '"'))
+            return true;
+    }
+    return false;
+}
+
+// `text` without the spacing QString::trimmed() takes off.
+template<typename View>
+View trimmedView(View text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && QChar::isSpace(QChar(text.at(first)).unicode()))
+        ++first;
+    while (last > first && QChar::isSpace(QChar(text.at(last - 1)).unicode()))
+        --last;
+    return text.sliced(first, last - first);
 }
 
 } // namespace
@@ -1020,7 +1063,27 @@ QString Node::attribute(Vocab vocab, QLatin1String name) const
 
 QString Node::url(Attr name) const
 {
-    return isNull() ? QString() : urlOf(attribute(name));
+    QAnyStringView value;
+    const Lookup found = treeAttribute(name, &value);
+    if (found == Lookup::Absent)
+        return QString();
+    if (found == Lookup::Shared)
+        return isNull() ? QString() : urlOf(attribute(name));
+    // Trimmed and checked on the tree's characters: a string is made only for an address kept.
+    return value.visit([this](auto view) -> QString {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QLatin1StringView> || std::is_same_v<View, QStringView>) {
+            const View raw = trimmedView(view);
+            if (raw.isEmpty() || holdsNotInUrl(raw))
+                return QString();
+            QString address = raw.toString();
+            if (hasScheme(raw))
+                return address;
+            return m_element.wrapper().completeURI(address);
+        } else {
+            return urlOf(view.toString()); // the tree holds no UTF-8
+        }
+    });
 }
 
 QString Node::textUrl() const

@@ -167,6 +167,12 @@ void tst_Nodes::treeAgreesWithDom_data()
 <media:thumbnail url="t.jpg" width=""/></media:group><media:thumbnail url="http://x/ a.jpg"/>
 <itunes:image>cover.png</itunes:image></item>)"_s)
             << u"https://host.example/podcast/feed.xml"_s;
+    QTest::newRow("addresses with spacing, wide letters and markup characters")
+            << rss(uR"(<item><media:content url=" &#xA0;https://a.example/1.mp4&#x9;"/>
+<media:thumbnail url="&#xA0;t.jpg&#xA0;" width="1"/><podcast:transcript url="https://a.example/中.vtt"/>
+<podcast:chapters url="https://a.example/&lt;x&gt;.json"/><podcast:person href=" p/ q "/>
+<podcast:person href="&#x85;more/x&#xA0;y.html"/></item>)"_s)
+            << u"https://host.example/podcast/feed.xml"_s;
     QTest::newRow("comments, CDATA and markup in text")
             << rss(uR"(<item><itunes:summary><!-- c --> <![CDATA[<b>bold</b>]]> tail </itunes:summary>
 <media:description type="html"><![CDATA[<p>x</p>]]></media:description>
