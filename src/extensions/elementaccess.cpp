@@ -702,11 +702,6 @@ struct Node::Rdf
     QString text;
 };
 
-Node::Node(const ElementRef &element)
-    : m_element(element)
-{
-}
-
 void Node::setIndex(std::shared_ptr<const void> index)
 {
     const Index *made = static_cast<const Index *>(index.get());
@@ -1143,7 +1138,7 @@ Owner Node::owner() const
 Node nodeOf(const ElementWrapper &wrapper)
 {
     if (const auto *rss = dynamic_cast<const RSS2::Item *>(&wrapper))
-        return Node::ofRssItem(*rss, Node(ElementRef::of(wrapper)));
+        return Node::ofRssItem(*rss);
     return Node(ElementRef::of(wrapper));
 }
 
@@ -1185,22 +1180,26 @@ struct Node::ChannelIndexes
     OncePointer<std::shared_ptr<const void>> all;
 };
 
-Node Node::ofRssItem(const RSS2::Item &item, Node node)
+Node Node::ofRssItem(const RSS2::Item &item)
 {
     // Every vocabulary asked about one item shares one index of its children, which holds
     // what items inherit, read once per channel rather than once per item.
-    node.setIndex(item.extensionCache([&node, &item] {
+    Node node;
+    node.setIndex(item.extensionCache([&item] {
+        const Node built(ElementRef::of(item));
         const auto channel = std::static_pointer_cast<const ChannelIndexes>(
-                item.channelExtensionCache([&node] {
+                item.channelExtensionCache([&built] {
                     auto indexes = std::make_shared<ChannelIndexes>();
-                    indexes->aroundItems = channelOf(node).m_index;
+                    indexes->aroundItems = channelOf(built).m_index;
                     return std::shared_ptr<const void>(indexes);
                 }));
-        std::shared_ptr<Index> index = node.makeIndex();
+        std::shared_ptr<Index> index = built.makeIndex();
         if (index)
             index->channel = channel->aroundItems;
         return std::shared_ptr<const void>(std::move(index));
     }));
+    // The element as the index holds it: the item's handle is not asked for again.
+    node.m_element = node.m_index ? node.index()->self : ElementRef::of(item);
     return node;
 }
 
@@ -1238,7 +1237,7 @@ Node itemNode(const SpecificItemPtr &item)
     if (!item)
         return Node();
     if (const auto *rss = dynamic_cast<const RSS2::Item *>(item.data()))
-        return Node::ofRssItem(*rss, Node(ElementRef::of(*rss)));
+        return Node::ofRssItem(*rss);
     if (const auto *entry = dynamic_cast<const Atom::Entry *>(item.data()))
         return Node::ofAtomEntry(*entry);
     if (const auto *wrapper = dynamic_cast<const ElementWrapper *>(item.data()))
@@ -1258,7 +1257,7 @@ Node itemNode(const ItemPtr &item)
     const std::type_info &type = typeid(*item);
     if (type == typeid(ItemRSS2Impl)) {
         const RSS2::Item &rss = static_cast<const ItemRSS2Impl *>(item.data())->item();
-        return Node::ofRssItem(rss, Node(ElementRef::of(rss)));
+        return Node::ofRssItem(rss);
     }
     if (type == typeid(ItemAtomImpl))
         return Node::ofAtomEntry(static_cast<const ItemAtomImpl *>(item.data())->entry());

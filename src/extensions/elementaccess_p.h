@@ -175,7 +175,7 @@ class Node
 {
 public:
     Node() = default;
-    explicit Node(const ElementRef &element);
+    explicit Node(const ElementRef &element) : m_element(element) { }
     // A move takes the index without counting it; it cannot throw, so that the arrays of
     // levels move their nodes rather than copy them.
     Node(const Node &other) = default;
@@ -334,7 +334,7 @@ private:
     // The channel or item resource of an RSS 1.0 document.
     static Node ofResource(const RDF::ResourceWrapper &wrapper);
     // An RSS 2 item's node, with the indexes every vocabulary asked about it shares.
-    static Node ofRssItem(const RSS2::Item &item, Node node);
+    static Node ofRssItem(const RSS2::Item &item);
     // An Atom entry, its index kept by the entry.
     static Node ofAtomEntry(const Atom::Entry &entry);
     // An RSS 2 channel's node, with the indexes its document keeps.
