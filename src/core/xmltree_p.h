@@ -221,7 +221,6 @@ public:
     /// declaration or an entity reference the reader leaves unexpanded (the DOM reads those).
     /// The bytes are expected to have passed the hostile-input pre-scan. `address` is the
     /// document's address, which its DOM carries as the document element's xml:base.
-
     static std::shared_ptr<const XmlTree> read(const QByteArray &bytes,
                                                const QString &address = QString());
 

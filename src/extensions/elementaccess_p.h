@@ -224,7 +224,7 @@ public:
 
     // The trimmed text; null for a null node.
     QString text() const;
-    // The same as Words: for values read as numbers, words or flags.
+    // childText() and attribute() as Words: for values read as numbers, words or flags.
     Word childWord(Vocab vocab, QLatin1String localName) const;
     Word attributeWord(Attr name) const;
 
@@ -237,8 +237,8 @@ public:
     double numberAttribute(Attr name, double fallback = 0) const;
     // An attribute in a vocabulary (thr:count); null when missing.
     QString attribute(Vocab vocab, QLatin1String name) const;
-    // A URL written in an attribute (or, with a null name, as the text), completed against the
-    // base in scope; null when missing, empty, or not something a URL can be.
+    // A URL written in an attribute, completed against the base in scope; null when missing,
+    // empty, or not something a URL can be.
     QString url(Attr name) const;
     // The same for a URL written as the text.
     QString textUrl() const;
