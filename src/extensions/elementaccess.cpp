@@ -116,26 +116,43 @@ bool hasScheme(View text)
     return false;
 }
 
-// Spacing, controls, and the quotes and angle brackets written around an address: no URL
-// holds them as written. Eight characters at a time where the processor can, as every value
-// read as an address passes here.
-bool holdsNotInUrl(QStringView text)
-{
-    const char16_t *at = text.utf16();
-    const char16_t *const end = at + text.size();
 #if defined(__SSE2__)
-    const __m128i spacing = _mm_set1_epi16(0x20);
+// The SSE2 steps for one width of character: Latin-1 bytes or UTF-16 units.
+struct Bytes
+{
+    static __m128i all(char c) { return _mm_set1_epi8(c); }
+    static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi8(a, b); }
+    static __m128i less(__m128i a, __m128i b) { return _mm_subs_epu8(a, b); }
+};
+struct Units
+{
+    static __m128i all(char c) { return _mm_set1_epi16(c); }
+    static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi16(a, b); }
+    static __m128i less(__m128i a, __m128i b) { return _mm_subs_epu16(a, b); }
+};
+#endif
+
+// Spacing, controls, and the quotes and angle brackets written around an address: no URL
+// holds them as written. Sixteen Latin-1 or eight UTF-16 characters at a time where the
+// processor can, as every value read as an address passes here.
+template<typename Char>
+bool holdsNotInUrl(const Char *at, const Char *end)
+{
+#if defined(__SSE2__)
+    using Step = std::conditional_t<sizeof(Char) == 1, Bytes, Units>;
+    constexpr qsizetype width = 16 / sizeof(Char);
+    const __m128i spacing = Step::all(0x20);
     const __m128i zero = _mm_setzero_si128();
-    const __m128i quote = _mm_set1_epi16('"');
-    const __m128i less = _mm_set1_epi16('<');
-    const __m128i greater = _mm_set1_epi16('>');
-    for (; end - at >= 8; at += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    const __m128i quote = Step::all('"');
+    const __m128i less = Step::all('<');
+    const __m128i greater = Step::all('>');
+    for (; end - at >= width; at += width) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
         // At most 0x20 is what saturating subtraction of 0x20 takes to zero.
-        __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(units, spacing), zero);
-        bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, quote));
-        bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, less));
-        bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, greater));
+        __m128i bad = Step::equal(Step::less(chars, spacing), zero);
+        bad = _mm_or_si128(bad, Step::equal(chars, quote));
+        bad = _mm_or_si128(bad, Step::equal(chars, less));
+        bad = _mm_or_si128(bad, Step::equal(chars, greater));
         if (_mm_movemask_epi8(bad))
             return true;
     }
@@ -148,33 +165,15 @@ bool holdsNotInUrl(QStringView text)
     return false;
 }
 
-// The same over Latin-1, sixteen characters at a time.
+bool holdsNotInUrl(QStringView text)
+{
+    return holdsNotInUrl(text.utf16(), text.utf16() + text.size());
+}
+
 bool holdsNotInUrl(QLatin1StringView text)
 {
     const uchar *at = reinterpret_cast<const uchar *>(text.data());
-    const uchar *const end = at + text.size();
-#if defined(__SSE2__)
-    const __m128i spacing = _mm_set1_epi8(0x20);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i greater = _mm_set1_epi8('>');
-    for (; end - at >= 16; at += 16) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-        __m128i bad = _mm_cmpeq_epi8(_mm_subs_epu8(units, spacing), zero);
-        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(units, quote));
-        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(units, less));
-        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(units, greater));
-        if (_mm_movemask_epi8(bad))
-            return true;
-    }
-#endif
-    for (; at < end; ++at) {
-        const uchar u = *at;
-        if (u <= '>' && (u <= 0x20 || u == '<' || u == '>' || u == '"'))
-            return true;
-    }
-    return false;
+    return holdsNotInUrl(at, at + text.size());
 }
 
 // `text` without the spacing QString::trimmed() takes off.
