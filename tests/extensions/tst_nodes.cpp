@@ -133,6 +133,7 @@ private Q_SLOTS:
     void treeAgreesWithDom_data();
     void treeAgreesWithDom();
     void valuesOutliveTheTree();
+    void moreChildrenThanTheIndexLinks();
 };
 
 void tst_Nodes::treeAgreesWithDom_data()
@@ -242,6 +243,28 @@ void tst_Nodes::valuesOutliveTheTree()
     const QList<Media::Group> groups = media.groups();
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups.first().defaultContent().url(), u"https://a.example/1.mp4"_s);
+}
+
+void tst_Nodes::moreChildrenThanTheIndexLinks()
+{
+    // Past 65,534 vocabulary children an index scans its entries instead of following links.
+    QString persons;
+    for (int i = 0; i < 66000; ++i)
+        persons += u"<podcast:person>P%1</podcast:person>"_s.arg(i);
+    const std::shared_ptr<const XmlTree> tree = XmlTree::read(rss(
+            u"<item><podcast:season>3</podcast:season>"_s + persons
+            + u"<itunes:episode>8</itunes:episode><podcast:season>4</podcast:season></item>"_s));
+    QVERIFY(tree);
+    const Shape shape = shapeOf(ElementRef(tree->documentElement()));
+    QCOMPARE(shape.items.size(), 1);
+    const Node item = Node(shape.items.first()).indexed();
+    const QList<Node> found = item.children(Extensions::Vocab::Podcast, "person"_L1);
+    QCOMPARE(found.size(), 66000);
+    QCOMPARE(found.last().text(), u"P65999"_s);
+    QCOMPARE(item.childText(Extensions::Vocab::Podcast, "season"_L1), u"3"_s);
+    QCOMPARE(item.children(Extensions::Vocab::Podcast, "season"_L1).size(), 2);
+    QCOMPARE(item.childText(Extensions::Vocab::ITunes, "episode"_L1), u"8"_s);
+    QVERIFY(!item.has(Extensions::Vocab::ITunes, "season"_L1));
 }
 
 QTEST_GUILESS_MAIN(tst_Nodes)
