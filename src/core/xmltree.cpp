@@ -41,7 +41,7 @@ public:
     explicit XmlTreeBuilder(XmlTree *tree) : t(tree)
     {
         t->m_names.append(QString()); // id 0: no namespace, no prefix
-        t->m_nodes.push_back(XmlTree::Node()); // node 0: none
+        t->m_nodes.append(XmlTree::Node()); // node 0: none
     }
 
     bool build(const QByteArray &bytes)
@@ -76,7 +76,7 @@ public:
                     stored.emptyNamespace = isEmptyNotNull(attribute.namespaceUri());
                     stored.wide = store(attribute.value(), &stored.chunk, &stored.offset,
                                         &stored.length);
-                    t->m_attributes.push_back(stored);
+                    t->m_attributes.append(stored);
                 }
                 if (!current) {
                     t->m_root = node;
@@ -118,7 +118,7 @@ private:
         XmlTree::Node n;
         n.kind = kind;
         n.parent = parent;
-        t->m_nodes.push_back(n);
+        t->m_nodes.append(n);
         if (parent) {
             // The parent is the innermost open element, on top of the stack.
             quint32 &previous = open.back().second;

@@ -1,6 +1,8 @@
 #ifndef ORVELLE_CORE_XMLTREE_P_H
 #define ORVELLE_CORE_XMLTREE_P_H
 
+#include "core/blockarray_p.h"
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QDomDocument>
@@ -53,39 +55,6 @@ private:
     friend class XmlTree;
     quint32 (*m_classify)(QStringView name);
     int m_slot; // as for XmlNameList: past the last, trees classify each time
-};
-
-// An array that grows by blocks that never move: no copy of all of it, and no peak of twice
-// its size, while a large document is read.
-template<typename T>
-class BlockArray
-{
-public:
-    static constexpr quint32 BlockBits = 12;
-    static constexpr quint32 BlockSize = 1u << BlockBits;
-
-    quint32 size() const { return m_size; }
-    T &operator[](quint32 i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
-    const T &operator[](quint32 i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
-    void push_back(const T &value)
-    {
-        if ((m_size & (BlockSize - 1)) == 0)
-            m_blocks.emplace_back(new T[BlockSize]);
-        (*this)[m_size++] = value;
-    }
-    qsizetype memoryUse() const { return qsizetype(m_blocks.size() * BlockSize * sizeof(T)); }
-    // The entries `first` to `first + count - 1`, where they stand in one block (most runs);
-    // null where they cross from one block to the next.
-    const T *run(quint32 first, quint32 count) const
-    {
-        if (((first ^ (first + count - 1)) >> BlockBits) != 0)
-            return nullptr;
-        return m_blocks[first >> BlockBits].get() + (first & (BlockSize - 1));
-    }
-
-private:
-    std::vector<std::unique_ptr<T[]>> m_blocks;
-    quint32 m_size = 0;
 };
 
 /// A handle on one element of an XmlTree; null when it names none. Cheap to copy; valid while

@@ -1,6 +1,7 @@
 #ifndef ORVELLE_RDF_MODELPRIVATE_P_H
 #define ORVELLE_RDF_MODELPRIVATE_P_H
 
+#include "core/blockarray_p.h"
 #include "rdf/model_p.h"
 
 #include <QHash>
@@ -18,47 +19,6 @@
 #include <vector>
 
 namespace Orvelle::RDF {
-
-// Records appended in chunks of 1024 that never move: growing costs no copy of what is there,
-// and a large graph never holds an old and a new array at once.
-template <typename T>
-class ChunkedList
-{
-public:
-    ChunkedList() = default;
-    ChunkedList(const ChunkedList &) = delete;
-    ChunkedList &operator=(const ChunkedList &) = delete;
-    ~ChunkedList() { clear(); }
-
-    quint32 size() const { return m_size; }
-    T &operator[](quint32 index) { return m_chunks[index >> Bits][index & Mask]; }
-    const T &operator[](quint32 index) const { return m_chunks[index >> Bits][index & Mask]; }
-
-    quint32 append(T &&value)
-    {
-        if ((m_size & Mask) == 0)
-            m_chunks.push_back(static_cast<T *>(::operator new(sizeof(T) << Bits)));
-        new (m_chunks.back() + (m_size & Mask)) T(std::move(value));
-        return m_size++;
-    }
-
-    // Front to back: in the order the records were made.
-    void clear()
-    {
-        for (quint32 i = 0; i < m_size; ++i)
-            (*this)[i].~T();
-        for (T *chunk : m_chunks)
-            ::operator delete(chunk);
-        m_chunks.clear();
-        m_size = 0;
-    }
-
-private:
-    static constexpr quint32 Bits = 10;
-    static constexpr quint32 Mask = (1u << Bits) - 1;
-    std::vector<T *> m_chunks;
-    quint32 m_size = 0;
-};
 
 // The texts of a read's literals, back to back in large blocks: no allocation, header or slack
 // per text, and one free per block when the graph goes. One text is open at a time; it grows
@@ -286,8 +246,9 @@ public:
     QWeakPointer<ModelPrivate> self;
     const quint64 serial; // unique in the process, unlike the address
     TextArena arena; // before the records, which view it, so that it goes after them
-    ChunkedList<NodeRecord> nodes;
-    ChunkedList<StatementRecord> statementRecords;
+    // In blocks of 1024 records.
+    BlockArray<NodeRecord, 10> nodes;
+    BlockArray<StatementRecord, 10> statementRecords;
     std::vector<Chain> chains;
     qsizetype statementCount = 0;
     NodeTable table;
