@@ -189,6 +189,21 @@ View trimmedView(View text)
     return text.sliced(first, last - first);
 }
 
+// The address written in `text`, trimmed and checked on its characters and completed against
+// the base in scope at `element`; null when empty or not something an address can be. `whole`,
+// where given, is `text` as a string, kept when there is nothing to trim.
+template<typename View>
+QString addressOf(const ElementRef &element, View text, QString whole = QString())
+{
+    const View raw = trimmedView(text);
+    if (raw.isEmpty() || holdsNotInUrl(raw))
+        return QString();
+    QString address = raw.size() == whole.size() ? std::move(whole) : raw.toString();
+    if (hasScheme(raw) || element.isNull())
+        return address;
+    return element.wrapper().completeURI(address);
+}
+
 } // namespace
 
 namespace {
@@ -972,16 +987,11 @@ const XmlNameList attributeNameList {
 #undef ORVELLE_ATTRIBUTE_NAME
 };
 
-const XmlNameList &attributeNames()
-{
-    return attributeNameList;
-}
-
 } // namespace
 
 QLatin1String attributeName(Attr attribute)
 {
-    return attributeNames().at(int(attribute));
+    return attributeNameList.at(int(attribute));
 }
 
 Node::Lookup Node::treeAttribute(Attr name, QAnyStringView *value) const
@@ -989,7 +999,7 @@ Node::Lookup Node::treeAttribute(Attr name, QAnyStringView *value) const
     if (m_rdf || !m_element.onTree())
         return Lookup::Shared;
     const XmlElement &element = m_element.treeElement();
-    const quint32 *ids = element.tree()->nameIds(attributeNames());
+    const quint32 *ids = element.tree()->nameIds(attributeNameList);
     const quint32 id = ids ? ids[int(name)] : element.tree()->nameId(attributeName(name));
     return element.plainAttribute(id, value);
 }
@@ -1003,30 +1013,29 @@ QString Node::attribute(Attr name) const
     return found == Lookup::Found ? valueString(value) : QString();
 }
 
-qint64 Node::integerAttribute(Attr name, qint64 fallback) const
+qint64 Node::plainAttribute(Attr name) const
 {
     QAnyStringView value;
     const Lookup found = treeAttribute(name, &value);
     if (found == Lookup::Absent)
+        return NoAttribute;
+    return found == Lookup::Found ? plainDigits(value) : -1;
+}
+
+qint64 Node::integerAttribute(Attr name, qint64 fallback) const
+{
+    const qint64 plain = plainAttribute(name);
+    if (plain == NoAttribute)
         return fallback;
-    if (found == Lookup::Found) {
-        if (const qint64 plain = plainDigits(value); plain >= 0)
-            return plain;
-    }
-    return toInteger(attribute(name), fallback);
+    return plain >= 0 ? plain : toInteger(attribute(name), fallback);
 }
 
 double Node::numberAttribute(Attr name, double fallback) const
 {
-    QAnyStringView value;
-    const Lookup found = treeAttribute(name, &value);
-    if (found == Lookup::Absent)
+    const qint64 plain = plainAttribute(name);
+    if (plain == NoAttribute)
         return fallback;
-    if (found == Lookup::Found) {
-        if (const qint64 plain = plainDigits(value); plain >= 0)
-            return double(plain);
-    }
-    return toNumber(attribute(name), fallback);
+    return plain >= 0 ? double(plain) : toNumber(attribute(name), fallback);
 }
 
 QString Node::attribute(Vocab vocab, QLatin1String name) const
@@ -1066,17 +1075,10 @@ QString Node::url(Attr name) const
     // Trimmed and checked on the tree's characters: a string is made only for an address kept.
     return value.visit([this](auto view) -> QString {
         using View = decltype(view);
-        if constexpr (std::is_same_v<View, QLatin1StringView> || std::is_same_v<View, QStringView>) {
-            const View raw = trimmedView(view);
-            if (raw.isEmpty() || holdsNotInUrl(raw))
-                return QString();
-            QString address = raw.toString();
-            if (hasScheme(raw))
-                return address;
-            return m_element.wrapper().completeURI(address);
-        } else {
+        if constexpr (std::is_same_v<View, QLatin1StringView> || std::is_same_v<View, QStringView>)
+            return addressOf(m_element, view);
+        else
             return urlOf(view.toString()); // the tree holds no UTF-8
-        }
     });
 }
 
@@ -1087,15 +1089,9 @@ QString Node::textUrl() const
 
 QString Node::urlOf(QString written) const
 {
-    // Moved through, not copied: a copy of a string costs two atomic counts.
-    QString raw = Extensions::trimmed(std::move(written));
-    if (raw.isEmpty())
-        return QString();
-    if (holdsNotInUrl(raw))
-        return QString();
-    if (hasScheme(raw) || m_element.isNull())
-        return raw;
-    return m_element.wrapper().completeURI(raw);
+    // The view first: the string then moves through, its characters where they were.
+    const QStringView text(written);
+    return addressOf(m_element, text, std::move(written));
 }
 
 Node Node::parent() const

@@ -329,6 +329,10 @@ private:
     Lookup treeAttribute(QLatin1String name, QAnyStringView *value) const;
     Lookup treeAttribute(Attr name, QAnyStringView *value) const;
     static QString valueString(QAnyStringView value);
+    // The value of an attribute of plain digits, read without a copy; -1 for any other value,
+    // which Qt's converters read, and NoAttribute when there is none.
+    enum : qint64 { NoAttribute = -2 };
+    qint64 plainAttribute(Attr name) const;
     QString urlOf(QString written) const;
 
     // The channel or item resource of an RSS 1.0 document.
